@@ -1,0 +1,38 @@
+# Shared build settings and the one-library-per-folder rule.
+
+add_library(korvane_options INTERFACE)
+target_include_directories(korvane_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(korvane_options INTERFACE -Wall -Wextra -Wpedantic)
+if(KORVANE_WERROR)
+  target_compile_options(korvane_options INTERFACE -Werror)
+endif()
+if(KORVANE_SANITIZE)
+  target_compile_options(korvane_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(korvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+# The engine's key/value store, asset root and similar defaults come from here.
+target_compile_definitions(korvane_options INTERFACE
+  KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  $<$<CONFIG:Debug>:KORVANE_DEBUG=1>)
+
+set(KORVANE_ALL_LIBRARIES "" CACHE INTERNAL "")
+
+# korvane_library(name DIR dir [EXCLUDE sub...] [DEPS dep...])
+# Sources are globbed so that adding a file needs no CMake edit.
+function(korvane_library name)
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;DEPS" ${ARGN})
+  set(root ${CMAKE_SOURCE_DIR}/${ARG_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${root}/${ex}/")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC korvane_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE korvane_options ${ARG_DEPS})
+  endif()
+  set(KORVANE_ALL_LIBRARIES ${KORVANE_ALL_LIBRARIES} ${name} CACHE INTERNAL "")
+endfunction()
