@@ -18,12 +18,16 @@ target_compile_definitions(korvane_options INTERFACE
 
 set(KORVANE_ALL_LIBRARIES "" CACHE INTERNAL "")
 
-# korvane_library(name DIR dir [EXCLUDE sub...] [DEPS dep...])
+# korvane_library(name DIR dir [EXCLUDE sub...] [EXTRA_DIRS dir...] [DEPS dep...])
 # Sources are globbed so that adding a file needs no CMake edit.
 function(korvane_library name)
-  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;EXTRA_DIRS;DEPS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/${ARG_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
+  foreach(extra ${ARG_EXTRA_DIRS})
+    file(GLOB_RECURSE extra_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${extra}/*.cpp)
+    list(APPEND sources ${extra_sources})
+  endforeach()
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${root}/${ex}/")
   endforeach()
