@@ -1,0 +1,88 @@
+#include "foundation/data/ItemDefinitionsDatabase.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/data/MapReader.h"
+#include "platform/core/Log.h"
+#include "platform/core/Loose.h"
+
+namespace Korvane {
+
+ItemDefinitionsDatabase::Table ItemDefinitionsDatabase::s_items;
+ItemDefinitionsDatabase::Table ItemDefinitionsDatabase::s_forge_items;
+
+namespace {
+
+constexpr const char* kTag = "ItemDefinitionsDatabase";
+
+std::optional<bool> QuietBool(const nlohmann::ordered_json& map, std::string_view key) {
+    const auto* value = Platform::Loose::Find(map, key);
+    if (!value) return std::nullopt;
+    return Platform::Loose::ParseBool(Platform::Loose::ToText(*value));
+}
+
+}  // namespace
+
+std::string ItemDefinitionsDatabase::NameKey(int excelId) {
+    return "#item_name_" + std::to_string(excelId);
+}
+
+bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list) {
+    if (!list.is_array()) {
+        Platform::Log::Error(kTag, "items_definition is not a list");
+        return false;
+    }
+    for (const auto& element : list) {
+        MapReader r(element, kTag, "items_definition element");
+        if (!r.IsMap()) return r.Fail("", "is not a map");
+
+        auto def = std::make_shared<ItemDef>();
+        if (!r.Text("_id", def->id) || !r.Int("excel_id", def->excelId)) return false;
+        def->nameLiteral = NameKey(def->excelId);
+        if (!r.Text("resource_name", def->resourceName) ||
+            !r.Enum("class", def->itemClass, ParseEClass) || !r.Int("set_id", def->setID) ||
+            !r.Enum("rarity", def->rarity, ParseEItemRarityType))
+            return false;
+        def->originalResourceName = def->resourceName;
+
+        auto skinned = QuietBool(element, "skinned");
+        auto removeHair = QuietBool(element, "remove_hair");
+        auto removeBeard = QuietBool(element, "remove_beard");
+        if (skinned && removeHair && removeBeard) {
+            def->skinned = *skinned;
+            def->removeHair = *removeHair;
+            def->removeBeard = *removeBeard;
+            if (!r.Enum("material_type", def->materialType, ParseEItemMaterialType) ||
+                !r.Enum("type", def->rawItemType, ParseERawItemType))
+                return false;
+            s_items[def->excelId] = std::move(def);
+            continue;
+        }
+
+        // A forge base keeps only its identity, rarity and raw type.
+        auto base = std::make_shared<ItemDef>();
+        base->id = def->id;
+        base->excelId = def->excelId;
+        base->rarity = def->rarity;
+        if (!r.Enum("type", base->rawItemType, ParseERawItemType)) return false;
+        s_forge_items[base->excelId] = std::move(base);
+    }
+    return true;
+}
+
+std::shared_ptr<ItemDef> ItemDefinitionsDatabase::Find(int excelId) {
+    auto it = s_items.find(excelId);
+    return it == s_items.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ItemDef> ItemDefinitionsDatabase::FindForgeBase(int excelId) {
+    auto it = s_forge_items.find(excelId);
+    return it == s_forge_items.end() ? nullptr : it->second;
+}
+
+void ItemDefinitionsDatabase::ResetForTesting() {
+    s_items.clear();
+    s_forge_items.clear();
+}
+
+}  // namespace Korvane
