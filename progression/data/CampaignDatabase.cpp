@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/CharacterManager.h"
+#include "foundation/data/InventoryItem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "progression/data/RecordReader.h"
@@ -34,11 +37,22 @@ bool Fail(std::string& error, std::string text) {
 // TODO(localization): the localization manager lands next to this.
 std::string Localize(const std::string& key) { return key; }
 
-// TODO(items): the owned-item record lands next to this.
+// A node's gift is an owned-item entry like those of the inventory.
 std::shared_ptr<InventoryItem> BuildGiftItem(const Loose::Json& gift, std::string& error) {
-    (void)gift;
-    error = "cannot be read yet";
-    return nullptr;
+    if (!gift.is_object()) {
+        error = "is not a map";
+        return nullptr;
+    }
+    const std::optional<ItemInfo> info = CharacterManager::LoadItemInfoData(gift);
+    if (!info) {
+        error = "has an identity that does not parse";
+        return nullptr;
+    }
+    auto item = InventoryItem::Create(*info, CharacterManager::LoadItemStatsInfoData(gift));
+    if (!item)
+        error = "names item definition " + std::to_string(info->DefinitionExcelId) +
+                ", which is not in the item catalogue";
+    return item;
 }
 
 template <typename Table>

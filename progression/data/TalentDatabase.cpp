@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/CharacterManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "progression/data/RecordReader.h"
@@ -184,6 +185,10 @@ void TalentDatabase::UpdateTalentDataByUpgradeNodeId(std::string_view talentId) 
 
 void TalentDatabase::ResetCurrentUpgrades() {
     for (auto& [excelId, talent] : m_talents) talent->SetCurrentUpgrade(0);
+}
+
+bool TalentDatabase::CheckTalentRequirement(int excelId) const {
+    return CheckTalentRequirement(excelId, CharacterManager::Player.TotalSpentTalentPoints);
 }
 
 bool TalentDatabase::CheckTalentRequirement(int excelId, int totalSpentTalentPoints) const {

@@ -54,8 +54,10 @@ public:
     void UpdateTalentDataByUpgradeNodeId(std::string_view talentId);
     void ResetCurrentUpgrades();
 
-    // Whether the player may learn the next upgrade of the talent, given the
-    // talent points spent in total.
+    // Whether the player may learn the next upgrade of the talent: enough
+    // points spent in total (the player's record), the required talent maxed,
+    // and the talent itself not maxed. Available points are the screen's test.
+    bool CheckTalentRequirement(int excelId) const;
     bool CheckTalentRequirement(int excelId, int totalSpentTalentPoints) const;
 
     const TalentTable& TalentsDictionary() const { return m_talents; }

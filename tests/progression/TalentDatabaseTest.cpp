@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/CharacterManager.h"
 #include "platform/core/Log.h"
 #include "progression/data/TalentDatabase.h"
 #include "tests/progression/ProgressionFixtures.h"
@@ -185,6 +186,17 @@ TEST_F(TalentDatabaseTest, RequirementCheck) {
     // The single-level talent without requirement fails once learned.
     Db().FindTalent(2)->SetCurrentUpgrade(1);
     EXPECT_FALSE(Db().CheckTalentRequirement(2, 0));
+}
+
+TEST_F(TalentDatabaseTest, RequirementReadsThePlayersSpentPoints) {
+    LoadCatalogue();
+    Db().FindTalent(1)->SetCurrentUpgrade(3);
+    Korvane::CharacterManager::ResetForTesting();
+    Korvane::CharacterManager::Player.TotalSpentTalentPoints = 4;
+    EXPECT_FALSE(Db().CheckTalentRequirement(3));
+    Korvane::CharacterManager::Player.TotalSpentTalentPoints = 5;
+    EXPECT_TRUE(Db().CheckTalentRequirement(3));
+    Korvane::CharacterManager::ResetForTesting();
 }
 
 TEST_F(TalentDatabaseTest, RequiredTalentMissingFromTheTableFails) {
