@@ -35,7 +35,9 @@ bool Fail(std::string& error, std::string text) {
 }
 
 // TODO(localization): the localization manager lands next to this.
-std::string Localize(const std::string& key) { return key; }
+std::string Localize(const std::string& key) {
+    return key;
+}
 
 // A node's gift is an owned-item entry like those of the inventory.
 std::shared_ptr<InventoryItem> BuildGiftItem(const Loose::Json& gift, std::string& error) {
@@ -74,11 +76,14 @@ struct CampaignDatabase::Catalogue {
 std::unique_ptr<CampaignDatabase> CampaignDatabase::m_instance;
 
 CampaignDatabase& CampaignDatabase::GetInstance() {
-    if (!m_instance) m_instance = std::make_unique<CampaignDatabase>();
+    if (!m_instance)
+        m_instance = std::make_unique<CampaignDatabase>();
     return *m_instance;
 }
 
-void CampaignDatabase::ResetInstance() { m_instance.reset(); }
+void CampaignDatabase::ResetInstance() {
+    m_instance.reset();
+}
 
 // --- Catalogue -------------------------------------------------------------
 
@@ -87,13 +92,15 @@ bool CampaignDatabase::SetData(const Json& data) {
     if (const Json* database = Loose::Find(data, "campaign_database")) {
         std::string error;
         if (!ParseCatalogue(*database, catalogue, error)) {
-            Log::Error(K_TAG, "s_update_campaign_database rejected, the campaign stays as it was: " +
-                                  error);
+            Log::Error(
+                K_TAG,
+                "s_update_campaign_database rejected, the campaign stays as it was: " + error);
             return false;
         }
     } else {
-        Log::Warning(K_TAG, "s_update_campaign_database without \"campaign_database\": the "
-                            "campaign is empty");
+        Log::Warning(K_TAG,
+                     "s_update_campaign_database without \"campaign_database\": the "
+                     "campaign is empty");
     }
 
     m_chapterData = std::move(catalogue.chapters);
@@ -109,9 +116,13 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
         error = "\"campaign_database\" is not a map";
         return false;
     }
-    static constexpr std::array<std::string_view, 7> K_LISTS = {
-        "node_relation_data", "reward_icon_map_data", "reward_icon_node_data", "chapter_data",
-        "map_data",           "node_data",            "node_rewards_probability_data"};
+    static constexpr std::array<std::string_view, 7> K_LISTS = {"node_relation_data",
+                                                                "reward_icon_map_data",
+                                                                "reward_icon_node_data",
+                                                                "chapter_data",
+                                                                "map_data",
+                                                                "node_data",
+                                                                "node_rewards_probability_data"};
     std::array<const Json*, 7> lists{};
     for (size_t i = 0; i < K_LISTS.size(); ++i) {
         lists[i] = Loose::Find(database, K_LISTS[i]);
@@ -135,7 +146,8 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
         const int excelId = entry.Int("excel_id");
         const int previous = entry.Int("previous_node_excel_id");
         const int next = entry.Int("next_node_excel_id");
-        if (!entry.Ok()) return Fail(error, entry.Error());
+        if (!entry.Ok())
+            return Fail(error, entry.Error());
         out.relations.emplace_back(excelId, previous, next);
     }
 
@@ -152,7 +164,8 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
                 entry.Enum("rarity", RewardIconData::ParseRarity, RewardIconData::ERarity::JUNK);
             const auto iconClass =
                 entry.Enum("class", RewardIconData::ParseClass, RewardIconData::EClass::NONE);
-            if (!entry.Ok()) return Fail(error, entry.Error());
+            if (!entry.Ok())
+                return Fail(error, entry.Error());
             icons.emplace_back(excelId, reference, type, rarity, iconClass);
         }
         return true;
@@ -169,15 +182,18 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
         chapter->m_backgroundImage = entry.Text("background_image");
         if (entry.Ok() && out.chapters.count(chapter->m_excelId) != 0)
             entry.Fail("chapter " + std::to_string(chapter->m_excelId) + " is repeated");
-        if (!entry.Ok()) return Fail(error, entry.Error());
+        if (!entry.Ok())
+            return Fail(error, entry.Error());
         const std::string id = std::to_string(chapter->m_excelId);
         chapter->m_title = Localize("#chapter_title_" + id);
         chapter->m_subtitle = Localize("#chapter_subtitle_" + id);
         out.chapters.emplace(chapter->m_excelId, std::move(chapter));
     }
 
-    if (!ParseMaps(maps, out, error)) return false;
-    if (!ParseNodes(nodes, probabilities, out, error)) return false;
+    if (!ParseMaps(maps, out, error))
+        return false;
+    if (!ParseNodes(nodes, probabilities, out, error))
+        return false;
     return CheckNumbering(out, error);
 }
 
@@ -192,7 +208,8 @@ bool CampaignDatabase::ParseMaps(const Json& list, Catalogue& out, std::string& 
         map->m_excelId = entry.Int("excel_id");
         map->m_order = entry.Int("order");
         map->m_chapterExcelId = entry.Int("chapter_excel_id");
-        if (!entry.Ok()) return Fail(error, entry.Error());
+        if (!entry.Ok())
+            return Fail(error, entry.Error());
         const auto* chapter = FindIn(out.chapters, map->m_chapterExcelId);
         if (chapter == nullptr)
             return Fail(error, Where("map_data", i) + ": chapter " +
@@ -246,15 +263,18 @@ bool CampaignDatabase::ParseNodes(const Json& list, const Json& probabilities, C
         node->m_nextNodeId = entry.Int("next_node");
         const int giftItemId = entry.Int("gift_item_id");
         node->m_npcNameReference = entry.Text("character_name");
-        if (!entry.Ok()) return Fail(error, entry.Error());
+        if (!entry.Ok())
+            return Fail(error, entry.Error());
 
         RecordReader chances(probabilities[i], Where("node_rewards_probability_data", i));
         const float common = chances.Float("common");
         const float uncommon = chances.Float("uncommon");
         const float rare = chances.Float("rare");
         const float epic = chances.Float("epic");
-        if (!chances.Ok()) return Fail(error, chances.Error());
-        node->m_nodeRewardsProbabilityData = NodeRewardsProbabilityData(common, uncommon, rare, epic);
+        if (!chances.Ok())
+            return Fail(error, chances.Error());
+        node->m_nodeRewardsProbabilityData =
+            NodeRewardsProbabilityData(common, uncommon, rare, epic);
 
         const auto* chapter = FindIn(out.chapters, node->m_chapterExcelId);
         const auto* map = chapter ? FindIn((*chapter)->m_mapDataDic, node->m_mapExcelId) : nullptr;
@@ -314,8 +334,7 @@ bool CampaignDatabase::CheckNumbering(const Catalogue& catalogue, std::string& e
             for (const auto& [nodeId, node] : map->m_nodeDataDic) {
                 if (nodeId != nextNode++) {
                     error = "node " + std::to_string(nodeId) + " of map " + std::to_string(mapId) +
-                            " breaks the numbering (expected " + std::to_string(nextNode - 1) +
-                            ")";
+                            " breaks the numbering (expected " + std::to_string(nextNode - 1) + ")";
                     return false;
                 }
             }
@@ -411,7 +430,8 @@ void CampaignDatabase::ComputeCompletion() {
         for (auto& [mapId, map] : chapter->m_mapDataDic) {
             int completed = 0;
             for (const auto& [nodeId, node] : map->m_nodeDataDic)
-                if (node->Completed()) ++completed;
+                if (node->Completed())
+                    ++completed;
             const auto count = static_cast<float>(map->m_nodeDataDic.size());
             // A map without nodes counts as not started rather than as NaN.
             const float completion =
@@ -463,7 +483,9 @@ bool CampaignDatabase::IsNodeFinalNode(int node) const {
     return static_cast<int64_t>(node) + 1 == static_cast<int64_t>(m_nodeDataDic.size());
 }
 
-int CampaignDatabase::GetNumberOfChapters() const { return static_cast<int>(m_chapterData.size()); }
+int CampaignDatabase::GetNumberOfChapters() const {
+    return static_cast<int>(m_chapterData.size());
+}
 
 int CampaignDatabase::GetNumberOfMapsInChapter(int chapter) const {
     const auto* found = FindIn(m_chapterData, chapter);

@@ -18,6 +18,8 @@ std::optional<EEnemyTitle> ParseEEnemyTitle(std::string_view text) {
     return ParseEnumName<EEnemyTitle>(text, kNames);
 }
 
-std::string_view ToName(EEnemyTitle value) { return EnumNameOf<EEnemyTitle>(value, kNames); }
+std::string_view ToName(EEnemyTitle value) {
+    return EnumNameOf<EEnemyTitle>(value, kNames);
+}
 
 }  // namespace Korvane

@@ -64,8 +64,10 @@ private:
 template <typename E, typename Parser>
 E RecordReader::Enum(std::string_view key, Parser&& parse, E fallback) {
     const Json* value = Required(key);
-    if (value == nullptr) return fallback;
-    if (std::optional<E> result = parse(TextOf(*value))) return *result;
+    if (value == nullptr)
+        return fallback;
+    if (std::optional<E> result = parse(TextOf(*value)))
+        return *result;
     FailValue(key, "a known name", *value);
     return fallback;
 }

@@ -21,9 +21,8 @@ constexpr EnumName<EType> kTypeNames[] = {
 };
 
 constexpr EnumName<ERarity> kRarityNames[] = {
-    {"JUNK", ERarity::JUNK},           {"COMMON", ERarity::COMMON},
-    {"RARE", ERarity::RARE},           {"EPIC", ERarity::EPIC},
-    {"LEGENDARY", ERarity::LEGENDARY}, {"RUNIC", ERarity::RUNIC},
+    {"JUNK", ERarity::JUNK}, {"COMMON", ERarity::COMMON},       {"RARE", ERarity::RARE},
+    {"EPIC", ERarity::EPIC}, {"LEGENDARY", ERarity::LEGENDARY}, {"RUNIC", ERarity::RUNIC},
 };
 
 constexpr EnumName<EIconClass> kClassNames[] = {

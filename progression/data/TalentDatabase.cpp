@@ -21,8 +21,8 @@ namespace {
 constexpr std::string_view K_TAG = "TalentDatabase";
 
 void LogRejected(std::string_view message, std::string_view reason) {
-    Log::Error(K_TAG, std::string(message) + " rejected, the talents stay as they were: " +
-                          std::string(reason));
+    Log::Error(K_TAG, std::string(message) +
+                          " rejected, the talents stay as they were: " + std::string(reason));
 }
 
 // The list under key; null with a reason when the value is there but no list.
@@ -40,11 +40,14 @@ const Loose::Json* ListOrFail(const Loose::Json& map, std::string_view key, std:
 std::unique_ptr<TalentDatabase> TalentDatabase::m_instance;
 
 TalentDatabase& TalentDatabase::GetInstance() {
-    if (!m_instance) m_instance = std::make_unique<TalentDatabase>();
+    if (!m_instance)
+        m_instance = std::make_unique<TalentDatabase>();
     return *m_instance;
 }
 
-void TalentDatabase::ResetInstance() { m_instance.reset(); }
+void TalentDatabase::ResetInstance() {
+    m_instance.reset();
+}
 
 std::shared_ptr<TalentDef> TalentDatabase::FindTalent(int excelId) const {
     auto it = m_talents.find(excelId);
@@ -94,7 +97,8 @@ bool TalentDatabase::ParseTalentUpgradeDefinitions(const Json& dataDic) {
         LogRejected("s_update_talent_upgrade_definitions", reason);
         return false;
     }
-    if (list == nullptr) return true;
+    if (list == nullptr)
+        return true;
 
     // Everything is read and checked first, so that a bad entry anywhere
     // leaves the talents exactly as they were.
@@ -114,7 +118,8 @@ bool TalentDatabase::ParseTalentUpgradeDefinitions(const Json& dataDic) {
         fields.cooldown = static_cast<float>(entry.Int("cooldown"));
         fields.duration = static_cast<float>(entry.Int("duration"));
         fields.initialCharge = entry.Float("initial_charge");
-        if (entry.Ok() && (m_upgrades.count(fields.excelId) != 0 || !newIds.insert(fields.excelId).second))
+        if (entry.Ok() &&
+            (m_upgrades.count(fields.excelId) != 0 || !newIds.insert(fields.excelId).second))
             entry.Fail("excel id " + std::to_string(fields.excelId) + " is repeated");
         if (!entry.Ok()) {
             LogRejected("s_update_talent_upgrade_definitions", entry.Error());
@@ -122,8 +127,7 @@ bool TalentDatabase::ParseTalentUpgradeDefinitions(const Json& dataDic) {
         }
         auto talent = FindTalent(fields.talentDefinitionExcelId);
         if (!talent) {
-            Log::Warning(K_TAG, "upgrade " + std::to_string(fields.excelId) +
-                                    " names talent " +
+            Log::Warning(K_TAG, "upgrade " + std::to_string(fields.excelId) + " names talent " +
                                     std::to_string(fields.talentDefinitionExcelId) +
                                     ", which is not loaded; upgrade left out");
             newIds.erase(fields.excelId);
@@ -149,7 +153,8 @@ bool TalentDatabase::LoadCharacterTalentsFromServer(const Json& inputDic) {
         LogRejected("s_update_saved_character_talents", reason);
         return false;
     }
-    if (list == nullptr) return true;
+    if (list == nullptr)
+        return true;
     if (list->empty()) {
         ResetCurrentUpgrades();
         return true;
@@ -174,7 +179,7 @@ bool TalentDatabase::LoadCharacterTalentsFromServer(const Json& inputDic) {
 void TalentDatabase::UpdateTalentDataByUpgradeNodeId(std::string_view talentId) {
     auto it = m_upgradesById.find(std::string(talentId));
     if (it == m_upgradesById.end()) {
-        Log::Warning(K_TAG, "learned upgrade '" + std::string(talentId) +
+        Log::Warning(K_TAG, "learned upgrade '" + RecordReader::Excerpt(Json(talentId)) +
                                 "' is not in the upgrade table; ignored");
         return;
     }
@@ -197,10 +202,12 @@ bool TalentDatabase::CheckTalentRequirement(int excelId, int totalSpentTalentPoi
         Log::Warning(K_TAG, "requirement asked for unknown talent " + std::to_string(excelId));
         return false;
     }
-    if (totalSpentTalentPoints < talent->MinTotalInvestment()) return false;
+    if (totalSpentTalentPoints < talent->MinTotalInvestment())
+        return false;
     if (talent->TalentIdRequirement() != -1) {
         auto required = FindTalent(talent->TalentIdRequirement());
-        if (!required || required->CurrentUpgrade() != required->MaxUpgrade()) return false;
+        if (!required || required->CurrentUpgrade() != required->MaxUpgrade())
+            return false;
     }
     return talent->CurrentUpgrade() != talent->MaxUpgrade();
 }

@@ -8,8 +8,8 @@ namespace Korvane {
 
 TalentDef::TalentDef(bool isEmpty) : m_isEmpty(isEmpty) {}
 
-TalentDef::TalentDef(std::string id, int excelId, int minTotalInvestment,
-                     int talentIdRequirement, int talentClass)
+TalentDef::TalentDef(std::string id, int excelId, int minTotalInvestment, int talentIdRequirement,
+                     int talentClass)
     : m_id(std::move(id)),
       m_excelId(excelId),
       m_minTotalInvestment(minTotalInvestment),
@@ -35,7 +35,8 @@ std::shared_ptr<const TalentUpgradeDef> TalentDef::GetUpgradeDef(bool current) c
     if (!(current && m_currentUpgrade == 0)) {
         const int wanted = current ? m_currentUpgrade : m_currentUpgrade + 1;
         for (const auto& upgrade : m_upgradesList)
-            if (upgrade->Upgrade() == wanted) return upgrade;
+            if (upgrade->Upgrade() == wanted)
+                return upgrade;
     }
     return std::make_shared<const TalentUpgradeDef>(true);
 }

@@ -23,13 +23,15 @@ TalentUpgradeDef::TalentUpgradeDef(const Fields& fields,
       m_associatedTalent(associatedTalent) {}
 
 std::shared_ptr<TalentDef> TalentUpgradeDef::AssociatedTalent() const {
-    if (auto talent = m_associatedTalent.lock()) return talent;
+    if (auto talent = m_associatedTalent.lock())
+        return talent;
     return std::make_shared<TalentDef>(true);
 }
 
-std::shared_ptr<TalentDef> TalentUpgradeDef::GetTalentDefinitionAssociated(
-    int talentExcelId, int /*upgradeExcelId*/) {
-    if (auto talent = TalentDatabase::GetInstance().FindTalent(talentExcelId)) return talent;
+std::shared_ptr<TalentDef> TalentUpgradeDef::GetTalentDefinitionAssociated(int talentExcelId,
+                                                                           int /*upgradeExcelId*/) {
+    if (auto talent = TalentDatabase::GetInstance().FindTalent(talentExcelId))
+        return talent;
     return std::make_shared<TalentDef>(true);
 }
 

@@ -110,10 +110,14 @@ TEST_F(CampaignDatabaseTest, FinalFlagsAndQueries) {
         bool finishesMap, finishesChapter;
     };
     const Case cases[] = {
-        {0, 0, 1, false, false}, {0, 0, 2, true, false}, {0, 1, 5, true, true},
-        {1, 2, 7, true, true},   {1, 2, 6, false, false},
+        {0, 0, 1, false, false},
+        {0, 0, 2, true, false},
+        {0, 1, 5, true, true},
+        {1, 2, 7, true, true},
+        {1, 2, 6, false, false},
         // Ids that do not fit together are no finisher.
-        {0, 1, 2, false, false}, {3, 0, 0, false, false},
+        {0, 1, 2, false, false},
+        {3, 0, 0, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Db().IsNodeMapFinisher(c.chapter, c.map, c.node), c.finishesMap) << c.node;
@@ -432,8 +436,8 @@ TEST_F(CampaignDatabaseTest, AMalformedCatalogueKeepsThePreviousOne) {
 // Any single value of a catalogue element replaced by any kind of junk is
 // either read or refused; never a crash, never a half catalogue.
 TEST_F(CampaignDatabaseTest, JunkInAnyFieldNeverBreaksTheCatalogue) {
-    const Json junk[] = {nullptr, Json::object(), Json::array(), "", "NaN", 1e300, -1, true,
-                         std::string(10000, '9')};
+    const Json junk[] = {nullptr, Json::object(), Json::array(),          "", "NaN", 1e300,
+                         -1,      true,           std::string(10000, '9')};
     ASSERT_TRUE(Db().SetData(catalogue));
     const auto flat = catalogue.flatten();
     int refused = 0;
