@@ -18,8 +18,10 @@ namespace {
 // amount is the best the client knows then.
 int RegeneratedStock(float timeWhenFull, float now, int stored, int max, int secondsPerUnit) {
     const float remaining = timeWhenFull - now;
-    if (remaining <= 0.0f) return std::max(stored, max);
-    if (secondsPerUnit <= 0 || std::isnan(remaining)) return stored;
+    if (remaining <= 0.0f)
+        return std::max(stored, max);
+    if (secondsPerUnit <= 0 || std::isnan(remaining))
+        return stored;
     const float value = static_cast<float>(max) - remaining / static_cast<float>(secondsPerUnit);
     return DataMath::FloorToInt(std::floor(value), stored);
 }
@@ -37,10 +39,14 @@ int CharacterData::GetCurrencyQuantity(Currency currency) const {
 
 int CharacterData::GetCurrencyQuantity(Currency currency, float now) const {
     switch (currency) {
-        case Currency::Energy: return GetUpdatedEnergy(now);
-        case Currency::Mana: return GetUpdatedMana(now);
-        case Currency::VillageTharnite: return GetUpdatedVillageTharnite(now);
-        default: return StoredQuantity(currency);
+        case Currency::Energy:
+            return GetUpdatedEnergy(now);
+        case Currency::Mana:
+            return GetUpdatedMana(now);
+        case Currency::VillageTharnite:
+            return GetUpdatedVillageTharnite(now);
+        default:
+            return StoredQuantity(currency);
     }
 }
 
@@ -49,7 +55,8 @@ void CharacterData::SetCurrencyQuantity(Currency currency, int value) {
 }
 
 bool CharacterData::CheckIfEnoughCurrency(int amount, Currency currency) const {
-    if (currency == Currency::RealMoney) return true;
+    if (currency == Currency::RealMoney)
+        return true;
     return GetCurrencyQuantity(currency) >= amount;
 }
 
@@ -60,18 +67,23 @@ bool CharacterData::CheckIfEnoughEquipInventorySpace(int numItems, EItemType ite
             return int64_t{InventoryWeaponsCount} + numItems <= InventoryMaxCapacityWeapons;
         case EItemType::WEARABLE:
             return int64_t{InventoryArmorCount} + numItems <= InventoryMaxCapacityArmor;
-        default: return true;
+        default:
+            return true;
     }
 }
 
-int CharacterData::GetUpdatedEnergy() const { return GetUpdatedEnergy(RealTimeClock::Now()); }
+int CharacterData::GetUpdatedEnergy() const {
+    return GetUpdatedEnergy(RealTimeClock::Now());
+}
 
 int CharacterData::GetUpdatedEnergy(float now) const {
     return RegeneratedStock(TimeWhenEnergyIsFull, now, StoredQuantity(Currency::Energy), MaxEnergy,
                             SecondsToRecoverOneEnergyUnit);
 }
 
-int CharacterData::GetUpdatedMana() const { return GetUpdatedMana(RealTimeClock::Now()); }
+int CharacterData::GetUpdatedMana() const {
+    return GetUpdatedMana(RealTimeClock::Now());
+}
 
 int CharacterData::GetUpdatedMana(float now) const {
     return RegeneratedStock(TimeWhenManaIsFull, now, StoredQuantity(Currency::Mana), MaxMana,
@@ -88,13 +100,18 @@ int CharacterData::GetUpdatedVillageTharnite(float now) const {
     auto mine = VillageBuildingsDatabase::GetVillageBuildingData(
         static_cast<int>(EVillageBuildingType::THARNITE_MINE),
         level == m_villageBuildings.end() ? 0 : level->second);
-    if (!mine) return stored;
+    if (!mine)
+        return stored;
     return RegeneratedStock(TimeWhenVillageTharniteIsFull, now, stored, mine->capacity,
                             mine->secondsToEarnUnit);
 }
 
-bool CharacterData::IsUserMember() const { return IsUserMember(RealTimeClock::Now()); }
+bool CharacterData::IsUserMember() const {
+    return IsUserMember(RealTimeClock::Now());
+}
 
-bool CharacterData::IsUserMember(float now) const { return now < SubscriptionExpirationTime; }
+bool CharacterData::IsUserMember(float now) const {
+    return now < SubscriptionExpirationTime;
+}
 
 }  // namespace Korvane

@@ -68,15 +68,16 @@ void RemoveItem(CharacterData& character, const std::string& mongoId) {
 }
 
 bool Holds(const CharacterData& character, const std::string& mongoId) {
-    if (character.InventoryDictionary().contains(mongoId)) return true;
-    return std::any_of(character.SharedItemsList.begin(), character.SharedItemsList.end(),
-                       [&](const InventoryItemPtr& item) {
-                           return item && item->ItemInfo.MongoId == mongoId;
-                       });
+    if (character.InventoryDictionary().contains(mongoId))
+        return true;
+    return std::any_of(
+        character.SharedItemsList.begin(), character.SharedItemsList.end(),
+        [&](const InventoryItemPtr& item) { return item && item->ItemInfo.MongoId == mongoId; });
 }
 
 void ReplaceIfHeld(CharacterData& character, const std::string& mongoId) {
-    if (!Holds(character, mongoId)) return;
+    if (!Holds(character, mongoId))
+        return;
     Platform::Log::Debug(kTag, "item " + mongoId + " arrived again; the newer entry replaces it");
     RemoveItem(character, mongoId);
 }
@@ -90,31 +91,37 @@ CharacterManager& CharacterManager::GetInstance() {
 
 bool CharacterManager::ParsePlayerData(const Json& data) {
     const Json* character = CharacterMap(data);
-    if (!character) return false;
+    if (!character)
+        return false;
     Player.IsNpc = false;
     Player.NameVisible = "Player";
     Player.NamePlain = "player";
     MapReader r(*character, kTag, "player character");
-    if (!ReadLevelClassAndLooks(r, Player)) return false;
+    if (!ReadLevelClassAndLooks(r, Player))
+        return false;
     Player.Talents().ResetTree();
     return LoadCharacterInventoryData(Player, data);
 }
 
 bool CharacterManager::ParseEnemyData(const Json& data) {
     const Json* character = CharacterMap(data);
-    if (!character) return false;
+    if (!character)
+        return false;
     MapReader r(*character, kTag, "enemy character");
-    if (!r.Text("_id", Enemy.CharacterId)) return false;
+    if (!r.Text("_id", Enemy.CharacterId))
+        return false;
 
     // Without "is_npc" the flag keeps its value but the names are a player's.
     bool npcNames = false;
     if (r.Has("is_npc")) {
-        if (!r.Bool("is_npc", Enemy.IsNpc)) return false;
+        if (!r.Bool("is_npc", Enemy.IsNpc))
+            return false;
         npcNames = Enemy.IsNpc;
     }
     if (npcNames) {
         std::string name;
-        if (!r.Text("character_name", name)) return false;
+        if (!r.Text("character_name", name))
+            return false;
         Enemy.NameVisible = Localize("#" + name);
         Enemy.NamePlain = Enemy.NameVisible;
     } else if (!r.Text("name_visible", Enemy.NameVisible) ||
@@ -122,12 +129,15 @@ bool CharacterManager::ParseEnemyData(const Json& data) {
         return false;
     }
 
-    if (!ReadLevelClassAndLooks(r, Enemy)) return false;
+    if (!ReadLevelClassAndLooks(r, Enemy))
+        return false;
 
     Enemy.ModelMesh.clear();
-    if (r.Has("model_mesh") && !r.Text("model_mesh", Enemy.ModelMesh)) return false;
+    if (r.Has("model_mesh") && !r.Text("model_mesh", Enemy.ModelMesh))
+        return false;
     Enemy.ModelScale = 1;
-    if (r.Has("model_scale") && !r.Float("model_scale", Enemy.ModelScale)) return false;
+    if (r.Has("model_scale") && !r.Float("model_scale", Enemy.ModelScale))
+        return false;
 
     Enemy.Talents().ResetTree();
     // Every character may use the player's shared items: the same objects.
@@ -140,7 +150,8 @@ bool CharacterManager::LoadCharacterInventoryData(CharacterData& character, cons
     character.SortedInventoryList.clear();
 
     const Json* inventory = Loose::Find(inputDic, "inventory");
-    if (!inventory) return true;
+    if (!inventory)
+        return true;
     if (!inventory->is_array()) {
         Platform::Log::Warning(kTag, "\"inventory\" is not a list; the inventory stays empty");
         return true;
@@ -151,7 +162,8 @@ bool CharacterManager::LoadCharacterInventoryData(CharacterData& character, cons
             continue;
         }
         auto info = LoadItemInfoData(entry);
-        if (!info) return false;
+        if (!info)
+            return false;
         StatsInfo stats = LoadItemStatsInfoData(entry);
         if (!AddItemToInventory(character, *info, stats, info->IsForged ? &entry : nullptr))
             return false;
@@ -162,7 +174,8 @@ bool CharacterManager::LoadCharacterInventoryData(CharacterData& character, cons
 bool CharacterManager::LoadCharacterSharedInventoryData(CharacterData& character,
                                                         const Json& inputDic) {
     const Json* shared = Loose::Find(inputDic, "shared_inventory");
-    if (!shared) return true;
+    if (!shared)
+        return true;
     if (!shared->is_array()) {
         Platform::Log::Warning(kTag, "\"shared_inventory\" is not a list; ignored");
         return true;
@@ -178,9 +191,11 @@ bool CharacterManager::LoadCharacterSharedInventoryData(CharacterData& character
             complete = false;
             break;
         }
-        if (info->MongoId.empty()) continue;
+        if (info->MongoId.empty())
+            continue;
         auto item = InventoryItem::CreateShared(*info);
-        if (!item) continue;
+        if (!item)
+            continue;
         ReplaceIfHeld(character, info->MongoId);
         character.InventoryDictionary()[info->MongoId] = item;
         character.SharedItemsList.push_back(std::move(item));
@@ -198,13 +213,16 @@ std::optional<ItemInfo> CharacterManager::LoadItemInfoData(const Json& dataDic) 
     ItemInfo info;
     if (r.Has("_id")) {
         const Json* id = r.Find("_id");
-        if (!id->is_null()) info.MongoId = Loose::ToText(*id);
+        if (!id->is_null())
+            info.MongoId = Loose::ToText(*id);
     }
-    if (r.Has("excel_id") && !r.Int("excel_id", info.ExcelId)) return std::nullopt;
+    if (r.Has("excel_id") && !r.Int("excel_id", info.ExcelId))
+        return std::nullopt;
     if (r.Has("item_definition_excel_id") &&
         !r.Int("item_definition_excel_id", info.DefinitionExcelId))
         return std::nullopt;
-    if (r.Has("is_forged") && !r.Bool("is_forged", info.IsForged)) return std::nullopt;
+    if (r.Has("is_forged") && !r.Bool("is_forged", info.IsForged))
+        return std::nullopt;
     return info;
 }
 
@@ -222,9 +240,11 @@ StatsInfo CharacterManager::LoadItemStatsInfoData(const Json& dataDic) {
 bool CharacterManager::AddItemToInventory(CharacterData& character, const ItemInfo& itemInfo,
                                           const StatsInfo& statsInfo,
                                           const Json* valuesToOverwrite) {
-    if (itemInfo.MongoId.empty()) return true;
+    if (itemInfo.MongoId.empty())
+        return true;
     auto item = InventoryItem::Create(itemInfo, statsInfo);
-    if (!item) return true;
+    if (!item)
+        return true;
     std::shared_ptr<ItemDef> def = item->ItemDefinition;
 
     if (valuesToOverwrite) {
@@ -277,7 +297,8 @@ bool CharacterManager::UpdateInventoryMaxCapacity(const Json& dataDic) {
 void CharacterManager::LoadCharacterVillageBuildings(CharacterData& character,
                                                      const Json& inputDic) {
     const Json* buildings = Loose::Find(inputDic, "character_village_buildings");
-    if (!buildings) return;
+    if (!buildings)
+        return;
     if (!buildings->is_array()) {
         Platform::Log::Warning(kTag, "\"character_village_buildings\" is not a list; ignored");
         return;

@@ -6,7 +6,8 @@ namespace {
 
 // Limited to 0..1; NaN counts as 0 so a broken value still gives a colour.
 float Clamp01(float t) {
-    if (!(t > 0.0f)) return 0.0f;
+    if (!(t > 0.0f))
+        return 0.0f;
     return t > 1.0f ? 1.0f : t;
 }
 
@@ -28,8 +29,10 @@ CommonCustomizableData::CommonCustomizableData() {
 glm::vec4 CommonCustomizableData::GetEyeColor(float sliderValue) const {
     // Compared and scaled in single precision, thresholds as the nearest floats.
     const float s = sliderValue;
-    if (s <= 0.33f) return Blend(FirstEyeColor, SecondEyeColor, s * 3.0f);
-    if (s <= 0.66f) return Blend(SecondEyeColor, ThirdEyeColor, (s - 0.33f) * 3.0f);
+    if (s <= 0.33f)
+        return Blend(FirstEyeColor, SecondEyeColor, s * 3.0f);
+    if (s <= 0.66f)
+        return Blend(SecondEyeColor, ThirdEyeColor, (s - 0.33f) * 3.0f);
     return Blend(ThirdEyeColor, FourthEyeColor, (s - 0.66f) * 3.0f);
 }
 

@@ -10,11 +10,14 @@ namespace Korvane::DataMath {
 
 // Saturates to the int range; NaN gives nanFallback.
 inline int ClampToInt(double value, int nanFallback = 0) {
-    if (std::isnan(value)) return nanFallback;
+    if (std::isnan(value))
+        return nanFallback;
     constexpr double kMin = static_cast<double>(std::numeric_limits<int>::min());
     constexpr double kMax = static_cast<double>(std::numeric_limits<int>::max());
-    if (value <= kMin) return std::numeric_limits<int>::min();
-    if (value >= kMax) return std::numeric_limits<int>::max();
+    if (value <= kMin)
+        return std::numeric_limits<int>::min();
+    if (value >= kMax)
+        return std::numeric_limits<int>::max();
     return static_cast<int>(value);
 }
 

@@ -5,6 +5,12 @@
 
 namespace Korvane {
 
-enum class EAIStat : int { AGGRESSIVITY = 0, BRUTALITY = 1, DEXTERITY = 2, PARRY = 3, INTELLIGENCE = 4 };
+enum class EAIStat : int {
+    AGGRESSIVITY = 0,
+    BRUTALITY = 1,
+    DEXTERITY = 2,
+    PARRY = 3,
+    INTELLIGENCE = 4
+};
 
 }  // namespace Korvane

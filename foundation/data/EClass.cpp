@@ -18,6 +18,8 @@ std::optional<EClass> ParseEClass(std::string_view text) {
     return ParseEnumName<EClass>(text, kNames);
 }
 
-std::string_view ToName(EClass value) { return EnumNameOf<EClass>(value, kNames); }
+std::string_view ToName(EClass value) {
+    return EnumNameOf<EClass>(value, kNames);
+}
 
 }  // namespace Korvane

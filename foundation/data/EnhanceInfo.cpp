@@ -19,10 +19,13 @@ bool EnhanceInfo::EnhanceValues::Fill(const nlohmann::ordered_json& map) {
 bool EnhanceInfo::Fill(const nlohmann::ordered_json& enhanceInfo) {
     MapReader r(enhanceInfo, kTag, "item_enhance_info");
     const auto* next = r.Find("next_level");
-    if (!next) return r.Fail("next_level", "is missing");
-    if (!nextLevelValues.Fill(*next)) return false;
+    if (!next)
+        return r.Fail("next_level", "is missing");
+    if (!nextLevelValues.Fill(*next))
+        return false;
     const auto* max = r.Find("max_level");
-    if (!max) return r.Fail("max_level", "is missing");
+    if (!max)
+        return r.Fail("max_level", "is missing");
     return maxLevelValues.Fill(*max);
 }
 

@@ -21,10 +21,12 @@ struct EnumName {
 template <typename E>
 std::optional<E> ParseEnumName(std::string_view text, std::span<const EnumName<E>> names) {
     for (const auto& entry : names)
-        if (entry.name == text) return entry.value;
+        if (entry.name == text)
+            return entry.value;
     if (auto number = Platform::Loose::ParseInt(text)) {
         for (const auto& entry : names)
-            if (static_cast<int>(entry.value) == *number) return entry.value;
+            if (static_cast<int>(entry.value) == *number)
+                return entry.value;
     }
     return std::nullopt;
 }
@@ -33,7 +35,8 @@ std::optional<E> ParseEnumName(std::string_view text, std::span<const EnumName<E
 template <typename E>
 std::string_view EnumNameOf(E value, std::span<const EnumName<E>> names) {
     for (const auto& entry : names)
-        if (entry.value == value) return entry.name;
+        if (entry.value == value)
+            return entry.name;
     return {};
 }
 

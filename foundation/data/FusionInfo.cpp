@@ -12,18 +12,23 @@ bool FusionInfo::Fill(const nlohmann::ordered_json& fusionInfo) {
     State = FusionState::NotReady;
 
     std::string maxAchieved;
-    if (!r.Text("max_fusion_level_achieved", maxAchieved)) return false;
+    if (!r.Text("max_fusion_level_achieved", maxAchieved))
+        return false;
     if (maxAchieved == "1") {
         State = FusionState::MaxFusionAchieved;
         return true;
     }
 
-    if (!r.Text("other_item_id", BestFusionCandidateItemId)) return false;
+    if (!r.Text("other_item_id", BestFusionCandidateItemId))
+        return false;
     const auto& inventory = CharacterManager::Player.InventoryDictionary();
-    if (!inventory.contains(BestFusionCandidateItemId)) return true;
+    if (!inventory.contains(BestFusionCandidateItemId))
+        return true;
     std::string ready;
-    if (!r.Text("fusion_is_ready", ready)) return false;
-    if (ready != "1") return true;
+    if (!r.Text("fusion_is_ready", ready))
+        return false;
+    if (ready != "1")
+        return true;
 
     // Ready only once every result text is there, so a card never offers a
     // fusion without its price.

@@ -12,9 +12,9 @@ namespace {
 std::shared_ptr<InventoryItem> Make(const ItemInfo& info) {
     auto definition = ItemDefinitionsDatabase::Find(info.DefinitionExcelId);
     if (!definition) {
-        Platform::Log::Warning("InventoryItem", "item " + info.MongoId + " names unknown definition " +
-                                                    std::to_string(info.DefinitionExcelId) +
-                                                    "; skipped");
+        Platform::Log::Warning("InventoryItem",
+                               "item " + info.MongoId + " names unknown definition " +
+                                   std::to_string(info.DefinitionExcelId) + "; skipped");
         return nullptr;
     }
     auto item = std::make_shared<InventoryItem>();
@@ -28,13 +28,15 @@ std::shared_ptr<InventoryItem> Make(const ItemInfo& info) {
 std::shared_ptr<InventoryItem> InventoryItem::Create(const class ItemInfo& info,
                                                      const class StatsInfo& stats) {
     auto item = Make(info);
-    if (item) item->StatsInfo = stats;
+    if (item)
+        item->StatsInfo = stats;
     return item;
 }
 
 std::shared_ptr<InventoryItem> InventoryItem::CreateShared(const class ItemInfo& info) {
     auto item = Make(info);
-    if (item) item->IsSharedItem = true;
+    if (item)
+        item->IsSharedItem = true;
     return item;
 }
 

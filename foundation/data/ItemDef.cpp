@@ -8,7 +8,9 @@ const struct ItemType* ItemDef::TypeEntry() const {
     return ItemTypesDatabase::Find(static_cast<int>(rawItemType));
 }
 
-bool ItemDef::HasKnownType() const { return TypeEntry() != nullptr; }
+bool ItemDef::HasKnownType() const {
+    return TypeEntry() != nullptr;
+}
 
 EItemType ItemDef::ItemType() const {
     const auto* entry = TypeEntry();
@@ -26,24 +28,30 @@ EWearableObjectType ItemDef::ArmorSlotType() const {
 }
 
 bool ItemDef::IsOneHandedWeapon() const {
-    if (ItemType() != EItemType::PICKABLE) return false;
+    if (ItemType() != EItemType::PICKABLE)
+        return false;
     switch (PickableObjectType()) {
         case EPickableObjectType::LONG_WEAPON_1H_SWORD:
         case EPickableObjectType::LONG_WEAPON_1H_MACE:
         case EPickableObjectType::LONG_WEAPON_1H_AXE:
-        case EPickableObjectType::LONG_WEAPON_1H_HAMMER: return true;
-        default: return false;
+        case EPickableObjectType::LONG_WEAPON_1H_HAMMER:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ItemDef::IsTwoHandedWeapon() const {
-    if (ItemType() != EItemType::PICKABLE) return false;
+    if (ItemType() != EItemType::PICKABLE)
+        return false;
     switch (PickableObjectType()) {
         case EPickableObjectType::LONG_WEAPON_2H_SWORD:
         case EPickableObjectType::LONG_WEAPON_2H_MACE:
         case EPickableObjectType::LONG_WEAPON_2H_AXE:
-        case EPickableObjectType::LONG_WEAPON_2H_HAMMER: return true;
-        default: return false;
+        case EPickableObjectType::LONG_WEAPON_2H_HAMMER:
+            return true;
+        default:
+            return false;
     }
 }
 

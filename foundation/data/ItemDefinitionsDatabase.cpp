@@ -17,7 +17,8 @@ constexpr const char* kTag = "ItemDefinitionsDatabase";
 
 std::optional<bool> QuietBool(const nlohmann::ordered_json& map, std::string_view key) {
     const auto* value = Platform::Loose::Find(map, key);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return Platform::Loose::ParseBool(Platform::Loose::ToText(*value));
 }
 
@@ -34,10 +35,12 @@ bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list)
     }
     for (const auto& element : list) {
         MapReader r(element, kTag, "items_definition element");
-        if (!r.IsMap()) return r.Fail("", "is not a map");
+        if (!r.IsMap())
+            return r.Fail("", "is not a map");
 
         auto def = std::make_shared<ItemDef>();
-        if (!r.Text("_id", def->id) || !r.Int("excel_id", def->excelId)) return false;
+        if (!r.Text("_id", def->id) || !r.Int("excel_id", def->excelId))
+            return false;
         def->nameLiteral = NameKey(def->excelId);
         if (!r.Text("resource_name", def->resourceName) ||
             !r.Enum("class", def->itemClass, ParseEClass) || !r.Int("set_id", def->setID) ||
@@ -64,7 +67,8 @@ bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list)
         base->id = def->id;
         base->excelId = def->excelId;
         base->rarity = def->rarity;
-        if (!r.Enum("type", base->rawItemType, ParseERawItemType)) return false;
+        if (!r.Enum("type", base->rawItemType, ParseERawItemType))
+            return false;
         s_forge_items[base->excelId] = std::move(base);
     }
     return true;

@@ -62,8 +62,8 @@ constexpr EnumName<EItemRarityType> kRarities[] = {
 };
 
 constexpr EnumName<EItemMaterialType> kMaterials[] = {
-    {"NONE", EItemMaterialType::NONE},       {"METAL", EItemMaterialType::METAL},
-    {"WOOD", EItemMaterialType::WOOD},       {"LEATHER", EItemMaterialType::LEATHER},
+    {"NONE", EItemMaterialType::NONE},   {"METAL", EItemMaterialType::METAL},
+    {"WOOD", EItemMaterialType::WOOD},   {"LEATHER", EItemMaterialType::LEATHER},
     {"CLOTH", EItemMaterialType::CLOTH},
 };
 
@@ -88,14 +88,18 @@ std::optional<EItemMaterialType> ParseEItemMaterialType(std::string_view text) {
     return ParseEnumName<EItemMaterialType>(text, kMaterials);
 }
 
-std::string_view ToName(EItemType value) { return EnumNameOf<EItemType>(value, kItemTypes); }
+std::string_view ToName(EItemType value) {
+    return EnumNameOf<EItemType>(value, kItemTypes);
+}
 std::string_view ToName(EPickableObjectType value) {
     return EnumNameOf<EPickableObjectType>(value, kPickableTypes);
 }
 std::string_view ToName(EWearableObjectType value) {
     return EnumNameOf<EWearableObjectType>(value, kWearableTypes);
 }
-std::string_view ToName(ERawItemType value) { return EnumNameOf<ERawItemType>(value, kRawTypes); }
+std::string_view ToName(ERawItemType value) {
+    return EnumNameOf<ERawItemType>(value, kRawTypes);
+}
 std::string_view ToName(EItemRarityType value) {
     return EnumNameOf<EItemRarityType>(value, kRarities);
 }

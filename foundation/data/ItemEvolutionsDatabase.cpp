@@ -20,14 +20,18 @@ bool ItemEvolutionsDatabase::AddEvolutions(const nlohmann::ordered_json& list) {
     }
     for (const auto& element : list) {
         MapReader r(element, kTag, "items_evolutions element");
-        if (!r.IsMap()) return r.Fail("", "is not a map");
+        if (!r.IsMap())
+            return r.Fail("", "is not a map");
         ItemEvolution evolution;
-        if (!r.Int("excel_id", evolution.excelId)) return false;
+        if (!r.Int("excel_id", evolution.excelId))
+            return false;
         const auto* definition = r.Find("definition_excel_id");
-        if (!definition) return r.Fail("definition_excel_id", "is missing");
+        if (!definition)
+            return r.Fail("definition_excel_id", "is missing");
         if (!definition->is_null() && !r.Int("definition_excel_id", evolution.definitionExcelId))
             return false;
-        if (!r.Int("fusion_level", evolution.fusionLevel)) return false;
+        if (!r.Int("fusion_level", evolution.fusionLevel))
+            return false;
         s_items[evolution.excelId] = evolution;
     }
     return true;
@@ -38,6 +42,8 @@ const ItemEvolution* ItemEvolutionsDatabase::Find(int excelId) {
     return it == s_items.end() ? nullptr : &it->second;
 }
 
-void ItemEvolutionsDatabase::ResetForTesting() { s_items.clear(); }
+void ItemEvolutionsDatabase::ResetForTesting() {
+    s_items.clear();
+}
 
 }  // namespace Korvane

@@ -21,7 +21,8 @@ bool ItemTypesDatabase::AddTypes(const nlohmann::ordered_json& list) {
     for (const auto& element : list) {
         MapReader r(element, kTag, "items_types element");
         ItemType type;
-        if (!r.IsMap()) return r.Fail("", "element is not a map");
+        if (!r.IsMap())
+            return r.Fail("", "element is not a map");
         if (!r.Int("excel_id", type.typeId) ||
             !r.Enum("pickable_object_type", type.pickableObjectType, ParseEPickableObjectType) ||
             !r.Enum("item_type", type.itemType, ParseEItemType) ||
@@ -37,6 +38,8 @@ const ItemType* ItemTypesDatabase::Find(int typeId) {
     return it == itemTypes.end() ? nullptr : &it->second;
 }
 
-void ItemTypesDatabase::ResetForTesting() { itemTypes.clear(); }
+void ItemTypesDatabase::ResetForTesting() {
+    itemTypes.clear();
+}
 
 }  // namespace Korvane

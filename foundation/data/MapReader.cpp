@@ -12,9 +12,13 @@ namespace Loose = Platform::Loose;
 MapReader::MapReader(const Json& map, std::string_view tag, std::string_view what)
     : m_map(map), m_tag(tag), m_what(what) {}
 
-bool MapReader::IsMap() const { return m_map.is_object(); }
+bool MapReader::IsMap() const {
+    return m_map.is_object();
+}
 
-bool MapReader::Has(std::string_view key) const { return Loose::Has(m_map, key); }
+bool MapReader::Has(std::string_view key) const {
+    return Loose::Has(m_map, key);
+}
 
 const MapReader::Json* MapReader::Find(std::string_view key) const {
     return Loose::Find(m_map, key);
@@ -22,12 +26,14 @@ const MapReader::Json* MapReader::Find(std::string_view key) const {
 
 bool MapReader::Fail(std::string_view key, std::string_view reason, std::string_view text) const {
     std::string message = m_what;
-    if (!key.empty()) message += " key \"" + std::string(key) + "\"";
+    if (!key.empty())
+        message += " key \"" + std::string(key) + "\"";
     message += " " + std::string(reason);
     if (!text.empty()) {
         // A hostile value may be huge; the start is enough to find it.
         constexpr size_t kShown = 48;
-        message += ": \"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+        message +=
+            ": \"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
     }
     Platform::Log::Error(m_tag, message);
     return false;
@@ -35,58 +41,72 @@ bool MapReader::Fail(std::string_view key, std::string_view reason, std::string_
 
 bool MapReader::RawText(std::string_view key, std::string& out) const {
     const Json* value = Find(key);
-    if (!value) return Fail(key, "is missing");
+    if (!value)
+        return Fail(key, "is missing");
     out = Loose::ToText(*value);
     return true;
 }
 
-bool MapReader::Text(std::string_view key, std::string& out) const { return RawText(key, out); }
+bool MapReader::Text(std::string_view key, std::string& out) const {
+    return RawText(key, out);
+}
 
 bool MapReader::Int(std::string_view key, int& out) const {
     std::string text;
-    if (!RawText(key, text)) return false;
+    if (!RawText(key, text))
+        return false;
     auto value = Loose::ParseInt(text);
-    if (!value) return Fail(key, "is not an integer", text);
+    if (!value)
+        return Fail(key, "is not an integer", text);
     out = *value;
     return true;
 }
 
 bool MapReader::Float(std::string_view key, float& out) const {
     std::string text;
-    if (!RawText(key, text)) return false;
+    if (!RawText(key, text))
+        return false;
     auto value = Loose::ParseFloat(text);
-    if (!value) return Fail(key, "is not a finite number", text);
+    if (!value)
+        return Fail(key, "is not a finite number", text);
     out = *value;
     return true;
 }
 
 bool MapReader::Bool(std::string_view key, bool& out) const {
     std::string text;
-    if (!RawText(key, text)) return false;
+    if (!RawText(key, text))
+        return false;
     auto value = Loose::ParseBool(text);
-    if (!value) return Fail(key, "is not a boolean", text);
+    if (!value)
+        return Fail(key, "is not a boolean", text);
     out = *value;
     return true;
 }
 
 bool MapReader::Vector2(std::string_view key, glm::vec2& out) const {
     std::string text;
-    if (!RawText(key, text)) return false;
+    if (!RawText(key, text))
+        return false;
     auto value = ParseVector2Text(text);
-    if (!value) return Fail(key, "is not a 2D vector", text);
+    if (!value)
+        return Fail(key, "is not a 2D vector", text);
     out = *value;
     return true;
 }
 
 std::optional<glm::vec2> ParseVector2Text(std::string_view text) {
-    if (text.size() < 2) return std::nullopt;
+    if (text.size() < 2)
+        return std::nullopt;
     std::string_view inner = text.substr(1, text.size() - 2);
     float parts[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         size_t comma = inner.find(',');
-        if (comma == std::string_view::npos && i == 0) return std::nullopt;
+        if (comma == std::string_view::npos && i == 0)
+            return std::nullopt;
         auto value = Loose::ParseFloat(inner.substr(0, comma));
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         parts[i] = *value;
         inner = comma == std::string_view::npos ? std::string_view{} : inner.substr(comma + 1);
     }

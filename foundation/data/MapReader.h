@@ -43,7 +43,8 @@ public:
     template <typename E>
     bool Enum(std::string_view key, E& out, std::optional<E> (*parse)(std::string_view)) const {
         std::string text;
-        if (!RawText(key, text)) return false;
+        if (!RawText(key, text))
+            return false;
         if (auto value = parse(text)) {
             out = *value;
             return true;

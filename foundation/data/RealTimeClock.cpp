@@ -18,7 +18,9 @@ double SteadySeconds() {
 
 }  // namespace
 
-void SetSource(Source source) { CurrentSource() = std::move(source); }
+void SetSource(Source source) {
+    CurrentSource() = std::move(source);
+}
 
 float Now() {
     const Source& source = CurrentSource();

@@ -21,14 +21,16 @@ VillageBuildingsDatabase::Table& TheTable() {
 
 Currency OptionalCurrency(const nlohmann::ordered_json& row, std::string_view key) {
     const auto* value = Platform::Loose::Find(row, key);
-    if (!value) return Currency::None;
+    if (!value)
+        return Currency::None;
     return static_cast<Currency>(
         Platform::Loose::ParseInt(Platform::Loose::ToText(*value)).value_or(0));
 }
 
 bool ReadRow(const nlohmann::ordered_json& row, VillageBuildingData& data) {
     MapReader r(row, kTag, "village_buildings row");
-    if (!r.IsMap()) return r.Fail("", "is not a map");
+    if (!r.IsMap())
+        return r.Fail("", "is not a map");
     if (!r.Int("excel_id", data.excelId) || !r.Int("building_type", data.buildingType) ||
         !r.Int("level", data.level) || !r.Int("building_apparence", data.buildingApparence) ||
         !r.Int("seconds_to_earn_unit", data.secondsToEarnUnit) ||
@@ -76,6 +78,8 @@ const VillageBuildingsDatabase::Table& VillageBuildingsDatabase::villageBuilding
     return TheTable();
 }
 
-void VillageBuildingsDatabase::ResetForTesting() { TheTable().clear(); }
+void VillageBuildingsDatabase::ResetForTesting() {
+    TheTable().clear();
+}
 
 }  // namespace Korvane

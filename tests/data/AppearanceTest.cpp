@@ -12,7 +12,8 @@ namespace {
 class AppearanceTest : public DataTest {};
 
 void ExpectColor(const glm::vec4& actual, const glm::vec4& expected, const char* what) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << what << " [" << i << "]";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5f) << what << " [" << i << "]";
 }
 
 TEST_F(AppearanceTest, EyeColourScale) {
@@ -57,8 +58,8 @@ TEST_F(AppearanceTest, HairAndBeardTables) {
         int beard;
     };
     const Case cases[] = {
-        {0, 0, 0},         {1, 10019, 0},     {2, 10020, 10000}, {20, 10038, 10018},
-        {21, 10039, -1},   {23, 10041, -1},   {24, -1, -1},      {-1, -1, -1},
+        {0, 0, 0},       {1, 10019, 0},   {2, 10020, 10000}, {20, 10038, 10018},
+        {21, 10039, -1}, {23, 10041, -1}, {24, -1, -1},      {-1, -1, -1},
     };
     for (const auto& c : cases) {
         auto hair = common.HairConnections.find(c.index);

@@ -23,7 +23,8 @@ void ApplyStockMessages(CharacterData& c, const Json& testCase, float now) {
         c.SetEnergy(DataMath::FloorToInt(Loose::GetFloat(*m, "energy", 0)));
         c.TimeWhenEnergyIsFull = secondsToFull + now;
         c.MaxEnergy = Loose::GetInt(*m, "max_energy", 0);
-        c.SecondsToRecoverOneEnergyUnit = Loose::GetInt(*m, "seconds_to_recover_one_energy_unit", 0);
+        c.SecondsToRecoverOneEnergyUnit =
+            Loose::GetInt(*m, "seconds_to_recover_one_energy_unit", 0);
     }
     if (const Json* m = Loose::Find(testCase, "s_update_mana_data")) {
         c.SetMana(DataMath::FloorToInt(Loose::GetFloat(*m, "mana", 0)));
@@ -131,7 +132,8 @@ TEST_F(CharacterDataTest, CurrenciesReadTheirStoredAmounts) {
     EXPECT_EQ(player.Gold(), 0);
     player.SetGold(1500);
     player.SetCurrencyQuantity(Currency::Gems, 40);
-    player.SetCurrencyQuantity(static_cast<Currency>(99), 3);  // a currency this client does not know
+    player.SetCurrencyQuantity(static_cast<Currency>(99),
+                               3);  // a currency this client does not know
     EXPECT_EQ(player.Gold(), 1500);
     EXPECT_EQ(player.Gems(), 40);
     EXPECT_EQ(player.GetCurrencyQuantity(static_cast<Currency>(99)), 3);
@@ -214,9 +216,13 @@ TEST(FloatConversion, SaturatesInsteadOfUndefinedBehaviour) {
         int expected;
     };
     const Case cases[] = {
-        {18.5, 18},          {-0.5, -1},         {1e30, std::numeric_limits<int>::max()},
-        {-1e30, std::numeric_limits<int>::min()}, {inf, std::numeric_limits<int>::max()},
-        {-inf, std::numeric_limits<int>::min()},  {std::nan(""), 7},
+        {18.5, 18},
+        {-0.5, -1},
+        {1e30, std::numeric_limits<int>::max()},
+        {-1e30, std::numeric_limits<int>::min()},
+        {inf, std::numeric_limits<int>::max()},
+        {-inf, std::numeric_limits<int>::min()},
+        {std::nan(""), 7},
         {2147483647.0, 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(DataMath::FloorToInt(c.value, 7), c.expected) << c.value;

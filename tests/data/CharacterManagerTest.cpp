@@ -129,9 +129,9 @@ TEST_F(CharacterManagerTest, InventoryEntriesBecomeItemsAndSortKeys) {
         EXPECT_FALSE(item.IsSharedItem);
         EXPECT_FALSE(item.CanBeCollected);
         ASSERT_TRUE(item.ItemDefinition);
-        auto helper = std::find_if(player.SortedInventoryList.begin(),
-                                   player.SortedInventoryList.end(),
-                                   [&](const SortingItemHelper& h) { return h.MongoId == c.id; });
+        auto helper =
+            std::find_if(player.SortedInventoryList.begin(), player.SortedInventoryList.end(),
+                         [&](const SortingItemHelper& h) { return h.MongoId == c.id; });
         ASSERT_NE(helper, player.SortedInventoryList.end());
         EXPECT_EQ(helper->ItemExcelId, c.excelId);
         EXPECT_EQ(helper->ItemDefinitionExcelId, c.definitionId);
@@ -172,8 +172,9 @@ TEST_F(CharacterManagerTest, ForgedItemGetsItsOwnCopyOfTheDefinition) {
     EXPECT_EQ(helper->NameLiteral, "Dawnbreaker");
 
     // A rarity the catalogue does not use.
-    Json entry = {{"_id", "it-forged-2"}, {"item_definition_excel_id", "201"}, {"is_forged", true},
-                  {"effect_id", "-1"}, {"rarity", "2"}, {"name", "Oakguard"}};
+    Json entry = {{"_id", "it-forged-2"}, {"item_definition_excel_id", "201"},
+                  {"is_forged", true},    {"effect_id", "-1"},
+                  {"rarity", "2"},        {"name", "Oakguard"}};
     Json data = {{"inventory", Json::array({entry})}};
     ASSERT_TRUE(CharacterManager::LoadCharacterInventoryData(CharacterManager::Player, data));
     const auto& shield = *CharacterManager::Player.InventoryDictionary().at("it-forged-2");
@@ -367,17 +368,56 @@ TEST_F(CharacterManagerTest, BrokenItemEntriesStopOrSkip) {
     };
     const Case cases[] = {
         {"no id: skipped", {{"item_definition_excel_id", "101"}}, true, {"a", "z"}},
-        {"null id: skipped", {{"_id", nullptr}, {"item_definition_excel_id", "101"}}, true, {"a", "z"}},
-        {"unknown definition: skipped", {{"_id", "b"}, {"item_definition_excel_id", "5"}}, true, {"a", "z"}},
+        {"null id: skipped",
+         {{"_id", nullptr}, {"item_definition_excel_id", "101"}},
+         true,
+         {"a", "z"}},
+        {"unknown definition: skipped",
+         {{"_id", "b"}, {"item_definition_excel_id", "5"}},
+         true,
+         {"a", "z"}},
         {"no definition id: definition 0 unknown, skipped", {{"_id", "b"}}, true, {"a", "z"}},
-        {"definition id not a number: stops", {{"_id", "b"}, {"item_definition_excel_id", "x"}}, false, {"a"}},
-        {"excel id too big: stops", {{"_id", "b"}, {"excel_id", "4294967296"}, {"item_definition_excel_id", "101"}}, false, {"a"}},
-        {"forged flag not a boolean: stops", {{"_id", "b"}, {"item_definition_excel_id", "101"}, {"is_forged", "1"}}, false, {"a"}},
-        {"forged without name: stops", {{"_id", "b"}, {"item_definition_excel_id", "101"}, {"is_forged", "True"}, {"effect_id", "1"}, {"rarity", "3"}}, false, {"a"}},
-        {"forged with rarity 0: stops", {{"_id", "b"}, {"item_definition_excel_id", "101"}, {"is_forged", "True"}, {"effect_id", "1"}, {"rarity", "0"}, {"name", "n"}}, false, {"a"}},
-        {"not forged: forge keys unread", {{"_id", "b"}, {"item_definition_excel_id", "101"}, {"is_forged", "False"}, {"rarity", "x"}}, true, {"a", "b", "z"}},
+        {"definition id not a number: stops",
+         {{"_id", "b"}, {"item_definition_excel_id", "x"}},
+         false,
+         {"a"}},
+        {"excel id too big: stops",
+         {{"_id", "b"}, {"excel_id", "4294967296"}, {"item_definition_excel_id", "101"}},
+         false,
+         {"a"}},
+        {"forged flag not a boolean: stops",
+         {{"_id", "b"}, {"item_definition_excel_id", "101"}, {"is_forged", "1"}},
+         false,
+         {"a"}},
+        {"forged without name: stops",
+         {{"_id", "b"},
+          {"item_definition_excel_id", "101"},
+          {"is_forged", "True"},
+          {"effect_id", "1"},
+          {"rarity", "3"}},
+         false,
+         {"a"}},
+        {"forged with rarity 0: stops",
+         {{"_id", "b"},
+          {"item_definition_excel_id", "101"},
+          {"is_forged", "True"},
+          {"effect_id", "1"},
+          {"rarity", "0"},
+          {"name", "n"}},
+         false,
+         {"a"}},
+        {"not forged: forge keys unread",
+         {{"_id", "b"},
+          {"item_definition_excel_id", "101"},
+          {"is_forged", "False"},
+          {"rarity", "x"}},
+         true,
+         {"a", "b", "z"}},
         {"a list: skipped", Json::array({1, 2}), true, {"a", "z"}},
-        {"the same id again: replaces", {{"_id", "a"}, {"excel_id", "1002"}, {"item_definition_excel_id", "101"}}, true, {"a", "z"}},
+        {"the same id again: replaces",
+         {{"_id", "a"}, {"excel_id", "1002"}, {"item_definition_excel_id", "101"}},
+         true,
+         {"a", "z"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,7 +443,8 @@ TEST_F(CharacterManagerTest, AddingAnItemAlreadyHeldKeepsOneEntry) {
     EXPECT_EQ(player.InventoryDictionary().at("it-1")->StatsInfo->EnhanceLevel, "4");
 
     // An item that is a shared one too: one entry, in one list.
-    Json shared = {{"shared_inventory", Json::array({{{"_id", "it-1"}, {"item_definition_excel_id", "101"}}})}};
+    Json shared = {{"shared_inventory",
+                    Json::array({{{"_id", "it-1"}, {"item_definition_excel_id", "101"}}})}};
     ASSERT_TRUE(CharacterManager::LoadCharacterSharedInventoryData(player, shared));
     EXPECT_TRUE(player.SortedInventoryList.empty());
     EXPECT_EQ(player.SharedItemsList.size(), 1u);
@@ -411,8 +452,11 @@ TEST_F(CharacterManagerTest, AddingAnItemAlreadyHeldKeepsOneEntry) {
 }
 
 TEST_F(CharacterManagerTest, ItemInfoAndStatsFallBacks) {
-    const Json entry = {{"_id", 12345}, {"excel_id", 7.0}, {"is_forged", true},
-                        {"c_base_attack_enhanced", 12.5}, {"enhance_level", 3}};
+    const Json entry = {{"_id", 12345},
+                        {"excel_id", 7.0},
+                        {"is_forged", true},
+                        {"c_base_attack_enhanced", 12.5},
+                        {"enhance_level", 3}};
     auto info = CharacterManager::LoadItemInfoData(entry);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->MongoId, "12345");
@@ -442,8 +486,14 @@ TEST_F(CharacterManagerTest, CapacityIsReadPerKey) {
         int armor, weapons;
     };
     const Case cases[] = {
-        {{{"inventory", {{"max_capacity_armor", "40"}, {"max_capacity_weapons", 30}}}}, true, 40, 30},
-        {{{"inventory", {{"max_capacity_armor", "abc"}, {"max_capacity_weapons", "35"}}}}, true, 40, 35},
+        {{{"inventory", {{"max_capacity_armor", "40"}, {"max_capacity_weapons", 30}}}},
+         true,
+         40,
+         30},
+        {{{"inventory", {{"max_capacity_armor", "abc"}, {"max_capacity_weapons", "35"}}}},
+         true,
+         40,
+         35},
         {{{"inventory", {{"max_capacity_weapons", "1e3"}}}}, true, 40, 35},
         {{{"inventory", Json::object()}}, true, 40, 35},
         {{{"inventory", "40"}}, false, 40, 35},
@@ -463,14 +513,13 @@ TEST_F(CharacterManagerTest, VillageLevelsFirstEntryOfATypeWins) {
     const Json village = Fixture("village.json");
     CharacterManager::LoadCharacterVillageBuildings(
         player, village["s_update_character_village_buildings"]);
-    EXPECT_EQ(player.VillageBuildingsDictionary(),
-              (std::map<int, int>{{-1, 4}, {0, 2}, {3, 2}}));
+    EXPECT_EQ(player.VillageBuildingsDictionary(), (std::map<int, int>{{-1, 4}, {0, 2}, {3, 2}}));
 
     // An absent key keeps the levels, a list that is no list too; an empty list empties them.
     CharacterManager::LoadCharacterVillageBuildings(player, Json::object());
     EXPECT_EQ(player.VillageBuildingsDictionary().size(), 3u);
-    CharacterManager::LoadCharacterVillageBuildings(
-        player, Json{{"character_village_buildings", "none"}});
+    CharacterManager::LoadCharacterVillageBuildings(player,
+                                                    Json{{"character_village_buildings", "none"}});
     EXPECT_EQ(player.VillageBuildingsDictionary().size(), 3u);
     CharacterManager::LoadCharacterVillageBuildings(
         player, Json{{"character_village_buildings", Json::array()}});
@@ -484,11 +533,16 @@ TEST_F(CharacterManagerTest, Vector2Text) {
         float x, y;
     };
     const Case cases[] = {
-        {"(0.1, 0.2)", true, 0.1f, 0.2f},   {"[1,2]", true, 1, 2},
-        {"(1, 2, 3)", true, 1, 2},          {"(-0.5,  7)", true, -0.5f, 7},
-        {"(1)", false, 0, 0},               {"()", false, 0, 0},
-        {"(", false, 0, 0},                 {"(a, b)", false, 0, 0},
-        {"(1,5; 2)", false, 0, 0},          {"(nan, 1)", false, 0, 0},
+        {"(0.1, 0.2)", true, 0.1f, 0.2f},
+        {"[1,2]", true, 1, 2},
+        {"(1, 2, 3)", true, 1, 2},
+        {"(-0.5,  7)", true, -0.5f, 7},
+        {"(1)", false, 0, 0},
+        {"()", false, 0, 0},
+        {"(", false, 0, 0},
+        {"(a, b)", false, 0, 0},
+        {"(1,5; 2)", false, 0, 0},
+        {"(nan, 1)", false, 0, 0},
     };
     for (const auto& c : cases) {
         auto v = ParseVector2Text(c.text);

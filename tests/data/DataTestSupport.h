@@ -30,9 +30,11 @@ inline Json Fixture(std::string_view name) {
     const std::string path =
         std::string(KORVANE_SOURCE_DIR) + "/tests/data/fixtures/" + std::string(name);
     auto text = Platform::Files::ReadAll(path);
-    if (!text) ADD_FAILURE() << "fixture missing: " << path;
+    if (!text)
+        ADD_FAILURE() << "fixture missing: " << path;
     auto json = text ? Platform::Loose::Parse(*text) : std::nullopt;
-    if (text && !json) ADD_FAILURE() << "fixture is not JSON: " << path;
+    if (text && !json)
+        ADD_FAILURE() << "fixture is not JSON: " << path;
     return json ? *json : Json::object();
 }
 

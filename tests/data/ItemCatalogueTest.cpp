@@ -118,7 +118,8 @@ TEST_F(ItemCatalogueTest, MalformedElementStopsTheListThere) {
         const char* name;
         Json element;
     };
-    const Json good = Json::parse(R"({"_id": "g", "excel_id": "1", "resource_name": "r", "class": "KNIGHT",
+    const Json good =
+        Json::parse(R"({"_id": "g", "excel_id": "1", "resource_name": "r", "class": "KNIGHT",
         "set_id": "0", "rarity": "COMMON", "skinned": "True", "remove_hair": "False",
         "remove_beard": "False", "material_type": "METAL", "type": "HELMET"})");
     auto with = [&](const char* key, Json value) {
@@ -147,7 +148,8 @@ TEST_F(ItemCatalogueTest, MalformedElementStopsTheListThere) {
         Json after = good;
         after["excel_id"] = "3";
         Platform::LogCapture log;
-        EXPECT_FALSE(ItemDefinitionsDatabase::AddDefinitions(Json::array({good, c.element, after})));
+        EXPECT_FALSE(
+            ItemDefinitionsDatabase::AddDefinitions(Json::array({good, c.element, after})));
         EXPECT_TRUE(ItemDefinitionsDatabase::Find(1));
         EXPECT_FALSE(ItemDefinitionsDatabase::Find(2));
         EXPECT_FALSE(ItemDefinitionsDatabase::Find(3));

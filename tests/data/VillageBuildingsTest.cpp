@@ -8,7 +8,9 @@ namespace {
 
 class VillageBuildingsTest : public DataTest {
 protected:
-    static Json Rows() { return Fixture("village.json")["s_update_village_buildings"]["village_buildings"]; }
+    static Json Rows() {
+        return Fixture("village.json")["s_update_village_buildings"]["village_buildings"];
+    }
 };
 
 TEST_F(VillageBuildingsTest, RowsByTypeAndLevel) {
@@ -45,7 +47,8 @@ TEST_F(VillageBuildingsTest, RowsByTypeAndLevel) {
     EXPECT_EQ(VillageBuildingsDatabase::GetVillageBuildingData(3, 1)->priceCurrencyId,
               Currency::None);
 
-    EXPECT_FALSE(VillageBuildingsDatabase::GetVillageBuildingData(0, 2)) << "the table was replaced";
+    EXPECT_FALSE(VillageBuildingsDatabase::GetVillageBuildingData(0, 2))
+        << "the table was replaced";
     EXPECT_FALSE(VillageBuildingsDatabase::GetVillageBuildingData(1, 1));
     EXPECT_FALSE(VillageBuildingsDatabase::GetVillageBuildingData(-1, -1));
 }
@@ -71,7 +74,12 @@ TEST_F(VillageBuildingsTest, BrokenMessageKeepsThePreviousTable) {
         {"capacity not a number", breakRow("capacity", "lots")},
         {"medals safe NaN", breakRow("medals_safe", "NaN")},
         {"seconds too big", breakRow("seconds_to_earn_unit", "9999999999")},
-        {"a row that is not a map", [] { Json rows = Rows(); rows.push_back("x"); return rows; }()},
+        {"a row that is not a map",
+         [] {
+             Json rows = Rows();
+             rows.push_back("x");
+             return rows;
+         }()},
         {"not a list", Json::object()},
         {"null", Json()},
     };
