@@ -40,3 +40,17 @@ function(korvane_library name)
   endif()
   set(KORVANE_ALL_LIBRARIES ${KORVANE_ALL_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
+
+# Deployment settings: the server endpoints a build talks to unless the
+# executable's --server / --version-url / --log-url replace them. Only the file
+# that holds them sees the definitions, so changing one rebuilds one file.
+set(KORVANE_SERVER_URL "https://localhost:8443/core/" CACHE STRING "Production socket endpoint")
+set(KORVANE_STAGING_SERVER_URL "${KORVANE_SERVER_URL}" CACHE STRING "Staging socket endpoint")
+set(KORVANE_VERSION_URL "https://localhost:8443" CACHE STRING "Base of the version query")
+set(KORVANE_LOG_URL "https://localhost:8443" CACHE STRING "Base of the connection-failure report")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/foundation/util/Constants.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS
+  KORVANE_SERVER_URL="${KORVANE_SERVER_URL}"
+  KORVANE_STAGING_SERVER_URL="${KORVANE_STAGING_SERVER_URL}"
+  KORVANE_VERSION_URL="${KORVANE_VERSION_URL}"
+  KORVANE_LOG_URL="${KORVANE_LOG_URL}")
