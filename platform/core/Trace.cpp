@@ -1,12 +1,14 @@
 #include "platform/core/Trace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace Platform::Trace {
 namespace {
@@ -34,6 +36,9 @@ void Emit(std::string_view kind, const nlohmann::ordered_json& fields) {
 
     nlohmann::ordered_json line;
     line["kind"] = std::string(kind);
+    line["frame"] = Time::FrameCount();
+    // Milliseconds are enough to follow a session and keep lines short.
+    line["t"] = std::round(Time::RealtimeSinceStartup() * 1000.0) / 1000.0;
     if (fields.is_object()) {
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     } else if (!fields.is_null()) {

@@ -1,0 +1,49 @@
+#pragma once
+// The engine's one source of time. The executable runs on RealClock; tests
+// install a ManualClock and move it with Engine::Step(dt) (or Advance, to
+// let real time pass without a frame, as in a long stay in the background).
+//
+//   auto clock = std::make_unique<Platform::ManualClock>();
+//   clock->SetWallClock(...);   // optional: a fixed local date for the test
+//   Platform::Engine::Init({std::move(clock)});
+//
+// Now() is monotonic seconds from an arbitrary origin; WallNow() is the wall
+// clock (what the player's phone shows), which may jump when the user
+// changes it, so game rules never measure durations with it.
+
+#include <chrono>
+
+namespace Platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic seconds.
+    virtual double Now() const = 0;
+    virtual std::chrono::system_clock::time_point WallNow() const = 0;
+};
+
+class RealClock final : public Clock {
+public:
+    double Now() const override;
+    std::chrono::system_clock::time_point WallNow() const override;
+};
+
+class ManualClock final : public Clock {
+public:
+    // Starts at 0 s, wall clock 2024-01-01 12:00:00 UTC: fixed so tests are repeatable.
+    ManualClock();
+
+    double Now() const override { return m_now; }
+    std::chrono::system_clock::time_point WallNow() const override;
+
+    // Moves both clocks forward; negative or non-finite values are ignored.
+    void Advance(double seconds);
+    void SetWallClock(std::chrono::system_clock::time_point wall);
+
+private:
+    double m_now = 0.0;
+    std::chrono::system_clock::time_point m_wallAtZero;
+};
+
+}  // namespace Platform

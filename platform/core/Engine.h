@@ -1,0 +1,53 @@
+#pragma once
+// The engine: owns every game object and scene and runs the frame. Main
+// thread only; there are no locks anywhere in the core.
+//
+//   Engine::Init();                        // real clock (the executable)
+//   Engine::Init({std::make_unique<ManualClock>()});   // tests
+//   while (!Application::IsQuitting()) Engine::Step(dt);
+//   Engine::Shutdown();                    // destroys everything, resets all state
+//
+// One frame, in order:
+//   1. poll I/O without blocking (sockets, timers, HTTP) and finish asset loads
+//   2. input events queued since the last frame
+//   3. Start of new components, then the fixed steps (FixedUpdate, fixed waits)
+//   4. Start of components added by the fixed steps, Update
+//   5. routines and task continuations
+//   6. LateUpdate
+//   7. end of frame: destroys, scene loads and activations, end-of-frame
+//      routines, application quit
+// Step(dt) with a ManualClock first moves the clock by dt, so a test can run
+// exactly 180 s of frames and see what happens.
+
+#include <memory>
+
+#include "platform/core/Clock.h"
+
+namespace Platform {
+
+class Engine {
+public:
+    struct Config {
+        // Null: a RealClock.
+        std::unique_ptr<Clock> clock;
+    };
+
+    // Starts with an empty active scene. Calling it again shuts down first.
+    static void Init(Config config = {});
+    // Destroys every object (OnDisable, OnDestroy), stops routines and tasks,
+    // forgets scenes and registrations, resets time, input and application state.
+    static void Shutdown();
+    static bool IsRunning();
+
+    // Runs one frame of dt seconds (negative or non-finite: 0).
+    static void Step(double dt);
+    // Runs frames of frameSeconds until seconds have passed (the last one shorter).
+    static void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
+
+    static bool InFrame();
+    // The installed clock; the manual one or null.
+    static const Clock* GetClock();
+    static ManualClock* GetManualClock();
+};
+
+}  // namespace Platform

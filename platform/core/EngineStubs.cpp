@@ -1,0 +1,13 @@
+#include "platform/core/EngineInternal.h"
+
+namespace Platform::Internal {
+void StopRoutinesOf(Component&) {}
+void RunRoutines(ERoutineWake) {}
+void RunTasks() {}
+void PollFrameSources() {}
+void InputBeginFrame() {}
+void RunSceneOperations() {}
+void RunApplicationEndOfFrame() {}
+void ResetSubsystems() {}
+void ShutdownSubsystems() {}
+}  // namespace Platform::Internal
