@@ -12,6 +12,7 @@
 
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/InventoryItem.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "progression/data/RecordReader.h"
@@ -34,9 +35,8 @@ bool Fail(std::string& error, std::string text) {
     return false;
 }
 
-// TODO(localization): the localization manager lands next to this.
 std::string Localize(const std::string& key) {
-    return key;
+    return Localization::LocalizationManager::GetLocalizedValue(key);
 }
 
 // A node's gift is an owned-item entry like those of the inventory.

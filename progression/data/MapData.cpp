@@ -1,16 +1,12 @@
 #include "progression/data/MapData.h"
 
+#include "foundation/localization/LocalizationManager.h"
+
 namespace Korvane {
 
-namespace {
-// TODO(localization): the localization manager lands next to this.
-std::string Localize(const std::string& key) {
-    return key;
-}
-}  // namespace
-
 void MapData::UpdateTexts() {
-    m_title = Localize("#map_name_" + std::to_string(m_excelId));
+    m_title = Localization::LocalizationManager::GetLocalizedValue("#map_name_" +
+                                                                   std::to_string(m_excelId));
 }
 
 }  // namespace Korvane
