@@ -6,6 +6,7 @@
 
 #include "foundation/data/ItemDefinitionsDatabase.h"
 #include "foundation/data/MapReader.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -20,16 +21,6 @@ std::string CharacterManager::m_lastLeftHandPlayerItem;
 namespace {
 
 constexpr const char* kTag = "CharacterManager";
-
-CharacterManager::Localizer& CurrentLocalizer() {
-    static CharacterManager::Localizer localizer;
-    return localizer;
-}
-
-std::string Localize(const std::string& key) {
-    const auto& localizer = CurrentLocalizer();
-    return localizer ? localizer(key) : key;
-}
 
 // The character map's look and equipment, in the order the server's record
 // is read; shared by both characters.
@@ -122,7 +113,7 @@ bool CharacterManager::ParseEnemyData(const Json& data) {
         std::string name;
         if (!r.Text("character_name", name))
             return false;
-        Enemy.NameVisible = Localize("#" + name);
+        Enemy.NameVisible = Localization::LocalizationManager::GetLocalizedValue("#" + name);
         Enemy.NamePlain = Enemy.NameVisible;
     } else if (!r.Text("name_visible", Enemy.NameVisible) ||
                !r.Text("name_plain", Enemy.NamePlain)) {
@@ -316,15 +307,10 @@ void CharacterManager::LoadCharacterVillageBuildings(CharacterData& character,
     }
 }
 
-void CharacterManager::SetLocalizer(Localizer localizer) {
-    CurrentLocalizer() = std::move(localizer);
-}
-
 void CharacterManager::ResetForTesting() {
     Player = CharacterData{};
     Enemy = CharacterData{};
     m_lastLeftHandPlayerItem.clear();
-    CurrentLocalizer() = nullptr;
 }
 
 }  // namespace Korvane

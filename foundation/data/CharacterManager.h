@@ -14,7 +14,6 @@
 // whose definition the catalogue does not know, are skipped and the parse
 // goes on.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +27,6 @@ namespace Korvane {
 class CharacterManager {
 public:
     using Json = nlohmann::ordered_json;
-    // Turns a "#" key into its text; the character parser localizes NPC names.
-    using Localizer = std::function<std::string(std::string_view key)>;
 
     static CharacterManager& GetInstance();
 
@@ -73,10 +70,7 @@ public:
     // building type wins. Nothing changes without the key.
     static void LoadCharacterVillageBuildings(CharacterData& character, const Json& inputDic);
 
-    // Without a localizer a key is shown as it is.
-    static void SetLocalizer(Localizer localizer);
-
-    // Both records back to new, the localizer removed; for tests.
+    // Both records back to new; for tests.
     static void ResetForTesting();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/util/MathUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -88,29 +89,11 @@ bool MapReader::Vector2(std::string_view key, glm::vec2& out) const {
     std::string text;
     if (!RawText(key, text))
         return false;
-    auto value = ParseVector2Text(text);
+    auto value = MathUtils::TryGetVector2(text);
     if (!value)
         return Fail(key, "is not a 2D vector", text);
     out = *value;
     return true;
-}
-
-std::optional<glm::vec2> ParseVector2Text(std::string_view text) {
-    if (text.size() < 2)
-        return std::nullopt;
-    std::string_view inner = text.substr(1, text.size() - 2);
-    float parts[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        size_t comma = inner.find(',');
-        if (comma == std::string_view::npos && i == 0)
-            return std::nullopt;
-        auto value = Loose::ParseFloat(inner.substr(0, comma));
-        if (!value)
-            return std::nullopt;
-        parts[i] = *value;
-        inner = comma == std::string_view::npos ? std::string_view{} : inner.substr(comma + 1);
-    }
-    return glm::vec2(parts[0], parts[1]);
 }
 
 }  // namespace Korvane

@@ -63,8 +63,4 @@ private:
     std::string m_what;
 };
 
-// The text "(x, y)" read the way appearance values are written; nothing when
-// it has fewer than two parts or a part is no finite number.
-std::optional<glm::vec2> ParseVector2Text(std::string_view text);
-
 }  // namespace Korvane

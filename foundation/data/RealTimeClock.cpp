@@ -1,6 +1,6 @@
 #include "foundation/data/RealTimeClock.h"
 
-#include <chrono>
+#include "platform/core/Time.h"
 
 namespace Korvane::RealTimeClock {
 namespace {
@@ -8,12 +8,6 @@ namespace {
 Source& CurrentSource() {
     static Source source;
     return source;
-}
-
-double SteadySeconds() {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point start = Clock::now();
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -24,7 +18,7 @@ void SetSource(Source source) {
 
 float Now() {
     const Source& source = CurrentSource();
-    return static_cast<float>(source ? source() : SteadySeconds());
+    return static_cast<float>(source ? source() : Platform::Time::RealtimeSinceStartup());
 }
 
 }  // namespace Korvane::RealTimeClock

@@ -3,9 +3,9 @@
 // application started, never scaled or paused. Regenerating stocks and the
 // membership end are stored as moments on this clock.
 //
-// The engine sets the source once at start-up (its real time since start-up);
-// tests set a manual source and step it. Without a source the clock counts
-// from the first call on the process's steady clock.
+// By default it reads the engine's real time since start-up
+// (Platform::Time::RealtimeSinceStartup, 0 before the engine runs); a test
+// without an engine sets a manual source and steps it.
 //
 //   RealTimeClock::SetSource([&] { return manualSeconds; });
 //   float now = RealTimeClock::Now();
@@ -16,7 +16,7 @@ namespace Korvane::RealTimeClock {
 
 using Source = std::function<double()>;
 
-// An empty source restores the built-in steady clock.
+// An empty source restores the engine's clock.
 void SetSource(Source source);
 
 // Seconds on the real-time clock, in the single precision the stock timers use.

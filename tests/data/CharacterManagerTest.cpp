@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "DataTestSupport.h"
-#include "foundation/data/MapReader.h"
+#include "foundation/localization/LocalizationManager.h"
 
 namespace Korvane::Testing {
 namespace {
@@ -262,10 +262,8 @@ TEST_F(CharacterManagerTest, EnemySharesThePlayersSharedItems) {
 TEST_F(CharacterManagerTest, EnemyNamesFollowTheNpcFlag) {
     auto& enemy = CharacterManager::Enemy;
     const Json enemies = Fixture("enemy_characters.json");
-    CharacterManager::SetLocalizer([](std::string_view key) {
-        return key == "#bandit_chief" ? std::string("Bandit Chief") : std::string(key);
-    });
-
+    Localization::LocalizationManager::UpdateServerLocalization(
+        Json::parse(R"([{"key": "#bandit_chief", "text": "Bandit Chief"}])"));
     ASSERT_TRUE(CharacterManager::ParseEnemyData(enemies["npc"]));
     EXPECT_TRUE(enemy.IsNpc);
     EXPECT_EQ(enemy.CharacterId, "npc-0007");
@@ -285,11 +283,6 @@ TEST_F(CharacterManagerTest, EnemyNamesFollowTheNpcFlag) {
     EXPECT_FLOAT_EQ(enemy.ModelScale, 1.0f);
     EXPECT_EQ(enemy.Level, 15);
     EXPECT_EQ(enemy.InventoryDictionary().size(), 1u);
-
-    // Without a localizer the key is shown.
-    CharacterManager::SetLocalizer(nullptr);
-    ASSERT_TRUE(CharacterManager::ParseEnemyData(enemies["npc"]));
-    EXPECT_EQ(enemy.NameVisible, "#bandit_chief");
 }
 
 TEST_F(CharacterManagerTest, MissingOrBrokenRequiredKeyStopsAtThatKey) {
@@ -524,34 +517,6 @@ TEST_F(CharacterManagerTest, VillageLevelsFirstEntryOfATypeWins) {
     CharacterManager::LoadCharacterVillageBuildings(
         player, Json{{"character_village_buildings", Json::array()}});
     EXPECT_TRUE(player.VillageBuildingsDictionary().empty());
-}
-
-TEST_F(CharacterManagerTest, Vector2Text) {
-    struct Case {
-        const char* text;
-        bool ok;
-        float x, y;
-    };
-    const Case cases[] = {
-        {"(0.1, 0.2)", true, 0.1f, 0.2f},
-        {"[1,2]", true, 1, 2},
-        {"(1, 2, 3)", true, 1, 2},
-        {"(-0.5,  7)", true, -0.5f, 7},
-        {"(1)", false, 0, 0},
-        {"()", false, 0, 0},
-        {"(", false, 0, 0},
-        {"(a, b)", false, 0, 0},
-        {"(1,5; 2)", false, 0, 0},
-        {"(nan, 1)", false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        auto v = ParseVector2Text(c.text);
-        EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (v && c.ok) {
-            EXPECT_FLOAT_EQ(v->x, c.x) << c.text;
-            EXPECT_FLOAT_EQ(v->y, c.y) << c.text;
-        }
-    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "foundation/data/ItemEvolutionsDatabase.h"
 #include "foundation/data/ItemTypesDatabase.h"
 #include "foundation/data/RealTimeClock.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -46,6 +47,7 @@ inline void ResetDataModel() {
     VillageBuildingsDatabase::ResetForTesting();
     GlobalInfo::ResetForTesting();
     CustomizationDatabase::ResetForTesting();
+    Localization::LocalizationManager::Shutdown();
 }
 
 class DataTest : public ::testing::Test {
