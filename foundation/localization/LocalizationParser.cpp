@@ -69,7 +69,7 @@ Dictionary LocalizationParser::GetLocalization(Language language) {
         text = Platform::Assets::ReadText(AssetKey(Language::English));
     }
     if (!text) {
-        Platform::Log::Error(kTag, "the English texts are missing; every key shows as itself");
+        Platform::Log::Error(kTag, "the English texts are missing; texts read as empty");
         return dictionary;
     }
     SplitTxtGrid(*text, dictionary);

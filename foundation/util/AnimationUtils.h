@@ -3,6 +3,8 @@
 // The special-attack event components hand one set to the time controller;
 // the values are set with the fight scene.
 
+#include "platform/core/Component.h"
+
 namespace Korvane {
 
 struct TTimeScaleParams {
@@ -12,7 +14,7 @@ struct TTimeScaleParams {
     float fadeOut = 0.0f;    // seconds back to normal
 };
 
-class AnimationUtils {
+class AnimationUtils : public Platform::Component {
 public:
     TTimeScaleParams TimeScaleDevastingAttack;
     TTimeScaleParams TimeScaleIntercept;

@@ -3,14 +3,14 @@
 namespace Korvane::TextCase {
 namespace {
 
-// Ranges where upper and lower case letters alternate, upper first.
+// Ranges where upper and lower case letters alternate, upper on even code points.
 bool InPairRange(char32_t c) {
     return (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) ||
            (c >= 0x014A && c <= 0x0177) || (c >= 0x0460 && c <= 0x0481) ||
            (c >= 0x048A && c <= 0x04BF) || (c >= 0x04D0 && c <= 0x052F);
 }
 
-// Ranges where they alternate with the lower case letter first.
+// Ranges where they alternate with the upper case letter on odd code points.
 bool InOddPairRange(char32_t c) {
     return (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E) ||
            (c >= 0x04C1 && c <= 0x04CE);
