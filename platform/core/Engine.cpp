@@ -15,6 +15,10 @@ std::unique_ptr<EngineState> g_engine;
 
 EngineState* Engine() { return g_engine.get(); }
 
+void ResetSubsystems() { ResetScenes(); }
+
+void ShutdownSubsystems() {}
+
 }  // namespace Internal
 
 using CA = ComponentAccess;

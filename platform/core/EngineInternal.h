@@ -133,6 +133,7 @@ void RunApplicationEndOfFrame();             // Application.cpp: quit
 // of live routines, tasks and pending loads (Shutdown, before objects go).
 void ResetSubsystems();
 void ShutdownSubsystems();
+void ResetScenes();
 
 }  // namespace Platform::Internal
 

@@ -6,8 +6,5 @@ void RunRoutines(ERoutineWake) {}
 void RunTasks() {}
 void PollFrameSources() {}
 void InputBeginFrame() {}
-void RunSceneOperations() {}
 void RunApplicationEndOfFrame() {}
-void ResetSubsystems() {}
-void ShutdownSubsystems() {}
 }  // namespace Platform::Internal

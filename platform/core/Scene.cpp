@@ -6,6 +6,10 @@
 
 namespace Platform {
 
+Scene::Scene(int handle) : m_handle(handle) {
+    if (auto* record = Internal::FindScene(handle)) m_name = record->name;
+}
+
 bool Scene::IsValid() const { return Internal::FindScene(m_handle) != nullptr; }
 
 bool Scene::IsLoaded() const {
@@ -15,7 +19,7 @@ bool Scene::IsLoaded() const {
 
 std::string Scene::GetName() const {
     auto* record = Internal::FindScene(m_handle);
-    return record ? record->name : std::string();
+    return record ? record->name : m_name;
 }
 
 std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {

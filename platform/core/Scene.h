@@ -15,13 +15,14 @@ class GameObject;
 class Scene {
 public:
     Scene() = default;
-    explicit Scene(int handle) : m_handle(handle) {}
+    // Keeps the name, so a scene passed to an unloaded listener still tells it.
+    explicit Scene(int handle);
 
     int GetHandle() const { return m_handle; }
     // Names a scene that is loaded now (or the engine's keep-alive scene).
     bool IsValid() const;
     bool IsLoaded() const;
-    // Empty when not valid.
+    // The name it had when this value was made, once unloaded.
     std::string GetName() const;
     std::vector<Ref<GameObject>> GetRootGameObjects() const;
     size_t RootCount() const;
@@ -30,6 +31,7 @@ public:
 
 private:
     int m_handle = 0;
+    std::string m_name;
 };
 
 }  // namespace Platform
