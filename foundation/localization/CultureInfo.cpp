@@ -12,9 +12,11 @@ constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 std::string Grouped(uint64_t magnitude, bool negative, std::string_view separator) {
     const std::string digits = std::to_string(magnitude);
     std::string out;
-    if (negative) out.push_back('-');
+    if (negative)
+        out.push_back('-');
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += separator;
         out.push_back(digits[i]);
     }
     return out;
@@ -24,17 +26,21 @@ std::string Grouped(uint64_t magnitude, bool negative, std::string_view separato
 
 std::string CultureInfo::FormatN0(int64_t value) const {
     const bool negative = value < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     return Grouped(magnitude, negative, groupSeparator);
 }
 
 std::string CultureInfo::FormatN0(double value) const {
-    if (std::isnan(value)) return "NaN";
+    if (std::isnan(value))
+        return "NaN";
     const double rounded = std::round(value);  // halves away from zero
     // Beyond 64 bits there is nothing sensible to group; clamp.
     constexpr double kLimit = 9.2e18;
-    if (rounded >= kLimit) return FormatN0(std::numeric_limits<int64_t>::max());
-    if (rounded <= -kLimit) return FormatN0(std::numeric_limits<int64_t>::min() + 1);
+    if (rounded >= kLimit)
+        return FormatN0(std::numeric_limits<int64_t>::max());
+    if (rounded <= -kLimit)
+        return FormatN0(std::numeric_limits<int64_t>::min() + 1);
     const auto whole = static_cast<int64_t>(rounded);
     // -0.4 rounds to -0, shown as "0".
     return FormatN0(whole);

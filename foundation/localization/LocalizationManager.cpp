@@ -42,10 +42,14 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 std::string ApplyCase(std::string text, ChangeCase changeCase) {
     switch (changeCase) {
-        case ChangeCase::Uppercase: return TextCase::ToUpperInvariant(text);
-        case ChangeCase::Lowercase: return TextCase::ToLowerInvariant(text);
-        case ChangeCase::Capital: return TextCase::Capitalize(text);
-        case ChangeCase::None: break;
+        case ChangeCase::Uppercase:
+            return TextCase::ToUpperInvariant(text);
+        case ChangeCase::Lowercase:
+            return TextCase::ToLowerInvariant(text);
+        case ChangeCase::Capital:
+            return TextCase::Capitalize(text);
+        case ChangeCase::None:
+            break;
     }
     return text;
 }
@@ -54,8 +58,10 @@ std::string ApplyCase(std::string text, ChangeCase changeCase) {
 
 std::string LocalizationManager::GetLocalizedValue(std::string_view key, ChangeCase changeCase,
                                                    bool warningWhenNotFound) {
-    if (key.empty()) return "";
-    if (key.front() != '#') return std::string(key);
+    if (key.empty())
+        return "";
+    if (key.front() != '#')
+        return std::string(key);
 
     auto& state = S();
     std::string text;
@@ -65,7 +71,8 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key, ChangeC
         text = it->second;
     } else {
         if (warningWhenNotFound) {
-            Platform::Log::Warning(kTag, "Warning: Localization key \"" + std::string(key) + "\" not found");
+            Platform::Log::Warning(
+                kTag, "Warning: Localization key \"" + std::string(key) + "\" not found");
         }
         text = std::string(key);
         if (state.englishDictionary) {
@@ -93,14 +100,17 @@ std::string LocalizationManager::GetLocalizedValueWithSymbolReplace(std::string_
             haveText = true;
         }
     }
-    if (!haveText) text = GetLocalizedValue(key, ChangeCase::None, true);
+    if (!haveText)
+        text = GetLocalizedValue(key, ChangeCase::None, true);
 
     const std::string before = text;
     ReplaceAll(text, REPLACEABLE_STRING, s);
     if (text == before) {
         Platform::Log::Warning(
-            kTag, "Warning: Trying to insert a string in a localized text without replaceable symbol "
-                  "- Text Key: " + std::string(key));
+            kTag,
+            "Warning: Trying to insert a string in a localized text without replaceable symbol "
+            "- Text Key: " +
+                std::string(key));
     }
     return ApplyCase(std::move(text), changeCase);
 }
@@ -116,22 +126,36 @@ void LocalizationManager::LoadHelperEnglishLanguage() {
     S().englishDictionary = LocalizationParser::GetLocalization(Language::English);
 }
 
-Language LocalizationManager::GetCurrentLanguage() { return S().currentLanguage; }
+Language LocalizationManager::GetCurrentLanguage() {
+    return S().currentLanguage;
+}
 
-const CultureInfo& LocalizationManager::CurrentCultureInfo() { return *S().culture; }
+const CultureInfo& LocalizationManager::CurrentCultureInfo() {
+    return *S().culture;
+}
 
 const CultureInfo& LocalizationManager::GetCultureInfo(Language language) {
     switch (language) {
-        case Language::English: return CultureInfo::EnUS();
-        case Language::Spanish: return CultureInfo::EsES();
-        case Language::French: return CultureInfo::FrFR();
-        case Language::German: return CultureInfo::DeDE();
-        case Language::Italian: return CultureInfo::ItIT();
-        case Language::Portuguese: return CultureInfo::PtBR();
-        case Language::Russian: return CultureInfo::RuRU();
-        case Language::Chinese: return CultureInfo::ZhCN();
-        case Language::Japanese: return CultureInfo::JaJP();
-        case Language::Korean: return CultureInfo::KoKR();
+        case Language::English:
+            return CultureInfo::EnUS();
+        case Language::Spanish:
+            return CultureInfo::EsES();
+        case Language::French:
+            return CultureInfo::FrFR();
+        case Language::German:
+            return CultureInfo::DeDE();
+        case Language::Italian:
+            return CultureInfo::ItIT();
+        case Language::Portuguese:
+            return CultureInfo::PtBR();
+        case Language::Russian:
+            return CultureInfo::RuRU();
+        case Language::Chinese:
+            return CultureInfo::ZhCN();
+        case Language::Japanese:
+            return CultureInfo::JaJP();
+        case Language::Korean:
+            return CultureInfo::KoKR();
     }
     return CultureInfo::EnUS();
 }
@@ -153,33 +177,41 @@ void LocalizationManager::AddLanguage(Language language, std::string_view displa
     auto& names = S().displayNames;
     const bool known = std::any_of(names.begin(), names.end(),
                                    [&](const auto& entry) { return entry.first == language; });
-    if (!known) names.emplace_back(language, std::string(displayName));
+    if (!known)
+        names.emplace_back(language, std::string(displayName));
 }
 
 std::string LocalizationManager::GetLanguageDisplayName(Language language) {
     for (const auto& [registered, name] : S().displayNames) {
-        if (registered == language) return name;
+        if (registered == language)
+            return name;
     }
     return std::string(ToName(language));
 }
 
-const std::vector<std::pair<Language, std::string>>& LocalizationManager::GetLanguageDisplayNames() {
+const std::vector<std::pair<Language, std::string>>&
+LocalizationManager::GetLanguageDisplayNames() {
     return S().displayNames;
 }
 
 Language LocalizationManager::ParseStringToLanguage(std::string_view name) {
-    if (auto language = LanguageFromName(name)) return *language;
-    if (name == "ChineseSimplified" || name == "ChineseTraditional") return Language::Chinese;
-    if (name == "Catalan" || name == "Basque") return Language::Spanish;
+    if (auto language = LanguageFromName(name))
+        return *language;
+    if (name == "ChineseSimplified" || name == "ChineseTraditional")
+        return Language::Chinese;
+    if (name == "Catalan" || name == "Basque")
+        return Language::Spanish;
     return Language::English;
 }
 
 void LocalizationManager::SubscribeTextLabel(LocalizedLabel* label) {
-    if (!label) return;
+    if (!label)
+        return;
     auto& labels = S().textLabels;
     if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
         Platform::Log::Warning(
-            kTag, "Warning: Trying to subscribe a label for localization events more than one time");
+            kTag,
+            "Warning: Trying to subscribe a label for localization events more than one time");
         return;
     }
     labels.push_back(label);
@@ -201,12 +233,14 @@ void LocalizationManager::UpdateServerLocalization(const nlohmann::ordered_json&
         Platform::Log::Warning(kTag, "server texts are not a list; ignored");
         return;
     }
-    if (!state.dictionary) state.dictionary.emplace();
+    if (!state.dictionary)
+        state.dictionary.emplace();
     size_t applied = 0;
     for (const auto& entry : entries) {
         std::string key = Platform::Loose::GetText(entry, "key", "");
         // A text under an empty key could never be looked up.
-        if (key.empty()) continue;
+        if (key.empty())
+            continue;
         (*state.dictionary)[std::move(key)] = Platform::Loose::GetText(entry, "text", "");
         ++applied;
     }
@@ -216,7 +250,8 @@ void LocalizationManager::UpdateServerLocalization(const nlohmann::ordered_json&
     // skip the ones that unsubscribed meanwhile.
     const std::vector<LocalizedLabel*> labels = state.textLabels;
     for (LocalizedLabel* label : labels) {
-        if (IsTextLabelSubscribed(label)) label->UpdateLocalizedText();
+        if (IsTextLabelSubscribed(label))
+            label->UpdateLocalizedText();
     }
 
     std::vector<std::function<void()>> listeners;
@@ -235,7 +270,9 @@ void LocalizationManager::RemoveLanguageChangedListener(int id) {
     S().languageChangedListeners.erase(id);
 }
 
-bool LocalizationManager::IsLoaded() { return S().dictionary.has_value(); }
+bool LocalizationManager::IsLoaded() {
+    return S().dictionary.has_value();
+}
 
 void LocalizationManager::Shutdown() {
     auto& state = S();

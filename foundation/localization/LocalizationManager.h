@@ -33,7 +33,8 @@ public:
 
     // The text of a key (see above), with "<br>" and a backslash followed by
     // "n" turned into line breaks, then cased.
-    static std::string GetLocalizedValue(std::string_view key, ChangeCase changeCase = ChangeCase::None,
+    static std::string GetLocalizedValue(std::string_view key,
+                                         ChangeCase changeCase = ChangeCase::None,
                                          bool warningWhenNotFound = false);
     // The text of key with every "{%}" replaced by s; for s "1" the singular
     // entry (key + "_S") when there is one.

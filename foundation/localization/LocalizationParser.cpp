@@ -26,7 +26,8 @@ std::string_view Trim(std::string_view text) {
         std::string_view rest = text;
         bool ok = true;
         const char32_t c = TextCase::DecodeUtf8(rest, &ok);
-        if (!ok || !IsWhiteSpace(c)) break;
+        if (!ok || !IsWhiteSpace(c))
+            break;
         text = rest;
     }
     while (!text.empty()) {
@@ -39,7 +40,8 @@ std::string_view Trim(std::string_view text) {
         std::string_view last = text.substr(start);
         bool ok = true;
         const char32_t c = TextCase::DecodeUtf8(last, &ok);
-        if (!ok || !last.empty() || !IsWhiteSpace(c)) break;
+        if (!ok || !last.empty() || !IsWhiteSpace(c))
+            break;
         text = text.substr(0, start);
     }
     return text;
@@ -50,7 +52,8 @@ std::string Unquote(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         out.push_back(text[i]);
-        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
+            ++i;
     }
     return out;
 }
@@ -65,7 +68,8 @@ Dictionary LocalizationParser::GetLocalization(Language language) {
     Dictionary dictionary;
     auto text = Platform::Assets::ReadText(AssetKey(language));
     if (!text && language != Language::English) {
-        Platform::Log::Warning(kTag, "no texts for " + std::string(ToName(language)) + ", using English");
+        Platform::Log::Warning(kTag,
+                               "no texts for " + std::string(ToName(language)) + ", using English");
         text = Platform::Assets::ReadText(AssetKey(Language::English));
     }
     if (!text) {
@@ -77,7 +81,8 @@ Dictionary LocalizationParser::GetLocalization(Language language) {
 }
 
 void LocalizationParser::SplitTxtGrid(std::string_view text, Dictionary& dictionary) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     while (true) {
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -93,7 +98,8 @@ void LocalizationParser::SplitTxtGrid(std::string_view text, Dictionary& diction
                 dictionary.emplace(std::move(key), std::move(value));
             }
         }
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         text.remove_prefix(end + 1);
     }
 }

@@ -38,7 +38,8 @@ public:
 
     // Sets the key and suffix; a replaceValue replaces lastReplacedText (an
     // empty one clears it, none keeps it). Then refreshes.
-    void SetValues(std::string_view key, std::optional<std::string_view> replaceValue = std::nullopt,
+    void SetValues(std::string_view key,
+                   std::optional<std::string_view> replaceValue = std::nullopt,
                    std::string_view newSuffix = "");
     // Shows the key's text (the key itself when the text is empty), with
     // lastReplacedText put in for "{%}" when there is one.

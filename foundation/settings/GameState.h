@@ -237,7 +237,8 @@ public:
     // was). Reading gives nothing when there is no set yet, when the file is
     // damaged (moved aside and logged) or cannot be read.
     [[nodiscard]] static bool AddPurchaseReceiptNotValidatedByServerYet(std::string_view receipt);
-    [[nodiscard]] static bool RemovePurchaseReceiptNotValidatedByServerYet(std::string_view receipt);
+    [[nodiscard]] static bool RemovePurchaseReceiptNotValidatedByServerYet(
+        std::string_view receipt);
     static std::optional<std::set<std::string>> GetAllPurchaseReceiptsNotValidatedByServerYet();
     static std::string ReceiptsPath();
 

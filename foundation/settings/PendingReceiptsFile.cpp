@@ -18,10 +18,17 @@ std::string Escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out.push_back(c);
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -32,17 +39,26 @@ std::optional<std::string> Unescape(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n') return std::nullopt;
+        if (c == '\r' || c == '\n')
+            return std::nullopt;
         if (c != '\\') {
             out.push_back(c);
             continue;
         }
-        if (++i == text.size()) return std::nullopt;
+        if (++i == text.size())
+            return std::nullopt;
         switch (text[i]) {
-            case '\\': out.push_back('\\'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            default: return std::nullopt;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return out;
@@ -52,7 +68,8 @@ std::optional<std::string> Unescape(std::string_view text) {
 // (every line the writer makes ends with one).
 std::optional<std::string_view> NextLine(std::string_view& text) {
     const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
+    if (end == std::string_view::npos)
+        return std::nullopt;
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
     return line;
@@ -61,9 +78,12 @@ std::optional<std::string_view> NextLine(std::string_view& text) {
 bool Change(const fs::path& file, std::string_view receipt, bool add) {
     auto read = PendingReceiptsFile::Read(file);
     switch (read.status) {
-        case PendingReceiptsFile::EReadStatus::OK: break;
+        case PendingReceiptsFile::EReadStatus::OK:
+            break;
         case PendingReceiptsFile::EReadStatus::ABSENT:
-        case PendingReceiptsFile::EReadStatus::EMPTY: read.receipts.clear(); break;
+        case PendingReceiptsFile::EReadStatus::EMPTY:
+            read.receipts.clear();
+            break;
         case PendingReceiptsFile::EReadStatus::UNREADABLE:
             Platform::Log::Error(kTag, "cannot read " + file.string() + "; receipt not recorded");
             return false;
@@ -75,8 +95,8 @@ bool Change(const fs::path& file, std::string_view receipt, bool add) {
                                                " cannot be kept aside; receipt not recorded");
                 return false;
             }
-            Platform::Log::Error(kTag, "damaged receipts file kept as " + aside->string() +
-                                           "; starting a new set");
+            Platform::Log::Error(
+                kTag, "damaged receipts file kept as " + aside->string() + "; starting a new set");
             read.receipts.clear();
             break;
         }
@@ -109,35 +129,48 @@ std::string PendingReceiptsFile::Encode(const Receipts& receipts) {
 
 std::optional<PendingReceiptsFile::Receipts> PendingReceiptsFile::Decode(std::string_view bytes) {
     auto header = NextLine(bytes);
-    if (!header || *header != kHeader) return std::nullopt;
+    if (!header || *header != kHeader)
+        return std::nullopt;
     auto countLine = NextLine(bytes);
-    if (!countLine || countLine->empty()) return std::nullopt;
+    if (!countLine || countLine->empty())
+        return std::nullopt;
     size_t count = 0;
-    auto [end, ec] = std::from_chars(countLine->data(), countLine->data() + countLine->size(), count);
-    if (ec != std::errc() || end != countLine->data() + countLine->size()) return std::nullopt;
+    auto [end, ec] =
+        std::from_chars(countLine->data(), countLine->data() + countLine->size(), count);
+    if (ec != std::errc() || end != countLine->data() + countLine->size())
+        return std::nullopt;
     // Each receipt takes at least its line feed; a larger count is damage.
-    if (count > bytes.size()) return std::nullopt;
+    if (count > bytes.size())
+        return std::nullopt;
     Receipts receipts;
     for (size_t i = 0; i < count; ++i) {
         auto line = NextLine(bytes);
-        if (!line) return std::nullopt;
+        if (!line)
+            return std::nullopt;
         auto receipt = Unescape(*line);
-        if (!receipt || !receipts.insert(std::move(*receipt)).second) return std::nullopt;
+        if (!receipt || !receipts.insert(std::move(*receipt)).second)
+            return std::nullopt;
     }
-    if (!bytes.empty()) return std::nullopt;
+    if (!bytes.empty())
+        return std::nullopt;
     return receipts;
 }
 
 PendingReceiptsFile::ReadResult PendingReceiptsFile::Read(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return {EReadStatus::ABSENT, {}};
-    if (ec || !fs::is_regular_file(status)) return {EReadStatus::UNREADABLE, {}};
+    if (status.type() == fs::file_type::not_found)
+        return {EReadStatus::ABSENT, {}};
+    if (ec || !fs::is_regular_file(status))
+        return {EReadStatus::UNREADABLE, {}};
     auto bytes = Platform::Files::ReadAll(file);
-    if (!bytes) return {EReadStatus::UNREADABLE, {}};
-    if (bytes->empty()) return {EReadStatus::EMPTY, {}};
+    if (!bytes)
+        return {EReadStatus::UNREADABLE, {}};
+    if (bytes->empty())
+        return {EReadStatus::EMPTY, {}};
     auto receipts = Decode(*bytes);
-    if (!receipts) return {EReadStatus::DAMAGED, {}};
+    if (!receipts)
+        return {EReadStatus::DAMAGED, {}};
     return {EReadStatus::OK, std::move(*receipts)};
 }
 
@@ -156,8 +189,10 @@ bool PendingReceiptsFile::Remove(const fs::path& file, std::string_view receipt)
 std::optional<PendingReceiptsFile::Receipts> PendingReceiptsFile::ReadAll(const fs::path& file) {
     auto read = Read(file);
     switch (read.status) {
-        case EReadStatus::OK: return std::move(read.receipts);
-        case EReadStatus::EMPTY: return std::nullopt;
+        case EReadStatus::OK:
+            return std::move(read.receipts);
+        case EReadStatus::EMPTY:
+            return std::nullopt;
         case EReadStatus::ABSENT:
             if (!Platform::Files::WriteAtomically(file, "")) {
                 Platform::Log::Error(kTag, "cannot create " + file.string());
@@ -171,8 +206,8 @@ std::optional<PendingReceiptsFile::Receipts> PendingReceiptsFile::ReadAll(const 
             if (aside) {
                 Platform::Log::Error(kTag, "damaged receipts file kept as " + aside->string());
             } else {
-                Platform::Log::Error(kTag, "damaged receipts file " + file.string() +
-                                               " could not be moved aside");
+                Platform::Log::Error(
+                    kTag, "damaged receipts file " + file.string() + " could not be moved aside");
             }
             return std::nullopt;
         }

@@ -50,13 +50,15 @@ std::string Base(std::string_view url) {
 
 void WarnUnlessSecure(std::string_view what, std::string_view url) {
     if (url.substr(0, 8) != "https://" && url.substr(0, 6) != "wss://") {
-        Platform::Log::Warning(kTag, std::string(what) + " is not a TLS address: " + std::string(url));
+        Platform::Log::Warning(kTag,
+                               std::string(what) + " is not a TLS address: " + std::string(url));
     }
 }
 
 Endpoints Defaults() {
     return Endpoints{WithSocketPath(KORVANE_SERVER_URL), WithSocketPath(KORVANE_STAGING_SERVER_URL),
-                     WithSocketPath(KORVANE_SERVER_URL), Base(KORVANE_VERSION_URL), Base(KORVANE_LOG_URL)};
+                     WithSocketPath(KORVANE_SERVER_URL), Base(KORVANE_VERSION_URL),
+                     Base(KORVANE_LOG_URL)};
 }
 
 Endpoints& Current() {
@@ -66,11 +68,21 @@ Endpoints& Current() {
 
 }  // namespace
 
-const std::string& Constants::SOCKET_SERVER() { return Current().socket; }
-const std::string& Constants::PRODUCTION_SOCKET_SERVER() { return Current().production; }
-const std::string& Constants::STAGING_SOCKET_SERVER() { return Current().staging; }
-const std::string& Constants::VERSION_URL() { return Current().version; }
-const std::string& Constants::LOG_URL() { return Current().log; }
+const std::string& Constants::SOCKET_SERVER() {
+    return Current().socket;
+}
+const std::string& Constants::PRODUCTION_SOCKET_SERVER() {
+    return Current().production;
+}
+const std::string& Constants::STAGING_SOCKET_SERVER() {
+    return Current().staging;
+}
+const std::string& Constants::VERSION_URL() {
+    return Current().version;
+}
+const std::string& Constants::LOG_URL() {
+    return Current().log;
+}
 
 void Constants::SetSocketServer(std::string_view url) {
     WarnUnlessSecure("socket endpoint", url);
@@ -93,6 +105,8 @@ void Constants::SetLogUrl(std::string_view url) {
     Current().log = Base(url);
 }
 
-void Constants::ResetEndpoints() { Current() = Defaults(); }
+void Constants::ResetEndpoints() {
+    Current() = Defaults();
+}
 
 }  // namespace Korvane

@@ -51,7 +51,8 @@ struct Constants {
     static constexpr std::string_view STORE_GOOGLE_PLAY_LINK =
         "https://store.korvane.example/apps/details?id=com.korvane.game";
     static constexpr std::string_view FEEDBACK_EMAIL = "support@korvane.example";
-    static constexpr std::string_view PRIVACY_POLICY_LINK = "https://www.korvane.example/privacy.html";
+    static constexpr std::string_view PRIVACY_POLICY_LINK =
+        "https://www.korvane.example/privacy.html";
     static constexpr std::string_view TERMS_OF_USE_LINK = "https://www.korvane.example/terms.html";
 
     static constexpr std::string_view K_MAIN_MENU_SCENE_NAME = "menuScene";
@@ -61,7 +62,7 @@ struct Constants {
     static constexpr std::string_view K_CONNECTION_SCENE_NAME = "connection";
     static constexpr std::string_view K_TUTORIAL_ARENA_SCENE_NAME = "arena00";
     static constexpr std::array<std::string_view, 3> K_ARENA_SCENE_NAMES{"arena01", "arena02",
-                                                                          "arena03"};
+                                                                         "arena03"};
 
     static constexpr float VALUE_NOT_FOUND = -404.0f;
 

@@ -2,6 +2,8 @@
 
 namespace Korvane {
 
-void DestroyIfNotEditor::Awake() { Platform::Destroy(GetGameObject()); }
+void DestroyIfNotEditor::Awake() {
+    Platform::Destroy(GetGameObject());
+}
 
 }  // namespace Korvane

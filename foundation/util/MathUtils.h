@@ -18,7 +18,14 @@ namespace Korvane {
 
 class MathUtils {
 public:
-    enum class E3DAxisDirection : int { X = 0, Y = 1, Z = 2, MINUS_X = 3, MINUS_Y = 4, MINUS_Z = 5 };
+    enum class E3DAxisDirection : int {
+        X = 0,
+        Y = 1,
+        Z = 2,
+        MINUS_X = 3,
+        MINUS_Y = 4,
+        MINUS_Z = 5
+    };
 
     static constexpr float PI = 3.1415927f;
     static constexpr float DOUBLE_PI = 6.2831855f;

@@ -12,15 +12,20 @@ MessageBoxHook::Handler& Installed() {
 
 }  // namespace
 
-void MessageBoxHook::SetHandler(Handler handler) { Installed() = std::move(handler); }
+void MessageBoxHook::SetHandler(Handler handler) {
+    Installed() = std::move(handler);
+}
 
-bool MessageBoxHook::HasHandler() { return static_cast<bool>(Installed()); }
+bool MessageBoxHook::HasHandler() {
+    return static_cast<bool>(Installed());
+}
 
 void MessageBoxHook::Show(const MessageBoxRequest& request) {
     // A copy, so a handler that replaces itself while it runs stays alive.
     Handler handler = Installed();
     if (!handler) {
-        Platform::Log::Info("MessageBox", "no dialogs to show \"" + request.title + "\": " + request.text);
+        Platform::Log::Info("MessageBox",
+                            "no dialogs to show \"" + request.title + "\": " + request.text);
         return;
     }
     handler(request);

@@ -36,44 +36,69 @@ std::string MapText(std::string_view text, Map map) {
 }  // namespace
 
 char32_t ToUpper(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c < 0x80) return c;
-    if ((c >= 0x00E0 && c <= 0x00FE && c != 0x00F7)) return c - 0x20;
-    if (c == 0x00FF) return 0x0178;
-    if (c == 0x0131) return 'I';
-    if (c == 0x017F) return 'S';
-    if (InPairRange(c)) return (c % 2 == 1) ? c - 1 : c;
-    if (InOddPairRange(c)) return (c % 2 == 0) ? c - 1 : c;
-    if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
-    if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
-    if (c == 0x04CF) return 0x04C0;
-    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c < 0x80)
+        return c;
+    if ((c >= 0x00E0 && c <= 0x00FE && c != 0x00F7))
+        return c - 0x20;
+    if (c == 0x00FF)
+        return 0x0178;
+    if (c == 0x0131)
+        return 'I';
+    if (c == 0x017F)
+        return 'S';
+    if (InPairRange(c))
+        return (c % 2 == 1) ? c - 1 : c;
+    if (InOddPairRange(c))
+        return (c % 2 == 0) ? c - 1 : c;
+    if (c >= 0x0430 && c <= 0x044F)
+        return c - 0x20;
+    if (c >= 0x0450 && c <= 0x045F)
+        return c - 0x50;
+    if (c == 0x04CF)
+        return 0x04C0;
+    if (c >= 0xFF41 && c <= 0xFF5A)
+        return c - 0x20;
     return c;
 }
 
 char32_t ToLower(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c < 0x80) return c;
-    if ((c >= 0x00C0 && c <= 0x00DE && c != 0x00D7)) return c + 0x20;
-    if (c == 0x0178) return 0x00FF;
-    if (c == 0x0130) return 'i';
-    if (InPairRange(c)) return (c % 2 == 0) ? c + 1 : c;
-    if (InOddPairRange(c)) return (c % 2 == 1) ? c + 1 : c;
-    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
-    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
-    if (c == 0x04C0) return 0x04CF;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c < 0x80)
+        return c;
+    if ((c >= 0x00C0 && c <= 0x00DE && c != 0x00D7))
+        return c + 0x20;
+    if (c == 0x0178)
+        return 0x00FF;
+    if (c == 0x0130)
+        return 'i';
+    if (InPairRange(c))
+        return (c % 2 == 0) ? c + 1 : c;
+    if (InOddPairRange(c))
+        return (c % 2 == 1) ? c + 1 : c;
+    if (c >= 0x0410 && c <= 0x042F)
+        return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F)
+        return c + 0x50;
+    if (c == 0x04C0)
+        return 0x04CF;
+    if (c >= 0xFF21 && c <= 0xFF3A)
+        return c + 0x20;
     return c;
 }
 
 char32_t DecodeUtf8(std::string_view& text, bool* ok) {
     auto fail = [&]() {
-        if (ok) *ok = false;
+        if (ok)
+            *ok = false;
         char32_t c = static_cast<unsigned char>(text.front());
         text.remove_prefix(1);
         return c;
     };
-    if (ok) *ok = true;
+    if (ok)
+        *ok = true;
     const auto b0 = static_cast<unsigned char>(text.front());
     if (b0 < 0x80) {
         text.remove_prefix(1);
@@ -93,15 +118,18 @@ char32_t DecodeUtf8(std::string_view& text, bool* ok) {
     } else {
         return fail();
     }
-    if (text.size() < length) return fail();
+    if (text.size() < length)
+        return fail();
     for (size_t i = 1; i < length; ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if ((b & 0xC0) != 0x80) return fail();
+        if ((b & 0xC0) != 0x80)
+            return fail();
         c = (c << 6) | (b & 0x3F);
     }
     // Overlong forms, surrogates and values past the last code point are not text.
     static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return fail();
+    if (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return fail();
     text.remove_prefix(length);
     return c;
 }

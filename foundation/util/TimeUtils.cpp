@@ -12,7 +12,8 @@ namespace {
 // countdown reaches (about 31 years) so the arithmetic below cannot overflow.
 int64_t WholeSeconds(double seconds) {
     constexpr double kMax = 1e9;
-    if (!(seconds > 0)) return 0;
+    if (!(seconds > 0))
+        return 0;
     return static_cast<int64_t>(std::floor(std::min(seconds, kMax)));
 }
 
@@ -40,7 +41,8 @@ TimeUtils::DateTime TimeUtils::FromUnixTime(double seconds) {
     // Years 1 and 9999, the range of the engine's date type.
     constexpr double kMin = -62135596800.0;
     constexpr double kMax = 253402300799.0;
-    if (std::isnan(seconds)) seconds = 0;
+    if (std::isnan(seconds))
+        seconds = 0;
     seconds = std::clamp(seconds, kMin, kMax);
     const auto milliseconds = static_cast<int64_t>(std::llround(seconds * 1000.0));
     return DateTime(std::chrono::milliseconds(milliseconds));

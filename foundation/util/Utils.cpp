@@ -27,7 +27,8 @@ std::string Hex2(unsigned value) {
 }
 
 unsigned Channel(float fraction) {
-    if (!std::isfinite(fraction)) return 0;
+    if (!std::isfinite(fraction))
+        return 0;
     // Halves go to the even neighbour, as the engine rounds.
     return static_cast<unsigned>(std::clamp(std::nearbyint(fraction * 255.0f), 0.0f, 255.0f));
 }
@@ -61,7 +62,8 @@ std::string Utils::SetRarityColorToText(std::string_view text) {
     std::string out(text);
     for (int n = 1; n <= 5; ++n) {
         const std::string marker = "=#@" + std::to_string(n) + ">";
-        if (out.find(marker) == std::string::npos) continue;
+        if (out.find(marker) == std::string::npos)
+            continue;
         ReplaceAll(out, marker, "=#" + ColorToHexRGB(Constants::K_COLOR_RARITIES[n - 1]) + ">");
         return out;
     }
@@ -70,7 +72,8 @@ std::string Utils::SetRarityColorToText(std::string_view text) {
 
 std::string Utils::GetNameWithCodeColor(std::string_view name) {
     const size_t hash = name.rfind('#');
-    if (hash == std::string_view::npos) return std::string(name);
+    if (hash == std::string_view::npos)
+        return std::string(name);
     return std::string(name.substr(0, hash)) + "<color=#" +
            ColorToHexRGBA(Constants::K_NAME_CODE_COLOR) + ">" + std::string(name.substr(hash)) +
            "</color>";
@@ -83,13 +86,15 @@ std::string Utils::GetNameWithoutCode(std::string_view name) {
 
 char32_t Utils::ValidateChar(std::string_view forbiddenCharacters, char32_t c) {
     while (!forbiddenCharacters.empty()) {
-        if (TextCase::DecodeUtf8(forbiddenCharacters) == c) return U'\0';
+        if (TextCase::DecodeUtf8(forbiddenCharacters) == c)
+            return U'\0';
     }
     return c;
 }
 
 void Utils::SetNewNoRepeatDesignEvent(std::string_view eventName) {
-    if (GameState::GetDesignEventDone(eventName)) return;
+    if (GameState::GetDesignEventDone(eventName))
+        return;
     Platform::Analytics::Instance().NewDesignEvent(eventName);
     GameState::SetDesignEventDone(eventName, true);
     Platform::Log::Info("Analytics", std::string(eventName));
@@ -97,7 +102,8 @@ void Utils::SetNewNoRepeatDesignEvent(std::string_view eventName) {
 
 bool Utils::HandleEnoughEquipInventorySpace(const CharacterData& characterData, int numItems,
                                             EItemType itemsType) {
-    if (characterData.CheckIfEnoughEquipInventorySpace(numItems, itemsType)) return true;
+    if (characterData.CheckIfEnoughEquipInventorySpace(numItems, itemsType))
+        return true;
     MessageBoxHook::Show(MessageBoxRequest{
         LocalizationManager::GetLocalizedValue("#notice"),
         LocalizationManager::GetLocalizedValue("#not_enough_equip_inventory_space"),
@@ -105,7 +111,9 @@ bool Utils::HandleEnoughEquipInventorySpace(const CharacterData& characterData, 
     return false;
 }
 
-void Utils::CopyToClipboard(std::string_view text) { Platform::Clipboard::SetText(text); }
+void Utils::CopyToClipboard(std::string_view text) {
+    Platform::Clipboard::SetText(text);
+}
 
 int Utils::GetEnemyDifficulty(float enemyStats) {
     return GetEnemyDifficulty(enemyStats, CharacterManager::Player);
@@ -117,42 +125,59 @@ int Utils::GetEnemyDifficulty(float enemyStats, const CharacterData& player) {
     // Compared as 10 d against 3 a and a, so that a difference of exactly 10 %
     // or 30 % lands on the bound (0) instead of on either side by rounding.
     const double tenTimes = 10.0 * difference;
-    if (tenTimes > 3.0 * strength) return 2;
-    if (tenTimes > strength && tenTimes < 3.0 * strength) return 1;
+    if (tenTimes > 3.0 * strength)
+        return 2;
+    if (tenTimes > strength && tenTimes < 3.0 * strength)
+        return 1;
     return 0;
 }
 
 std::optional<std::string_view> Utils::GetCurrencyInfoKey(Currency currency) {
     switch (currency) {
-        case Currency::Gold: return "#lore_gold";
-        case Currency::Gems: return "#lore_gems";
-        case Currency::Medals: return "#lore_medals";
-        case Currency::Tharnite: return "#lore_tharnite";
+        case Currency::Gold:
+            return "#lore_gold";
+        case Currency::Gems:
+            return "#lore_gems";
+        case Currency::Medals:
+            return "#lore_medals";
+        case Currency::Tharnite:
+            return "#lore_tharnite";
         case Currency::EnergyPack1:
         case Currency::EnergyPack2:
-        case Currency::EnergyPack3: return "#lore_energy";
+        case Currency::EnergyPack3:
+            return "#lore_energy";
         case Currency::ManaPack1:
         case Currency::ManaPack2:
-        case Currency::ManaPack3: return "#lore_mana";
+        case Currency::ManaPack3:
+            return "#lore_mana";
         case Currency::ProtectionTime1:
         case Currency::ProtectionTime2:
-        case Currency::ProtectionTime3: return "#lore_protection";
-        case Currency::ScrollName: return "#lore_scroll_name";
-        case Currency::ScrollTalent: return "#lore_scroll_talent";
-        case Currency::ScrollClass: return "#lore_scroll_class";
-        case Currency::Rage: return "#lore_rage";
-        case Currency::CloneTool: return "#lore_clone_tool";
-        default: return std::nullopt;
+        case Currency::ProtectionTime3:
+            return "#lore_protection";
+        case Currency::ScrollName:
+            return "#lore_scroll_name";
+        case Currency::ScrollTalent:
+            return "#lore_scroll_talent";
+        case Currency::ScrollClass:
+            return "#lore_scroll_class";
+        case Currency::Rage:
+            return "#lore_rage";
+        case Currency::CloneTool:
+            return "#lore_clone_tool";
+        default:
+            return std::nullopt;
     }
 }
 
 void Utils::ShowCurrencyInfo(Currency currency) {
     auto key = GetCurrencyInfoKey(currency);
-    if (!key) return;
+    if (!key)
+        return;
     MessageBoxHook::Show(MessageBoxRequest{
         LocalizationManager::GetLocalizedValue("#information", ChangeCase::Uppercase),
         LocalizationManager::GetLocalizedValue(*key),
-        LocalizationManager::GetLocalizedValue("#OK", ChangeCase::Uppercase), EColor::BLUE, nullptr});
+        LocalizationManager::GetLocalizedValue("#OK", ChangeCase::Uppercase), EColor::BLUE,
+        nullptr});
 }
 
 std::string Utils::ColorToHexRGB(const glm::vec4& color) {

@@ -28,13 +28,17 @@ void LocalAnalyticsService::NewDesignEvent(std::string_view eventName) {
 
 namespace Analytics {
 
-AnalyticsService& Instance() { return *Installed(); }
+AnalyticsService& Instance() {
+    return *Installed();
+}
 
 void SetService(std::unique_ptr<AnalyticsService> service) {
     Installed() = service ? std::move(service) : std::make_unique<LocalAnalyticsService>();
 }
 
-LocalAnalyticsService* Local() { return dynamic_cast<LocalAnalyticsService*>(Installed().get()); }
+LocalAnalyticsService* Local() {
+    return dynamic_cast<LocalAnalyticsService*>(Installed().get());
+}
 
 }  // namespace Analytics
 }  // namespace Platform

@@ -17,8 +17,12 @@ void SetText(std::string_view text) {
     Log::Info("Clipboard", "copied " + std::to_string(text.size()) + " bytes");
 }
 
-const std::string& GetText() { return Slot(); }
+const std::string& GetText() {
+    return Slot();
+}
 
-void Clear() { Slot().clear(); }
+void Clear() {
+    Slot().clear();
+}
 
 }  // namespace Platform::Clipboard

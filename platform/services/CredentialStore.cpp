@@ -28,7 +28,7 @@ constexpr size_t kTagSize = 16;
 using Key = std::array<unsigned char, kKeySize>;
 
 struct KeyState {
-    fs::path file;      // the key file the key belongs to
+    fs::path file;  // the key file the key belongs to
     Key key{};
     bool loaded = false;
     bool persisted = false;
@@ -53,15 +53,19 @@ std::string Base64Encode(const std::vector<unsigned char>& bytes) {
 }
 
 std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
-    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    if (text.empty() || text.size() % 4 != 0)
+        return std::nullopt;
     std::vector<unsigned char> out(3 * (text.size() / 4));
     int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                             static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
+    if (n < 0)
+        return std::nullopt;
     // EVP_DecodeBlock keeps the padding bytes as zeros; drop them.
     size_t padding = 0;
-    if (text.back() == '=') ++padding;
-    if (text.size() >= 2 && text[text.size() - 2] == '=') ++padding;
+    if (text.back() == '=')
+        ++padding;
+    if (text.size() >= 2 && text[text.size() - 2] == '=')
+        ++padding;
     out.resize(static_cast<size_t>(n) - padding);
     return out;
 }
@@ -88,7 +92,8 @@ bool EnsureKey() {
     auto& state = State();
     const fs::path file = CredentialStore::KeyFilePath();
     if (state.loaded && state.file == file) {
-        if (!state.persisted) TryPersist(state);
+        if (!state.persisted)
+            TryPersist(state);
         return true;
     }
     OPENSSL_cleanse(state.key.data(), state.key.size());
@@ -104,14 +109,15 @@ bool EnsureKey() {
             OPENSSL_cleanse(bytes->data(), bytes->size());
             state.loaded = true;
             state.persisted = true;
-            struct stat info{};
+            struct stat info {};
             if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
                 Log::Warning(kTag, "device key was readable by others; restricting it");
                 ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
             }
             return true;
         }
-        if (bytes) OPENSSL_cleanse(bytes->data(), bytes->size());
+        if (bytes)
+            OPENSSL_cleanse(bytes->data(), bytes->size());
         auto aside = Files::MoveAside(file);
         Log::Warning(kTag, "device key unreadable, making a new one; stored credentials are lost" +
                                std::string(aside ? ", old key kept as " + aside->string() : ""));
@@ -129,7 +135,9 @@ bool EnsureKey() {
 
 }  // namespace
 
-fs::path CredentialStore::KeyFilePath() { return DataFolder::Get() / kKeyFileName; }
+fs::path CredentialStore::KeyFilePath() {
+    return DataFolder::Get() / kKeyFileName;
+}
 
 void CredentialStore::Forget() {
     auto& state = State();
@@ -142,28 +150,31 @@ bool CredentialStore::IsProtected(std::string_view stored) {
 }
 
 std::optional<std::string> CredentialStore::Protect(std::string_view name, std::string_view plain) {
-    if (!EnsureKey()) return std::nullopt;
+    if (!EnsureKey())
+        return std::nullopt;
     const Key& key = State().key;
 
     std::vector<unsigned char> out(kNonceSize + plain.size() + kTagSize);
     unsigned char* nonce = out.data();
     unsigned char* cipherText = out.data() + kNonceSize;
-    if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) return std::nullopt;
+    if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1)
+        return std::nullopt;
 
     CipherContext ctx(EVP_CIPHER_CTX_new());
     int len = 0;
-    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &len,
-                                reinterpret_cast<const unsigned char*>(name.data()),
-                                static_cast<int>(name.size())) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), cipherText, &len,
-                                reinterpret_cast<const unsigned char*>(plain.data()),
-                                static_cast<int>(plain.size())) == 1 &&
-              EVP_EncryptFinal_ex(ctx.get(), cipherText + len, &len) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
-                                  cipherText + plain.size()) == 1;
+    bool ok =
+        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len,
+                          reinterpret_cast<const unsigned char*>(name.data()),
+                          static_cast<int>(name.size())) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), cipherText, &len,
+                          reinterpret_cast<const unsigned char*>(plain.data()),
+                          static_cast<int>(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), cipherText + len, &len) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipherText + plain.size()) ==
+            1;
     if (!ok) {
         Log::Error(kTag, "cannot seal a credential");
         return std::nullopt;
@@ -171,11 +182,15 @@ std::optional<std::string> CredentialStore::Protect(std::string_view name, std::
     return std::string(kSealedPrefix) + Base64Encode(out);
 }
 
-std::optional<std::string> CredentialStore::Unprotect(std::string_view name, std::string_view sealed) {
-    if (!IsProtected(sealed)) return std::nullopt;
+std::optional<std::string> CredentialStore::Unprotect(std::string_view name,
+                                                      std::string_view sealed) {
+    if (!IsProtected(sealed))
+        return std::nullopt;
     auto bytes = Base64Decode(sealed.substr(kSealedPrefix.size()));
-    if (!bytes || bytes->size() < kNonceSize + kTagSize) return std::nullopt;
-    if (!EnsureKey()) return std::nullopt;
+    if (!bytes || bytes->size() < kNonceSize + kTagSize)
+        return std::nullopt;
+    if (!EnsureKey())
+        return std::nullopt;
     const Key& key = State().key;
 
     const unsigned char* nonce = bytes->data();
@@ -188,16 +203,17 @@ std::optional<std::string> CredentialStore::Unprotect(std::string_view name, std
     auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
     CipherContext ctx(EVP_CIPHER_CTX_new());
     int len = 0;
-    bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), nullptr, &len,
-                                reinterpret_cast<const unsigned char*>(name.data()),
-                                static_cast<int>(name.size())) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), plainBytes, &len, cipherText,
-                                static_cast<int>(cipherSize)) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
-              EVP_DecryptFinal_ex(ctx.get(), plainBytes + len, &len) == 1;
+    bool ok =
+        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len,
+                          reinterpret_cast<const unsigned char*>(name.data()),
+                          static_cast<int>(name.size())) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), plainBytes, &len, cipherText, static_cast<int>(cipherSize)) ==
+            1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
+        EVP_DecryptFinal_ex(ctx.get(), plainBytes + len, &len) == 1;
     if (!ok) {
         OPENSSL_cleanse(plain.data(), plain.size());
         return std::nullopt;

@@ -33,9 +33,11 @@ protected:
 
     // English and Spanish loaded, Spanish current.
     void LoadEnglishAndSpanish() {
-        WriteAsset("english", "#both=English both\n#english_only=Only in English\n#plural={%} swords\n"
-                              "#plural_S={%} sword\n#count=Count {%}");
-        WriteAsset("spanish", "#both=Ambos\n#plural={%} espadas\n#count=Cuenta {%}\n#no_symbol=Fijo");
+        WriteAsset("english",
+                   "#both=English both\n#english_only=Only in English\n#plural={%} swords\n"
+                   "#plural_S={%} sword\n#count=Count {%}");
+        WriteAsset("spanish",
+                   "#both=Ambos\n#plural={%} espadas\n#count=Cuenta {%}\n#no_symbol=Fijo");
         Localization::LocalizationManager::LoadHelperEnglishLanguage();
         Localization::LocalizationManager::LoadLanguage(Localization::Language::Spanish);
     }

@@ -15,14 +15,16 @@ using Testing::LocalizationTest;
 using M = LocalizationManager;
 
 constexpr std::string_view kParseWarning =
-    "Warning: Error parsing localization file. Avoid empty lines (including at the end of file) and "
+    "Warning: Error parsing localization file. Avoid empty lines (including at the end of file) "
+    "and "
     "check that every row has at least 2 columms";
 
 using Lookup = LocalizationTest;
 
 TEST_F(Lookup, KeysFallBackToEnglishThenToTheKey) {
-    WriteAsset("english", "#both=English both\n#english_only=Only in English\n#two=one<br>two\n"
-                          "#slash=one\\ntwo\n#mixed=hELLO wORLD\n#accents=élan ñandú");
+    WriteAsset("english",
+               "#both=English both\n#english_only=Only in English\n#two=one<br>two\n"
+               "#slash=one\\ntwo\n#mixed=hELLO wORLD\n#accents=élan ñandú");
     WriteAsset("spanish", "#both=Ambos\n#empty=");
     M::LoadHelperEnglishLanguage();
     M::LoadLanguage(Language::Spanish);
@@ -78,23 +80,24 @@ TEST_F(Lookup, SingularAndValueInsertion) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"#plural", "1", "1 sword"},     // singular only in English, still used
-        {"#plural", "2", "2 espadas"},
-        {"#plural", "0", "0 espadas"},
-        {"#count", "1", "Cuenta 1"},     // no singular anywhere: the plain text
-        {"#count", "", "Cuenta "},
-        {"#missing", "3", "#missing"},
+        {"#plural", "1", "1 sword"},  // singular only in English, still used
+        {"#plural", "2", "2 espadas"}, {"#plural", "0", "0 espadas"},
+        {"#count", "1", "Cuenta 1"},  // no singular anywhere: the plain text
+        {"#count", "", "Cuenta "},     {"#missing", "3", "#missing"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(M::GetLocalizedValueWithSymbolReplace(c.key, c.value), c.expected) << c.key << " " << c.value;
+        EXPECT_EQ(M::GetLocalizedValueWithSymbolReplace(c.key, c.value), c.expected)
+            << c.key << " " << c.value;
     }
-    EXPECT_EQ(M::GetLocalizedValueWithSymbolReplace("#plural", "2", ChangeCase::Uppercase), "2 ESPADAS");
+    EXPECT_EQ(M::GetLocalizedValueWithSymbolReplace("#plural", "2", ChangeCase::Uppercase),
+              "2 ESPADAS");
 
     Platform::LogCapture log;
     EXPECT_EQ(M::GetLocalizedValueWithSymbolReplace("#no_symbol", "5"), "Fijo");
-    EXPECT_TRUE(log.Contains(
-        "Warning: Trying to insert a string in a localized text without replaceable symbol - Text Key: "
-        "#no_symbol"));
+    EXPECT_TRUE(
+        log.Contains("Warning: Trying to insert a string in a localized text without replaceable "
+                     "symbol - Text Key: "
+                     "#no_symbol"));
 }
 
 TEST_F(Lookup, ParserSplitsAtTheFirstEqualsAndTrims) {
@@ -145,17 +148,27 @@ TEST_F(Lookup, MissingAssetsFallBack) {
 
 TEST_F(Lookup, LanguageNamesFromThePlatform) {
     const std::vector<std::pair<std::string, Language>> cases = {
-        {"English", Language::English},      {"Spanish", Language::Spanish},
-        {"French", Language::French},        {"German", Language::German},
-        {"Italian", Language::Italian},      {"Portuguese", Language::Portuguese},
-        {"Chinese", Language::Chinese},      {"Russian", Language::Russian},
-        {"Japanese", Language::Japanese},    {"Korean", Language::Korean},
-        {"ChineseSimplified", Language::Chinese}, {"ChineseTraditional", Language::Chinese},
-        {"Catalan", Language::Spanish},      {"Basque", Language::Spanish},
-        {"Dutch", Language::English},        {"spanish", Language::English},
-        {"", Language::English},             {"Unknown", Language::English},
+        {"English", Language::English},
+        {"Spanish", Language::Spanish},
+        {"French", Language::French},
+        {"German", Language::German},
+        {"Italian", Language::Italian},
+        {"Portuguese", Language::Portuguese},
+        {"Chinese", Language::Chinese},
+        {"Russian", Language::Russian},
+        {"Japanese", Language::Japanese},
+        {"Korean", Language::Korean},
+        {"ChineseSimplified", Language::Chinese},
+        {"ChineseTraditional", Language::Chinese},
+        {"Catalan", Language::Spanish},
+        {"Basque", Language::Spanish},
+        {"Dutch", Language::English},
+        {"spanish", Language::English},
+        {"", Language::English},
+        {"Unknown", Language::English},
     };
-    for (const auto& [name, language] : cases) EXPECT_EQ(M::ParseStringToLanguage(name), language) << name;
+    for (const auto& [name, language] : cases)
+        EXPECT_EQ(M::ParseStringToLanguage(name), language) << name;
 }
 
 TEST_F(Lookup, DisplayNamesInRegistrationOrder) {
@@ -183,8 +196,12 @@ TEST(Cultures, GroupedNumbersPerLanguage) {
         {Language::English, 1234567, "1,234,567"},
         {Language::Spanish, 12345, "12.345"},
         {Language::German, 999, "999"},
-        {Language::French, 12345, "12\xC2\xA0" "345"},
-        {Language::Russian, -1234, "-1\xC2\xA0" "234"},
+        {Language::French, 12345,
+         "12\xC2\xA0"
+         "345"},
+        {Language::Russian, -1234,
+         "-1\xC2\xA0"
+         "234"},
         {Language::Japanese, 1000, "1,000"},
         {Language::English, 0.5, "1"},
         {Language::English, -0.4, "0"},
@@ -192,7 +209,8 @@ TEST(Cultures, GroupedNumbersPerLanguage) {
         {Language::English, 1e30, "9,223,372,036,854,775,807"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LocalizationManager::GetCultureInfo(c.language).FormatN0(c.value), c.expected) << c.value;
+        EXPECT_EQ(LocalizationManager::GetCultureInfo(c.language).FormatN0(c.value), c.expected)
+            << c.value;
     }
     EXPECT_EQ(LocalizationManager::GetCultureInfo(Language::Italian).name, "it-IT");
     EXPECT_EQ(LocalizationManager::GetCultureInfo(Language::Portuguese).name, "pt-BR");

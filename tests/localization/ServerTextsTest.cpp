@@ -101,7 +101,8 @@ TEST_F(ServerTexts, RegistryRefusesDuplicatesAndSurvivesLabelsRemovedDuringRefre
         int refreshed = 0;
         void UpdateLocalizedText() override {
             ++refreshed;
-            if (onRefresh) onRefresh();
+            if (onRefresh)
+                onRefresh();
         }
     };
     Probe first, second, third;
@@ -111,8 +112,8 @@ TEST_F(ServerTexts, RegistryRefusesDuplicatesAndSurvivesLabelsRemovedDuringRefre
     {
         Platform::LogCapture log;
         M::SubscribeTextLabel(&first);
-        EXPECT_TRUE(
-            log.Contains("Warning: Trying to subscribe a label for localization events more than one time"));
+        EXPECT_TRUE(log.Contains(
+            "Warning: Trying to subscribe a label for localization events more than one time"));
     }
     first.onRefresh = [&] { M::UnsubscribeTextLabel(&second); };
     M::UpdateServerLocalization(Json::array());
@@ -188,6 +189,16 @@ TEST_F(StartUpLanguage, SavedLanguageWinsOverTheSystemOne) {
     EXPECT_EQ(Localization::Start("Catalan"), Language::English);
     EXPECT_EQ(GameState::GetLanguage(), Language::English);
     EXPECT_EQ(Platform::KeyValueStore::Instance().GetInt("game_language", -5), 0);
+}
+
+TEST_F(StartUpLanguage, TheComponentAsksTheInstalledSourceForTheDeviceLanguage) {
+    Localization::SetSystemLanguageSource([] { return std::string("ChineseSimplified"); });
+    auto object = Platform::GameObject::Create("Localization");
+    object->AddComponent<Localization>();
+    EXPECT_EQ(M::GetCurrentLanguage(), Language::Chinese);
+    EXPECT_EQ(M::GetLocalizedValue("#hello"), "hello in chinese");
+    Localization::SetSystemLanguageSource(nullptr);
+    EXPECT_EQ(Localization::SystemLanguage(), "English");
 }
 
 TEST_F(StartUpLanguage, ServerEntriesAreGoneAfterTheStartUpRunsAgain) {

@@ -12,14 +12,18 @@
 namespace Korvane::Localization {
 namespace {
 
-std::filesystem::path ShippedRoot() { return std::filesystem::path(KORVANE_SOURCE_DIR) / "assets"; }
+std::filesystem::path ShippedRoot() {
+    return std::filesystem::path(KORVANE_SOURCE_DIR) / "assets";
+}
 
 Dictionary Load(Language language, Platform::LogCapture& log) {
-    auto text = Platform::Files::ReadAll(ShippedRoot() / "Localization" / (ToLowerName(language) + ".txt"));
+    auto text =
+        Platform::Files::ReadAll(ShippedRoot() / "Localization" / (ToLowerName(language) + ".txt"));
     EXPECT_TRUE(text.has_value()) << ToName(language);
     Dictionary dictionary;
     log.Clear();
-    if (text) LocalizationParser::SplitTxtGrid(*text, dictionary);
+    if (text)
+        LocalizationParser::SplitTxtGrid(*text, dictionary);
     return dictionary;
 }
 
@@ -28,12 +32,27 @@ TEST(ShippedTexts, EveryLanguageParsesCleanlyWithTheEnglishKeys) {
     const Dictionary english = Load(Language::English, log);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u) << "english";
 
-    std::vector<std::string> required = {
-        "#OK", "#ERROR", "#notice", "#information", "#not_enough_equip_inventory_space",
-        "#ERR_GENERIC", "#ERR_EMAIL_ALREADY_IN_USE", "#ERR_EMAIL_NOT_VALID", "#UPDATED_EMAIL",
-        "#lore_gold", "#lore_gems", "#lore_medals", "#lore_tharnite", "#lore_energy", "#lore_mana",
-        "#lore_protection", "#lore_scroll_name", "#lore_scroll_talent", "#lore_scroll_class",
-        "#lore_rage", "#lore_clone_tool"};
+    std::vector<std::string> required = {"#OK",
+                                         "#ERROR",
+                                         "#notice",
+                                         "#information",
+                                         "#not_enough_equip_inventory_space",
+                                         "#ERR_GENERIC",
+                                         "#ERR_EMAIL_ALREADY_IN_USE",
+                                         "#ERR_EMAIL_NOT_VALID",
+                                         "#UPDATED_EMAIL",
+                                         "#lore_gold",
+                                         "#lore_gems",
+                                         "#lore_medals",
+                                         "#lore_tharnite",
+                                         "#lore_energy",
+                                         "#lore_mana",
+                                         "#lore_protection",
+                                         "#lore_scroll_name",
+                                         "#lore_scroll_talent",
+                                         "#lore_scroll_class",
+                                         "#lore_rage",
+                                         "#lore_clone_tool"};
     for (int tip = 0; tip <= 30; ++tip) required.push_back("#tip_" + std::to_string(tip));
     for (const auto& key : required) {
         ASSERT_TRUE(english.count(key)) << key;

@@ -35,8 +35,8 @@ const std::vector<Credential>& Both() {
 }
 
 TEST_F(Credentials, WrittenSealedReadBackAcrossARestart) {
-    const std::vector<std::string> values = {
-        "s3cr3t-Pässwörd", "", std::string(2000, 'x'), "a\"quote\\and\nline", "6543210"};
+    const std::vector<std::string> values = {"s3cr3t-Pässwörd", "", std::string(2000, 'x'),
+                                             "a\"quote\\and\nline", "6543210"};
     for (const auto& credential : Both()) {
         for (const auto& value : values) {
             credential.set(value);
@@ -65,7 +65,7 @@ TEST_F(Credentials, SealingTheSameValueTwiceGivesDifferentText) {
 
 TEST_F(Credentials, DeviceKeyFileIsOwnerOnly) {
     GameState::SetUserPassword("pw");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(CredentialStore::KeyFilePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_size, 36);
@@ -121,7 +121,8 @@ TEST_F(Credentials, ALostOrDamagedKeyMakesOldValuesUnreadableAndANewKey) {
         if (damage == "delete") {
             std::filesystem::remove(keyFile);
         } else {
-            std::ofstream(keyFile, std::ios::trunc) << (damage == "short" ? "KVK1abc" : "not a key at all");
+            std::ofstream(keyFile, std::ios::trunc)
+                << (damage == "short" ? "KVK1abc" : "not a key at all");
         }
         Restart();
         EXPECT_EQ(GameState::GetUserPassword(), "") << damage;
@@ -132,7 +133,8 @@ TEST_F(Credentials, ALostOrDamagedKeyMakesOldValuesUnreadableAndANewKey) {
     // Damaged keys were kept aside, not overwritten.
     size_t aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
-        if (entry.path().filename().string().rfind("device.key.damaged-", 0) == 0) ++aside;
+        if (entry.path().filename().string().rfind("device.key.damaged-", 0) == 0)
+            ++aside;
     EXPECT_EQ(aside, 2u);
 }
 

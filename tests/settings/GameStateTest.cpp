@@ -15,26 +15,43 @@ namespace {
 using Localization::Language;
 using Testing::SettingsTest;
 
-std::string Text(bool value) { return value ? "true" : "false"; }
-std::string Text(int value) { return std::to_string(value); }
-std::string Text(float value) { return Platform::Loose::FormatFloat(value); }
-std::string Text(const std::string& value) { return "\"" + value + "\""; }
+std::string Text(bool value) {
+    return value ? "true" : "false";
+}
+std::string Text(int value) {
+    return std::to_string(value);
+}
+std::string Text(float value) {
+    return Platform::Loose::FormatFloat(value);
+}
+std::string Text(const std::string& value) {
+    return "\"" + value + "\"";
+}
 std::string Text(const std::vector<std::string>& list) {
     std::string out = "[";
     for (const auto& entry : list) out += Text(entry) + ";";
     return out + "]";
 }
-std::string Text(ECombatMode value) { return "mode " + std::to_string(static_cast<int>(value)); }
-std::string Text(ETowerEventFightType value) { return "tower " + std::to_string(static_cast<int>(value)); }
-std::string Text(Language value) { return std::string(Localization::ToName(value)); }
+std::string Text(ECombatMode value) {
+    return "mode " + std::to_string(static_cast<int>(value));
+}
+std::string Text(ETowerEventFightType value) {
+    return "tower " + std::to_string(static_cast<int>(value));
+}
+std::string Text(Language value) {
+    return std::string(Localization::ToName(value));
+}
 
 // The stored form of a key: "int:1", "float:0.75", "string:abc" or "absent".
 std::string Raw(std::string_view key) {
     auto& store = Platform::KeyValueStore::Instance();
-    if (!store.HasKey(key)) return "absent";
+    if (!store.HasKey(key))
+        return "absent";
     const std::string marker = "\x01";
-    if (auto s = store.GetString(key, marker); s != marker) return "string:" + s;
-    if (int i = store.GetInt(key, INT_MIN); i != INT_MIN) return "int:" + std::to_string(i);
+    if (auto s = store.GetString(key, marker); s != marker)
+        return "string:" + s;
+    if (int i = store.GetInt(key, INT_MIN); i != INT_MIN)
+        return "int:" + std::to_string(i);
     return "float:" + Platform::Loose::FormatFloat(store.GetFloat(key));
 }
 
@@ -118,7 +135,8 @@ TEST_F(GameStateDefaults, FreshInstallReadsTheTableDefaultsAndWritesNothing) {
         {"lost in a row", READ(GetNonAutoCombatsLostInARow), "0"},
         {"customized", READ(GetIsCharacterCustomized), "false"},
         {"forge countdown", READ(GetSecondsUntilForgeAvailable), "-1"},
-        {"class-pick event", [] { return Text(GameState::GetDesignEventDone("FTUE_Seleccionar_una_clase")); }, "false"},
+        {"class-pick event",
+         [] { return Text(GameState::GetDesignEventDone("FTUE_Seleccionar_una_clase")); }, "false"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.read(), c.expected) << c.what;
     EXPECT_EQ(Store().Size(), 0u) << "a getter wrote to the store";
@@ -141,72 +159,147 @@ std::vector<SettingCase> SettingCases() {
     return {
         {"user_id", [] { G::SetUserId("u-1"); }, READ(GetUserId), "\"u-1\"", "", true},
         {"password", [] { G::SetUserPassword("pw"); }, READ(GetUserPassword), "\"pw\"", "", true},
-        {"is_tutorial_done", [] { G::SetIsTutorialDone(false); }, READ(GetIsTutorialDone), "false", "int:0", false},
-        {"last_completed_tutorial_block", [] { G::SetLastCompletedTutorialBlock(4); }, READ(GetLastCompletedTutorialBlock), "4", "int:4", false},
-        {"push_key", [] { G::SetPushKey("tok"); }, READ(GetPushKey), "\"tok\"", "string:tok", false},
-        {"facebook_id", [] { G::SetFacebookId("fb"); }, READ(GetFacebookId), "\"fb\"", "string:fb", false},
-        {"google_play_id", [] { G::SetGooglePlayId("gp"); }, READ(GetGooglePlayId), "\"gp\"", "string:gp", false},
-        {"game_center_id", [] { G::SetGameCenterId("gc"); }, READ(GetGameCenterId), "\"gc\"", "string:gc", false},
-        {"user_email", [] { G::SetUserEmail("a@b.c"); }, READ(GetUserEmail), "\"a@b.c\"", "string:a@b.c", false},
-        {"show_link_email", [] { G::SetShowLinkEmail(false); }, READ(GetShowLinkEmail), "false", "int:0", true},
-        {"is_auto_combat_sequence", [] { G::SetIsAutoCombatSequence(true); }, READ(GetIsAutoCombatSequence), "true", "int:1", false},
-        {"auto_combat_sequence_count", [] { G::SetAutoCombatSequenceCount(3); }, READ(GetAutoCombatSequenceCount), "3", "int:3", false},
-        {"auto_combat_inventory_space_option", [] { G::SetAutoCombatInventorySpaceOption(true); }, READ(GetAutoCombatInventorySpaceOption), "true", "int:1", true},
-        {"auto_combat_battle_lost_option", [] { G::SetAutoCombatBattleLostOption(true); }, READ(GetAutoCombatBattleLostOption), "true", "int:1", true},
-        {"auto_combat_sequence_equippable_item_summary", [] { G::SetAutoCombatSequenceEquippableItemSummary({"7", "9"}); }, READ(GetAutoCombatSequenceEquippableItemSummary), "[\"7\";\"9\";]", "string:7,9", false},
-        {"auto_combat_sequence_gold_summary", [] { G::SetAutoCombatSequenceGoldSummary(500); }, READ(GetAutoCombatSequenceGoldSummary), "500", "int:500", false},
-        {"auto_combat_sequence_gems_summary", [] { G::SetAutoCombatSequenceGemsSummary(5); }, READ(GetAutoCombatSequenceGemsSummary), "5", "int:5", false},
-        {"auto_combat_sequence_experience_summary", [] { G::SetAutoCombatSequenceExperienceSummary(12.5f); }, READ(GetAutoCombatSequenceExperienceSummary), "12.5", "float:12.5", false},
-        {"auto_combat_sequence_energy_item_0_summary", [] { G::SetAutoCombatSequenceEnergyItem0Summary(1); }, READ(GetAutoCombatSequenceEnergyItem0Summary), "1", "int:1", false},
-        {"auto_combat_sequence_energy_item_1_summary", [] { G::SetAutoCombatSequenceEnergyItem1Summary(2); }, READ(GetAutoCombatSequenceEnergyItem1Summary), "2", "int:2", false},
-        {"auto_combat_sequence_energy_item_2_summary", [] { G::SetAutoCombatSequenceEnergyItem2Summary(3); }, READ(GetAutoCombatSequenceEnergyItem2Summary), "3", "int:3", false},
-        {"auto_combat_sequence_reward_video_id_summary", [] { G::SetAutoCombatSequenceRewardVideoIdSummary({"v"}); }, READ(GetAutoCombatSequenceRewardVideoIdSummary), "[\"v\";]", "string:v", false},
-        {"auto_combat_sequence_reward_video_quantity_summary", [] { G::SetAutoCombatSequenceRewardVideoQuantitySummary(2); }, READ(GetAutoCombatSequenceRewardVideoQuantitySummary), "2", "int:2", false},
-        {"can_do_auto_combat_sequence_next_fight", [] { G::SetCanDoAutoCombatSequenceNextFight(true); }, READ(GetCanDoAutoCombatSequenceNextFight), "true", "int:1", false},
-        {"is_combat_control_mode_auto", [] { G::SetIsCombatControlModeAuto(true); }, READ(GetIsCombatControlModeAuto), "true", "int:1", true},
-        {"combat_speed", [] { G::SetCombatSpeed(2.0f); }, READ(GetCombatSpeed), "2", "float:2", true},
-        {"show_arena_unlocked", [] { G::SetShowArenaUnlocked(true); }, READ(GetShowArenaUnlocked), "true", "int:1", true},
-        {"has_leveled_up", [] { G::SetHasLeveledUp(true); }, READ(GetHasLeveledUp), "true", "int:1", false},
-        {"last_node_played", [] { G::SetLastNodePlayed(12); }, READ(GetLastNodePlayed), "12", "int:12", false},
-        {"last_map_played", [] { G::SetLastMapPlayed(2); }, READ(GetLastMapPlayed), "2", "int:2", false},
-        {"last_order_map_played", [] { G::SetLastOrderMapPlayed(1); }, READ(GetLastOrderMapPlayed), "1", "int:1", false},
-        {"last_chapter_played", [] { G::SetLastChapterPlayed(3); }, READ(GetLastChapterPlayed), "3", "int:3", false},
-        {"last_combat_mode", [] { G::SetLastCombatMode(ECombatMode::TOWER_EVENT); }, READ(GetLastCombatMode), "mode 3", "int:3", false},
-        {"must_bypass_to_chapter_selection", [] { G::SetMustBypassToChapterSelection(true); }, READ(GetMustBypassToChapterSelection), "true", "int:1", false},
-        {"chapter_was_completed_last_fight", [] { G::SetChapterWasCompletedLastFight(true); }, READ(GetChapterWasCompletedLastFight), "true", "int:1", false},
-        {"last_version_reviewed", [] { G::SetLastVersionReviewed(30); }, READ(GetLastVersionReviewed), "30", "int:30", false},
-        {"game_language", [] { G::SetLanguage(Language::German); }, READ(GetLanguage), "German", "int:3", true},
-        {"gui_volume", [] { G::SetGUIVolume(0.75f); }, READ(GetGUIVolume), "0.75", "float:0.75", true},
-        {"music_volume", [] { G::SetMusicVolume(0.0f); }, READ(GetMusicVolume), "0", "float:0", true},
+        {"is_tutorial_done", [] { G::SetIsTutorialDone(false); }, READ(GetIsTutorialDone), "false",
+         "int:0", false},
+        {"last_completed_tutorial_block", [] { G::SetLastCompletedTutorialBlock(4); },
+         READ(GetLastCompletedTutorialBlock), "4", "int:4", false},
+        {"push_key", [] { G::SetPushKey("tok"); }, READ(GetPushKey), "\"tok\"", "string:tok",
+         false},
+        {"facebook_id", [] { G::SetFacebookId("fb"); }, READ(GetFacebookId), "\"fb\"", "string:fb",
+         false},
+        {"google_play_id", [] { G::SetGooglePlayId("gp"); }, READ(GetGooglePlayId), "\"gp\"",
+         "string:gp", false},
+        {"game_center_id", [] { G::SetGameCenterId("gc"); }, READ(GetGameCenterId), "\"gc\"",
+         "string:gc", false},
+        {"user_email", [] { G::SetUserEmail("a@b.c"); }, READ(GetUserEmail), "\"a@b.c\"",
+         "string:a@b.c", false},
+        {"show_link_email", [] { G::SetShowLinkEmail(false); }, READ(GetShowLinkEmail), "false",
+         "int:0", true},
+        {"is_auto_combat_sequence", [] { G::SetIsAutoCombatSequence(true); },
+         READ(GetIsAutoCombatSequence), "true", "int:1", false},
+        {"auto_combat_sequence_count", [] { G::SetAutoCombatSequenceCount(3); },
+         READ(GetAutoCombatSequenceCount), "3", "int:3", false},
+        {"auto_combat_inventory_space_option", [] { G::SetAutoCombatInventorySpaceOption(true); },
+         READ(GetAutoCombatInventorySpaceOption), "true", "int:1", true},
+        {"auto_combat_battle_lost_option", [] { G::SetAutoCombatBattleLostOption(true); },
+         READ(GetAutoCombatBattleLostOption), "true", "int:1", true},
+        {"auto_combat_sequence_equippable_item_summary",
+         [] {
+             G::SetAutoCombatSequenceEquippableItemSummary({"7", "9"});
+         },
+         READ(GetAutoCombatSequenceEquippableItemSummary), "[\"7\";\"9\";]", "string:7,9", false},
+        {"auto_combat_sequence_gold_summary", [] { G::SetAutoCombatSequenceGoldSummary(500); },
+         READ(GetAutoCombatSequenceGoldSummary), "500", "int:500", false},
+        {"auto_combat_sequence_gems_summary", [] { G::SetAutoCombatSequenceGemsSummary(5); },
+         READ(GetAutoCombatSequenceGemsSummary), "5", "int:5", false},
+        {"auto_combat_sequence_experience_summary",
+         [] { G::SetAutoCombatSequenceExperienceSummary(12.5f); },
+         READ(GetAutoCombatSequenceExperienceSummary), "12.5", "float:12.5", false},
+        {"auto_combat_sequence_energy_item_0_summary",
+         [] { G::SetAutoCombatSequenceEnergyItem0Summary(1); },
+         READ(GetAutoCombatSequenceEnergyItem0Summary), "1", "int:1", false},
+        {"auto_combat_sequence_energy_item_1_summary",
+         [] { G::SetAutoCombatSequenceEnergyItem1Summary(2); },
+         READ(GetAutoCombatSequenceEnergyItem1Summary), "2", "int:2", false},
+        {"auto_combat_sequence_energy_item_2_summary",
+         [] { G::SetAutoCombatSequenceEnergyItem2Summary(3); },
+         READ(GetAutoCombatSequenceEnergyItem2Summary), "3", "int:3", false},
+        {"auto_combat_sequence_reward_video_id_summary",
+         [] { G::SetAutoCombatSequenceRewardVideoIdSummary({"v"}); },
+         READ(GetAutoCombatSequenceRewardVideoIdSummary), "[\"v\";]", "string:v", false},
+        {"auto_combat_sequence_reward_video_quantity_summary",
+         [] { G::SetAutoCombatSequenceRewardVideoQuantitySummary(2); },
+         READ(GetAutoCombatSequenceRewardVideoQuantitySummary), "2", "int:2", false},
+        {"can_do_auto_combat_sequence_next_fight",
+         [] { G::SetCanDoAutoCombatSequenceNextFight(true); },
+         READ(GetCanDoAutoCombatSequenceNextFight), "true", "int:1", false},
+        {"is_combat_control_mode_auto", [] { G::SetIsCombatControlModeAuto(true); },
+         READ(GetIsCombatControlModeAuto), "true", "int:1", true},
+        {"combat_speed", [] { G::SetCombatSpeed(2.0f); }, READ(GetCombatSpeed), "2", "float:2",
+         true},
+        {"show_arena_unlocked", [] { G::SetShowArenaUnlocked(true); }, READ(GetShowArenaUnlocked),
+         "true", "int:1", true},
+        {"has_leveled_up", [] { G::SetHasLeveledUp(true); }, READ(GetHasLeveledUp), "true", "int:1",
+         false},
+        {"last_node_played", [] { G::SetLastNodePlayed(12); }, READ(GetLastNodePlayed), "12",
+         "int:12", false},
+        {"last_map_played", [] { G::SetLastMapPlayed(2); }, READ(GetLastMapPlayed), "2", "int:2",
+         false},
+        {"last_order_map_played", [] { G::SetLastOrderMapPlayed(1); }, READ(GetLastOrderMapPlayed),
+         "1", "int:1", false},
+        {"last_chapter_played", [] { G::SetLastChapterPlayed(3); }, READ(GetLastChapterPlayed), "3",
+         "int:3", false},
+        {"last_combat_mode", [] { G::SetLastCombatMode(ECombatMode::TOWER_EVENT); },
+         READ(GetLastCombatMode), "mode 3", "int:3", false},
+        {"must_bypass_to_chapter_selection", [] { G::SetMustBypassToChapterSelection(true); },
+         READ(GetMustBypassToChapterSelection), "true", "int:1", false},
+        {"chapter_was_completed_last_fight", [] { G::SetChapterWasCompletedLastFight(true); },
+         READ(GetChapterWasCompletedLastFight), "true", "int:1", false},
+        {"last_version_reviewed", [] { G::SetLastVersionReviewed(30); },
+         READ(GetLastVersionReviewed), "30", "int:30", false},
+        {"game_language", [] { G::SetLanguage(Language::German); }, READ(GetLanguage), "German",
+         "int:3", true},
+        {"gui_volume", [] { G::SetGUIVolume(0.75f); }, READ(GetGUIVolume), "0.75", "float:0.75",
+         true},
+        {"music_volume", [] { G::SetMusicVolume(0.0f); }, READ(GetMusicVolume), "0", "float:0",
+         true},
         {"show_chat", [] { G::SetShowChat(false); }, READ(GetShowChat), "false", "int:0", false},
-        {"chat_notifications", [] { G::SetChatNotifications(false); }, READ(GetChatNotifications), "false", "int:0", false},
-        {"arena_notifications", [] { G::SetArenaNotifications(false); }, READ(GetArenaNotifications), "false", "int:0", false},
-        {"combat_fx_volume", [] { G::SetCombatFXVolume(1.0f); }, READ(GetCombatFXVolume), "1", "float:1", true},
-        {"has_user_rated_app", [] { G::SetHasUserRatedApp(true); }, READ(GetHasUserRatedApp), "true", "int:1", false},
-        {"fights_played_for_rating", [] { G::SetFightsPlayedForRating(6); }, READ(GetFightsPlayedForRating), "6", "int:6", true},
-        {"TOSAndPrivacyPolicy", [] { G::SetTOSAndPrivacyPolicyAccepted(true); }, READ(GetTOSAndPrivacyPolicyAccepted), "true", "int:1", true},
+        {"chat_notifications", [] { G::SetChatNotifications(false); }, READ(GetChatNotifications),
+         "false", "int:0", false},
+        {"arena_notifications", [] { G::SetArenaNotifications(false); },
+         READ(GetArenaNotifications), "false", "int:0", false},
+        {"combat_fx_volume", [] { G::SetCombatFXVolume(1.0f); }, READ(GetCombatFXVolume), "1",
+         "float:1", true},
+        {"has_user_rated_app", [] { G::SetHasUserRatedApp(true); }, READ(GetHasUserRatedApp),
+         "true", "int:1", false},
+        {"fights_played_for_rating", [] { G::SetFightsPlayedForRating(6); },
+         READ(GetFightsPlayedForRating), "6", "int:6", true},
+        {"TOSAndPrivacyPolicy", [] { G::SetTOSAndPrivacyPolicyAccepted(true); },
+         READ(GetTOSAndPrivacyPolicyAccepted), "true", "int:1", true},
         {"COPPA", [] { G::SetCOPPAAccepted(true); }, READ(GetCOPPAAccepted), "true", "int:1", true},
         {"is_adult", [] { G::SetIsAdult(false); }, READ(GetIsAdult), "false", "int:0", true},
-        {"BetaScreen", [] { G::SetBetaScreenAccepted(true); }, READ(GetBetaScreenAccepted), "true", "int:1", true},
-        {"user_enter_app_first_time", [] { G::SetUserEnterAppFirstTime(true); }, READ(GetUserEnterAppFirstTime), "true", "int:1", true},
-        {"user_ostrel_web_request_first_time", [] { G::SetUserOstrelWebRequestFirstTime(true); }, READ(GetUserOstrelWebRequestFirstTime), "true", "int:1", true},
-        {"click_connection_first_time", [] { G::SetClickConnectionFirstTime(true); }, READ(GetClickConnectionFirstTime), "true", "int:1", true},
-        {"click_recovery_code_first_time", [] { G::SetClickRecoveryCodeFirstTime(true); }, READ(GetClickRecoveryCodeFirstTime), "true", "int:1", true},
-        {"language_chat_channel_id", [] { G::SetLanguageChatChannelId("italian"); }, READ(GetLanguageChatChannelId), "\"italian\"", "string:italian", true},
-        {"temp_user_id", [] { G::SetTempUserId("t"); }, READ(GetTempUserId), "\"t\"", "string:t", false},
-        {"last_combat_event_excel_id", [] { G::SetLastCombatEventExcelId(77); }, READ(GetLastCombatEventExcelId), "77", "int:77", false},
-        {"last_tower_event_room_owner", [] { G::SetLastTowerEventRoomOwner("Ana"); }, READ(GetLastTowerEventRoomOwner), "\"Ana\"", "string:Ana", false},
-        {"last_tower_event_points", [] { G::SetLastTowerEventPoints(40); }, READ(GetLastTowerEventPoints), "40", "int:40", false},
-        {"last_tower_event_floor", [] { G::SetLastTowerEventFloor(8); }, READ(GetLastTowerEventFloor), "8", "int:8", false},
-        {"last_tower_event_is_crypt_keeper", [] { G::SetLastTowerEventIsCryptKeeper(true); }, READ(GetLastTowerEventIsCryptKeeper), "true", "int:1", false},
-        {"last_combat_tower_event_type", [] { G::SetLastCombatTowerEventType(ETowerEventFightType::ROOM); }, READ(GetLastCombatTowerEventType), "tower 1", "int:1", false},
-        {"debug_enable_equip_all_items", [] { G::Debug_SetEnableEquipAllItems(true); }, READ(Debug_GetEnableEquipAllItems), "true", "int:1", false},
+        {"BetaScreen", [] { G::SetBetaScreenAccepted(true); }, READ(GetBetaScreenAccepted), "true",
+         "int:1", true},
+        {"user_enter_app_first_time", [] { G::SetUserEnterAppFirstTime(true); },
+         READ(GetUserEnterAppFirstTime), "true", "int:1", true},
+        {"user_ostrel_web_request_first_time", [] { G::SetUserOstrelWebRequestFirstTime(true); },
+         READ(GetUserOstrelWebRequestFirstTime), "true", "int:1", true},
+        {"click_connection_first_time", [] { G::SetClickConnectionFirstTime(true); },
+         READ(GetClickConnectionFirstTime), "true", "int:1", true},
+        {"click_recovery_code_first_time", [] { G::SetClickRecoveryCodeFirstTime(true); },
+         READ(GetClickRecoveryCodeFirstTime), "true", "int:1", true},
+        {"language_chat_channel_id", [] { G::SetLanguageChatChannelId("italian"); },
+         READ(GetLanguageChatChannelId), "\"italian\"", "string:italian", true},
+        {"temp_user_id", [] { G::SetTempUserId("t"); }, READ(GetTempUserId), "\"t\"", "string:t",
+         false},
+        {"last_combat_event_excel_id", [] { G::SetLastCombatEventExcelId(77); },
+         READ(GetLastCombatEventExcelId), "77", "int:77", false},
+        {"last_tower_event_room_owner", [] { G::SetLastTowerEventRoomOwner("Ana"); },
+         READ(GetLastTowerEventRoomOwner), "\"Ana\"", "string:Ana", false},
+        {"last_tower_event_points", [] { G::SetLastTowerEventPoints(40); },
+         READ(GetLastTowerEventPoints), "40", "int:40", false},
+        {"last_tower_event_floor", [] { G::SetLastTowerEventFloor(8); },
+         READ(GetLastTowerEventFloor), "8", "int:8", false},
+        {"last_tower_event_is_crypt_keeper", [] { G::SetLastTowerEventIsCryptKeeper(true); },
+         READ(GetLastTowerEventIsCryptKeeper), "true", "int:1", false},
+        {"last_combat_tower_event_type",
+         [] { G::SetLastCombatTowerEventType(ETowerEventFightType::ROOM); },
+         READ(GetLastCombatTowerEventType), "tower 1", "int:1", false},
+        {"debug_enable_equip_all_items", [] { G::Debug_SetEnableEquipAllItems(true); },
+         READ(Debug_GetEnableEquipAllItems), "true", "int:1", false},
         {"tip_id_number", [] { G::SetTipId(9); }, READ(GetTipId), "9", "int:9", true},
-        {"non_auto_combats_lost_in_a_row", [] { G::SetNonAutoCombatsLostInARow(2); }, READ(GetNonAutoCombatsLostInARow), "2", "int:2", true},
-        {"character_customized", [] { G::SetIsCharacterCustomized(true); }, READ(GetIsCharacterCustomized), "true", "int:1", false},
-        {"seconds_until_forge_available", [] { G::SetSecondsUntilForgeAvailable(90); }, READ(GetSecondsUntilForgeAvailable), "90", "int:90", false},
-        {"FTUE_Seleccionar_una_clase", [] { G::SetDesignEventDone("FTUE_Seleccionar_una_clase", true); }, [] { return Text(G::GetDesignEventDone("FTUE_Seleccionar_una_clase")); }, "true", "int:1", true},
-        {"FTUE_Otro_evento", [] { G::SetDesignEventDone("FTUE_Otro_evento", true); }, [] { return Text(G::GetDesignEventDone("FTUE_Otro_evento")); }, "true", "int:1", false},
+        {"non_auto_combats_lost_in_a_row", [] { G::SetNonAutoCombatsLostInARow(2); },
+         READ(GetNonAutoCombatsLostInARow), "2", "int:2", true},
+        {"character_customized", [] { G::SetIsCharacterCustomized(true); },
+         READ(GetIsCharacterCustomized), "true", "int:1", false},
+        {"seconds_until_forge_available", [] { G::SetSecondsUntilForgeAvailable(90); },
+         READ(GetSecondsUntilForgeAvailable), "90", "int:90", false},
+        {"FTUE_Seleccionar_una_clase",
+         [] { G::SetDesignEventDone("FTUE_Seleccionar_una_clase", true); },
+         [] { return Text(G::GetDesignEventDone("FTUE_Seleccionar_una_clase")); }, "true", "int:1",
+         true},
+        {"FTUE_Otro_evento", [] { G::SetDesignEventDone("FTUE_Otro_evento", true); },
+         [] { return Text(G::GetDesignEventDone("FTUE_Otro_evento")); }, "true", "int:1", false},
     };
 }
 
@@ -253,14 +346,20 @@ TEST_F(GameStateSettings, GameResetKeepsOnlyTheKeptKeysAndSavesThem) {
 TEST_F(GameStateSettings, GameResetOnAFreshStoreWritesTheKeptDefaultsExplicitly) {
     GameState::ResetDataForGameReset();
     const std::vector<std::pair<const char*, std::string>> expected = {
-        {"game_language", "int:0"},         {"is_adult", "int:1"},
+        {"game_language", "int:0"},
+        {"is_adult", "int:1"},
         {"language_chat_channel_id", "string:english"},
-        {"gui_volume", "float:0.5"},        {"music_volume", "float:0.25"},
-        {"combat_fx_volume", "float:0.5"},  {"combat_speed", "float:1"},
-        {"show_link_email", "int:1"},       {"tip_id_number", "int:0"},
+        {"gui_volume", "float:0.5"},
+        {"music_volume", "float:0.25"},
+        {"combat_fx_volume", "float:0.5"},
+        {"combat_speed", "float:1"},
+        {"show_link_email", "int:1"},
+        {"tip_id_number", "int:0"},
         {"FTUE_Seleccionar_una_clase", "int:0"},
-        {"is_tutorial_done", "absent"},     {"last_node_played", "absent"},
-        {"last_map_played", "absent"},      {"last_chapter_played", "absent"},
+        {"is_tutorial_done", "absent"},
+        {"last_node_played", "absent"},
+        {"last_map_played", "absent"},
+        {"last_chapter_played", "absent"},
     };
     for (const auto& [key, raw] : expected) EXPECT_EQ(Raw(key), raw) << key;
     EXPECT_TRUE(GameState::IsLanguageSet());
@@ -306,15 +405,25 @@ TEST_F(GameStateSettings, StoredFormsReadLeniently) {
         {"bool 7 reads true", [] { Store().SetInt("show_chat", 7); }, READ(GetShowChat), "true"},
         {"bool -1 reads true", [] { Store().SetInt("is_adult", -1); }, READ(GetIsAdult), "true"},
         {"bool 0 reads false", [] { Store().SetInt("is_adult", 0); }, READ(GetIsAdult), "false"},
-        {"bool stored as text reads default", [] { Store().SetString("is_adult", "0"); }, READ(GetIsAdult), "true"},
-        {"language -1 is English but set", [] { Store().SetInt("game_language", -1); }, READ(GetLanguage), "English"},
-        {"language 3 is German", [] { Store().SetInt("game_language", 3); }, READ(GetLanguage), "German"},
-        {"language 42 is English", [] { Store().SetInt("game_language", 42); }, READ(GetLanguage), "English"},
-        {"channel follows language", [] { Store().SetInt("game_language", 1); }, READ(GetLanguageChatChannelId), "\"spanish\""},
-        {"channel read in lower case", [] { Store().SetString("language_chat_channel_id", "РУССКИЙ Channel"); }, READ(GetLanguageChatChannelId), "\"русский channel\""},
-        {"version 29 not reviewed", [] { Store().SetInt("last_version_reviewed", 29); }, READ(IsVersionReviewed), "false"},
-        {"version 30 reviewed", [] { Store().SetInt("last_version_reviewed", 30); }, READ(IsVersionReviewed), "true"},
-        {"version 31 reviewed", [] { Store().SetInt("last_version_reviewed", 31); }, READ(IsVersionReviewed), "true"},
+        {"bool stored as text reads default", [] { Store().SetString("is_adult", "0"); },
+         READ(GetIsAdult), "true"},
+        {"language -1 is English but set", [] { Store().SetInt("game_language", -1); },
+         READ(GetLanguage), "English"},
+        {"language 3 is German", [] { Store().SetInt("game_language", 3); }, READ(GetLanguage),
+         "German"},
+        {"language 42 is English", [] { Store().SetInt("game_language", 42); }, READ(GetLanguage),
+         "English"},
+        {"channel follows language", [] { Store().SetInt("game_language", 1); },
+         READ(GetLanguageChatChannelId), "\"spanish\""},
+        {"channel read in lower case",
+         [] { Store().SetString("language_chat_channel_id", "РУССКИЙ Channel"); },
+         READ(GetLanguageChatChannelId), "\"русский channel\""},
+        {"version 29 not reviewed", [] { Store().SetInt("last_version_reviewed", 29); },
+         READ(IsVersionReviewed), "false"},
+        {"version 30 reviewed", [] { Store().SetInt("last_version_reviewed", 30); },
+         READ(IsVersionReviewed), "true"},
+        {"version 31 reviewed", [] { Store().SetInt("last_version_reviewed", 31); },
+         READ(IsVersionReviewed), "true"},
     };
     for (const auto& c : cases) {
         Store().DeleteAll();
@@ -350,7 +459,8 @@ TEST_F(GameStateSettings, ListsJoinWithCommasAndSplitKeepingEmptyEntries) {
 
 TEST_F(GameStateSettings, TipsRotateThroughThirtyOneKeys) {
     for (int round = 0; round < 2; ++round) {
-        for (int n = 0; n <= 30; ++n) EXPECT_EQ(GameState::GetNextTipId(), "#tip_" + std::to_string(n));
+        for (int n = 0; n <= 30; ++n)
+            EXPECT_EQ(GameState::GetNextTipId(), "#tip_" + std::to_string(n));
     }
     EXPECT_EQ(GameState::GetNextTipId(), "#tip_0");
     EXPECT_EQ(GameState::GetTipId(), 1);

@@ -63,8 +63,9 @@ TEST_F(PendingReceipts, AddAndRemoveKeepASet) {
         {false, "12345", {}},
     };
     for (const auto& step : steps) {
-        const bool ok = step.add ? GameState::AddPurchaseReceiptNotValidatedByServerYet(step.receipt)
-                                 : GameState::RemovePurchaseReceiptNotValidatedByServerYet(step.receipt);
+        const bool ok = step.add
+                            ? GameState::AddPurchaseReceiptNotValidatedByServerYet(step.receipt)
+                            : GameState::RemovePurchaseReceiptNotValidatedByServerYet(step.receipt);
         ASSERT_TRUE(ok) << step.receipt;
         // An emptied set is still a set: it reads as empty, not as none.
         EXPECT_EQ(GameState::GetAllPurchaseReceiptsNotValidatedByServerYet(), step.after)
@@ -84,26 +85,29 @@ TEST_F(PendingReceipts, EncodingRoundTripsAnyReceiptText) {
         const std::string bytes = PendingReceiptsFile::Encode(set);
         EXPECT_EQ(PendingReceiptsFile::Decode(bytes), set);
     }
-    EXPECT_EQ(PendingReceiptsFile::Encode({"a", "b\nc"}), "korvane-pending-receipts 1\n2\na\nb\\nc\n");
+    EXPECT_EQ(PendingReceiptsFile::Encode({"a", "b\nc"}),
+              "korvane-pending-receipts 1\n2\na\nb\\nc\n");
 }
 
 TEST_F(PendingReceipts, DecodingRefusesAnythingButAWholeSet) {
     const std::string good = PendingReceiptsFile::Encode({"alpha", "beta"});
     std::vector<std::string> damaged;
     for (size_t cut = 1; cut < good.size(); ++cut) damaged.push_back(good.substr(0, cut));
-    damaged.insert(damaged.end(), {
-        "korvane-pending-receipts 2\n0\n",            // unknown version
-        "korvane-pending-receipts 1\n3\na\nb\n",      // fewer receipts than counted
-        "korvane-pending-receipts 1\n1\na\nb\n",      // more than counted
-        "korvane-pending-receipts 1\n1\nbad\\x\n",    // unknown escape
-        "korvane-pending-receipts 1\n2\na\na\n",      // a repeated receipt
-        "korvane-pending-receipts 1\n-1\n",
-        "korvane-pending-receipts 1\n99999999999999999999999\n",
-        "korvane-pending-receipts 1\n\n",
-        "korvane-pending-receipts 1\r\n1\r\na\r\n",   // line ends changed by a copy
-        "\x80\x04\x95 binary from another serializer",
-    });
-    for (const auto& bytes : damaged) EXPECT_EQ(PendingReceiptsFile::Decode(bytes), std::nullopt) << bytes;
+    damaged.insert(damaged.end(),
+                   {
+                       "korvane-pending-receipts 2\n0\n",          // unknown version
+                       "korvane-pending-receipts 1\n3\na\nb\n",    // fewer receipts than counted
+                       "korvane-pending-receipts 1\n1\na\nb\n",    // more than counted
+                       "korvane-pending-receipts 1\n1\nbad\\x\n",  // unknown escape
+                       "korvane-pending-receipts 1\n2\na\na\n",    // a repeated receipt
+                       "korvane-pending-receipts 1\n-1\n",
+                       "korvane-pending-receipts 1\n99999999999999999999999\n",
+                       "korvane-pending-receipts 1\n\n",
+                       "korvane-pending-receipts 1\r\n1\r\na\r\n",  // line ends changed by a copy
+                       "\x80\x04\x95 binary from another serializer",
+                   });
+    for (const auto& bytes : damaged)
+        EXPECT_EQ(PendingReceiptsFile::Decode(bytes), std::nullopt) << bytes;
 }
 
 TEST_F(PendingReceipts, ACrashBeforeTheRenameLeavesTheOldSet) {
@@ -112,7 +116,8 @@ TEST_F(PendingReceipts, ACrashBeforeTheRenameLeavesTheOldSet) {
     // The writer died after writing (part of) its temporary file, before the rename.
     const std::string next = PendingReceiptsFile::Encode({"paid-1", "paid-2", "paid-3"});
     for (const std::string& partial : {next.substr(0, next.size() / 2), next}) {
-        std::ofstream(File().string() + ".tmp-4242-17", std::ios::binary | std::ios::trunc) << partial;
+        std::ofstream(File().string() + ".tmp-4242-17", std::ios::binary | std::ios::trunc)
+            << partial;
         Restart();
         EXPECT_EQ(GameState::GetAllPurchaseReceiptsNotValidatedByServerYet(),
                   (Receipts{"paid-1", "paid-2"}));
@@ -135,11 +140,13 @@ TEST_F(PendingReceipts, ADamagedFileIsMovedAsideReportedAndANewSetStarts) {
         WriteRaw(garbage);
         Platform::LogCapture log;
         if (c.readFirst) {
-            EXPECT_EQ(GameState::GetAllPurchaseReceiptsNotValidatedByServerYet(), std::nullopt) << c.what;
+            EXPECT_EQ(GameState::GetAllPurchaseReceiptsNotValidatedByServerYet(), std::nullopt)
+                << c.what;
             EXPECT_FALSE(fs::exists(File())) << c.what;
         }
         ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("fresh")) << c.what;
-        EXPECT_EQ(GameState::GetAllPurchaseReceiptsNotValidatedByServerYet(), Receipts{"fresh"}) << c.what;
+        EXPECT_EQ(GameState::GetAllPurchaseReceiptsNotValidatedByServerYet(), Receipts{"fresh"})
+            << c.what;
         EXPECT_TRUE(log.Contains("damaged receipts file kept as")) << c.what;
         EXPECT_GE(log.Count(Platform::LogLevel::Error), 1u) << c.what;
         // The damaged content is kept for support, byte for byte.

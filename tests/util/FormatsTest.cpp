@@ -30,7 +30,8 @@ TEST(FormatMillars, IntegerGroupsThenShortens) {
         {-12345, "-12 345"},
         {std::numeric_limits<int>::min(), "-2 147 483 648"},
     };
-    for (const auto& [value, expected] : cases) EXPECT_EQ(MathUtils::FormatMillars(value), expected) << value;
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(MathUtils::FormatMillars(value), expected) << value;
 }
 
 TEST(FormatMillars, FloatRoundsThenShortens) {
@@ -38,9 +39,9 @@ TEST(FormatMillars, FloatRoundsThenShortens) {
         {0.0f, "0"},
         {0.49f, "0"},
         {-3.0f, "0"},
-        {0.5f, "1"},       // halves away from zero for the plain number
+        {0.5f, "1"},  // halves away from zero for the plain number
         {2.5f, "3"},
-        {1234.4f, "1234"}, // no group separators in this form
+        {1234.4f, "1234"},  // no group separators in this form
         {99999.4f, "99999"},
         {100000.0f, "100k"},
         {100500.0f, "100k"},  // 100.5 -> halves to even
@@ -53,20 +54,15 @@ TEST(FormatMillars, FloatRoundsThenShortens) {
         {std::numeric_limits<float>::quiet_NaN(), "0"},
         {std::numeric_limits<float>::infinity(), "0"},
     };
-    for (const auto& [value, expected] : cases) EXPECT_EQ(MathUtils::FormatMillars(value), expected) << value;
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(MathUtils::FormatMillars(value), expected) << value;
 }
 
 TEST(TimeTexts, MinutesAndSecondsRoundDown) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00:00"},
-        {59.6, "00:59"},
-        {60, "01:00"},
-        {125.5, "02:05"},
-        {3599.99, "59:59"},
-        {6000, "100:00"},  // minutes are not limited to 59
-        {-1, "00:00"},
-        {std::nan(""), "00:00"},
-        {1e300, "16666666:40"},
+        {0, "00:00"},       {59.6, "00:59"},         {60, "01:00"},          {125.5, "02:05"},
+        {3599.99, "59:59"}, {6000, "100:00"},  // minutes are not limited to 59
+        {-1, "00:00"},      {std::nan(""), "00:00"}, {1e300, "16666666:40"},
     };
     for (const auto& [seconds, expected] : cases) {
         EXPECT_EQ(TimeUtils::SecondsToMinutes(seconds), expected) << seconds;
@@ -75,7 +71,7 @@ TEST(TimeTexts, MinutesAndSecondsRoundDown) {
 
 TEST(TimeTexts, CountdownShowsHoursOnlyFromAnHour) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00:00"},    {59.6, "00:59"},    {125.5, "02:05"},    {3599.9, "59:59"},
+        {0, "00:00"},       {59.6, "00:59"},    {125.5, "02:05"},    {3599.9, "59:59"},
         {3600, "01:00:00"}, {3725, "01:02:05"}, {90000, "25:00:00"}, {-30, "00:00"},
     };
     for (const auto& [seconds, expected] : cases) {
@@ -95,7 +91,8 @@ TEST(TimeTexts, FromUnixTimeIsUtcAndClamped) {
         {-1e300, -62135596800000},
     };
     for (const auto& [seconds, milliseconds] : cases) {
-        EXPECT_EQ(TimeUtils::FromUnixTime(seconds).time_since_epoch().count(), milliseconds) << seconds;
+        EXPECT_EQ(TimeUtils::FromUnixTime(seconds).time_since_epoch().count(), milliseconds)
+            << seconds;
     }
     const auto moment = TimeUtils::FromUnixTime(1700000000);
     const year_month_day day{floor<days>(moment)};
@@ -105,14 +102,25 @@ TEST(TimeTexts, FromUnixTimeIsUtcAndClamped) {
 
 TEST(IntegerToRoman, GreedyNumeralsAndFallbacks) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {1, "I"},         {4, "IV"},     {9, "IX"},          {14, "XIV"},
-        {40, "XL"},       {90, "XC"},    {400, "CD"},        {1994, "MCMXCIV"},
-        {2024, "MMXXIV"}, {3999, "MMMCMXCIX"}, {4000, "MMMM"},
-        {0, ""},          {-7, ""},      {std::numeric_limits<int>::min(), ""},
+        {1, "I"},
+        {4, "IV"},
+        {9, "IX"},
+        {14, "XIV"},
+        {40, "XL"},
+        {90, "XC"},
+        {400, "CD"},
+        {1994, "MCMXCIV"},
+        {2024, "MMXXIV"},
+        {3999, "MMMCMXCIX"},
+        {4000, "MMMM"},
+        {0, ""},
+        {-7, ""},
+        {std::numeric_limits<int>::min(), ""},
         {MathUtils::K_MAX_ROMAN + 1, "100001"},
         {std::numeric_limits<int>::max(), "2147483647"},
     };
-    for (const auto& [value, expected] : cases) EXPECT_EQ(MathUtils::IntegerToRoman(value), expected) << value;
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(MathUtils::IntegerToRoman(value), expected) << value;
 }
 
 TEST(VectorsFromText, ParseOrFallBack) {
@@ -124,8 +132,8 @@ TEST(VectorsFromText, ParseOrFallBack) {
     const std::vector<Case> cases = {
         {"(1.5, -2)", true, {1.5f, -2.0f}},
         {"(0.25,0.75)", true, {0.25f, 0.75f}},
-        {"(1, 2, 3)", true, {1.0f, 2.0f}},     // extra parts ignored
-        {"[3,4]", true, {3.0f, 4.0f}},         // any bracket characters
+        {"(1, 2, 3)", true, {1.0f, 2.0f}},  // extra parts ignored
+        {"[3,4]", true, {3.0f, 4.0f}},      // any bracket characters
         {"( 1e2 , 5 )", true, {100.0f, 5.0f}},
         {"", false, {}},
         {"(", false, {}},
@@ -133,11 +141,11 @@ TEST(VectorsFromText, ParseOrFallBack) {
         {"(1)", false, {}},
         {"(1,)", false, {}},
         {"(a,b)", false, {}},
-        {"(1,2", false, {}},                    // the last digit is taken as the bracket
+        {"(1,2", false, {}},  // the last digit is taken as the bracket
         {"(1;2)", false, {}},
         {"(1,5 2)", false, {}},
         {"(nan,1)", false, {}},
-        {"(1e39,1)", false, {}},                // beyond float
+        {"(1e39,1)", false, {}},  // beyond float
         {"(1,2)trailing", false, {}},
     };
     for (const auto& c : cases) {

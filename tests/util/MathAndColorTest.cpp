@@ -53,7 +53,8 @@ TEST(Angles, MaintainAngleInRange) {
         {std::numeric_limits<float>::infinity(), 0.0f},
         {std::numeric_limits<float>::quiet_NaN(), 0.0f},
     };
-    for (const auto& [in, out] : cases) EXPECT_NEAR(MathUtils::MaintainAngleInRange(in), out, 1e-4f) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_NEAR(MathUtils::MaintainAngleInRange(in), out, 1e-4f) << in;
     // Huge values end in range and do not hang.
     for (float huge : {1e30f, -1e30f, 3e9f}) {
         const float r = MathUtils::MaintainAngleInRange(huge);
@@ -70,14 +71,21 @@ TEST(Angles, AngleBetweenVectorsTakesItsSignFromTheCrossProduct) {
         float sign;
     };
     const std::vector<Case> cases = {
-        {Axis::Y, 1}, {Axis::MINUS_Y, -1}, {Axis::X, 1}, {Axis::MINUS_X, 1},
-        {Axis::Z, 1},  {Axis::MINUS_Z, 1}, {static_cast<Axis>(17), 1},
+        {Axis::Y, 1},
+        {Axis::MINUS_Y, -1},
+        {Axis::X, 1},
+        {Axis::MINUS_X, 1},
+        {Axis::Z, 1},
+        {Axis::MINUS_Z, 1},
+        {static_cast<Axis>(17), 1},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(MathUtils::AngleBetweenVectors(forward, right, c.axis), c.sign * MathUtils::HALF_PI, 1e-5f)
+        EXPECT_NEAR(MathUtils::AngleBetweenVectors(forward, right, c.axis),
+                    c.sign * MathUtils::HALF_PI, 1e-5f)
             << static_cast<int>(c.axis);
     }
-    EXPECT_NEAR(MathUtils::AngleBetweenVectors(right, forward, Axis::Y), -MathUtils::HALF_PI, 1e-5f);
+    EXPECT_NEAR(MathUtils::AngleBetweenVectors(right, forward, Axis::Y), -MathUtils::HALF_PI,
+                1e-5f);
     // Rounding just past 1 is clamped, not NaN.
     EXPECT_EQ(MathUtils::AngleBetweenVectors({1.0000001f, 0, 0}, {1, 0, 0}, Axis::Y), 0.0f);
     EXPECT_TRUE(MathUtils::FloatEqual(1.0f, 1.05f, 0.1f));
@@ -97,8 +105,15 @@ TEST(TextCase, InvariantCaseOfTheInterfaceScripts) {
         {"中文 日本語 한국어", "中文 日本語 한국어", "中文 日本語 한국어", "中文 日本語 한국어"},
         {"ｆｕｌｌ", "ＦＵＬＬ", "ｆｕｌｌ", "Ｆｕｌｌ"},
         {"", "", "", ""},
-        {"a\xFF" "b", "A\xFF" "B", "a\xFF" "b", "A\xFF" "b"},  // a stray byte is kept as it is
-        {"\xE2\x82", "\xE2\x82", "\xE2\x82", "\xE2\x82"},       // a cut sequence too
+        {"a\xFF"
+         "b",
+         "A\xFF"
+         "B",
+         "a\xFF"
+         "b",
+         "A\xFF"
+         "b"},                                             // a stray byte is kept as it is
+        {"\xE2\x82", "\xE2\x82", "\xE2\x82", "\xE2\x82"},  // a cut sequence too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextCase::ToUpperInvariant(c.text), c.upper) << c.text;
@@ -140,9 +155,12 @@ TEST(Colours, GradientSchemesAndGemLeavesTheTextAlone) {
 TEST(Colours, RarityTintsOfPictures) {
     using R = EItemRarityType;
     const std::vector<std::pair<R, std::optional<glm::vec4>>> cases = {
-        {R::COMMON, glm::vec4(0.85f, 0.85f, 0.85f, 1)}, {R::UNCOMMON, glm::vec4(0.24f, 1, 0.34f, 1)},
-        {R::RARE, glm::vec4(0.2f, 0.667f, 1, 1)},       {R::EPIC, glm::vec4(0.89f, 0.38f, 1, 1)},
-        {R::LEGENDARY, glm::vec4(1, 0.6f, 0.18f, 1)},    {R::RUNIC, std::nullopt},
+        {R::COMMON, glm::vec4(0.85f, 0.85f, 0.85f, 1)},
+        {R::UNCOMMON, glm::vec4(0.24f, 1, 0.34f, 1)},
+        {R::RARE, glm::vec4(0.2f, 0.667f, 1, 1)},
+        {R::EPIC, glm::vec4(0.89f, 0.38f, 1, 1)},
+        {R::LEGENDARY, glm::vec4(1, 0.6f, 0.18f, 1)},
+        {R::RUNIC, std::nullopt},
         {static_cast<R>(0), std::nullopt},
     };
     for (const auto& [rarity, tint] : cases) {

@@ -29,8 +29,10 @@ using Localization::LocalizationManager;
 TEST(RarityMarkers, OnlyTheLowestMarkerPresentIsColoured) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"<color=#@1>Junk</color>", "<color=#DBDBDB>Junk</color>"},
-        {"<color=#@2>a</color> <color=#@4>b</color>", "<color=#3DFF57>a</color> <color=#@4>b</color>"},
-        {"<color=#@3>x</color><color=#@3>y</color>", "<color=#33A8FF>x</color><color=#33A8FF>y</color>"},
+        {"<color=#@2>a</color> <color=#@4>b</color>",
+         "<color=#3DFF57>a</color> <color=#@4>b</color>"},
+        {"<color=#@3>x</color><color=#@3>y</color>",
+         "<color=#33A8FF>x</color><color=#33A8FF>y</color>"},
         {"<color=#@4>Epic</color>", "<color=#E361FF>Epic</color>"},
         {"<color=#@5>Legend</color>", "<color=#FF992E>Legend</color>"},
         {"<color=#@6>Runic</color>", "<color=#@6>Runic</color>"},  // 6 is no marker
@@ -38,7 +40,8 @@ TEST(RarityMarkers, OnlyTheLowestMarkerPresentIsColoured) {
         {"=#@0> =#@7> =#@>", "=#@0> =#@7> =#@>"},
         {"", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(Utils::SetRarityColorToText(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Utils::SetRarityColorToText(text), expected) << text;
 }
 
 TEST(PlayerNames, CodeAfterTheLastHashIsGreyOrDropped) {
@@ -62,7 +65,7 @@ TEST(PlayerNames, CodeAfterTheLastHashIsGreyOrDropped) {
 TEST(NameInput, ForbiddenCharactersBecomeNull) {
     const std::string forbidden = "#@ <>ñ中";
     const std::vector<std::pair<char32_t, char32_t>> cases = {
-        {U'a', U'a'}, {U'#', U'\0'}, {U' ', U'\0'}, {U'ñ', U'\0'},
+        {U'a', U'a'},   {U'#', U'\0'},  {U' ', U'\0'}, {U'ñ', U'\0'},
         {U'中', U'\0'}, {U'文', U'文'}, {U'n', U'n'},
     };
     for (const auto& [c, expected] : cases) {
@@ -77,8 +80,17 @@ TEST(EnemyDifficulty, BoundsGiveZero) {
     player.Attack = 600.7f;
     player.Defense = 399.6f;  // strength floor(1000.3) = 1000
     const std::vector<std::pair<float, int>> cases = {
-        {1350, 2}, {1301, 2}, {1300, 0}, {1299, 1}, {1200, 1}, {1101, 1}, {1100, 0},
-        {1050, 0}, {1000, 0}, {0, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
+        {1350, 2},
+        {1301, 2},
+        {1300, 0},
+        {1299, 1},
+        {1200, 1},
+        {1101, 1},
+        {1100, 0},
+        {1050, 0},
+        {1000, 0},
+        {0, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), 2},
     };
     for (const auto& [enemy, expected] : cases) {
@@ -157,7 +169,8 @@ TEST_F(UtilsServices, OneShotDesignEventIsSentOncePerInstall) {
     Utils::SetNewNoRepeatDesignEvent("FTUE_Otro");
     ASSERT_EQ(analytics->Events().size(), 2u);
     EXPECT_EQ(analytics->Events()[0].name, "FTUE_Seleccionar_una_clase");
-    EXPECT_EQ(analytics->Events()[0].ToJsonLine(), R"({"kind":"design","name":"FTUE_Seleccionar_una_clase"})");
+    EXPECT_EQ(analytics->Events()[0].ToJsonLine(),
+              R"({"kind":"design","name":"FTUE_Seleccionar_una_clase"})");
     EXPECT_TRUE(GameState::GetDesignEventDone("FTUE_Seleccionar_una_clase"));
 
     // A new run: the store is saved at quit, the start-up reset runs, the
@@ -214,14 +227,22 @@ TEST_F(UtilsServices, CurrencyInfoBoxes) {
         EXPECT_EQ(m_boxes[0].color, EColor::BLUE);
     }
     const std::vector<std::pair<Currency, const char*>> keys = {
-        {Currency::Gold, "#lore_gold"},           {Currency::Gems, "#lore_gems"},
-        {Currency::Medals, "#lore_medals"},       {Currency::Tharnite, "#lore_tharnite"},
-        {Currency::EnergyPack1, "#lore_energy"},  {Currency::EnergyPack3, "#lore_energy"},
-        {Currency::ManaPack1, "#lore_mana"},      {Currency::ManaPack3, "#lore_mana"},
-        {Currency::ProtectionTime1, "#lore_protection"}, {Currency::ProtectionTime3, "#lore_protection"},
-        {Currency::ScrollName, "#lore_scroll_name"}, {Currency::ScrollClass, "#lore_scroll_class"},
-        {Currency::Rage, "#lore_rage"},           {Currency::CloneTool, "#lore_clone_tool"},
-        {Currency::ProtectionHour, nullptr},      {Currency::VillageTharnite, nullptr},
+        {Currency::Gold, "#lore_gold"},
+        {Currency::Gems, "#lore_gems"},
+        {Currency::Medals, "#lore_medals"},
+        {Currency::Tharnite, "#lore_tharnite"},
+        {Currency::EnergyPack1, "#lore_energy"},
+        {Currency::EnergyPack3, "#lore_energy"},
+        {Currency::ManaPack1, "#lore_mana"},
+        {Currency::ManaPack3, "#lore_mana"},
+        {Currency::ProtectionTime1, "#lore_protection"},
+        {Currency::ProtectionTime3, "#lore_protection"},
+        {Currency::ScrollName, "#lore_scroll_name"},
+        {Currency::ScrollClass, "#lore_scroll_class"},
+        {Currency::Rage, "#lore_rage"},
+        {Currency::CloneTool, "#lore_clone_tool"},
+        {Currency::ProtectionHour, nullptr},
+        {Currency::VillageTharnite, nullptr},
     };
     for (const auto& [currency, key] : keys) {
         auto found = Utils::GetCurrencyInfoKey(currency);
