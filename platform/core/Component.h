@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace Platform {
 
@@ -50,6 +51,14 @@ public:
 
     // The component's type, readable ("Platform::Button"), for logs.
     std::string TypeName() const;
+
+    // Runs the routine at once up to its first wait and keeps it until it ends,
+    // is stopped, or this component is disabled or destroyed. Refused (logged,
+    // an empty handle) unless the component is enabled on an active object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+    size_t RunningRoutineCount() const { return m_routines.size(); }
 
     // Shorthands for the same calls on the game object.
     template <class T>

@@ -15,9 +15,16 @@ std::unique_ptr<EngineState> g_engine;
 
 EngineState* Engine() { return g_engine.get(); }
 
-void ResetSubsystems() { ResetScenes(); }
+void ResetSubsystems() {
+    ResetScenes();
+    ResetRoutines();
+    ResetTasks();
+}
 
-void ShutdownSubsystems() {}
+void ShutdownSubsystems() {
+    ShutdownRoutines();
+    ShutdownTasks();
+}
 
 }  // namespace Internal
 

@@ -134,6 +134,10 @@ void RunApplicationEndOfFrame();             // Application.cpp: quit
 void ResetSubsystems();
 void ShutdownSubsystems();
 void ResetScenes();
+void ShutdownRoutines();
+void ResetRoutines();
+void ShutdownTasks();
+void ResetTasks();
 
 }  // namespace Platform::Internal
 

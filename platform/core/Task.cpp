@@ -1,0 +1,280 @@
+#include "platform/core/Task.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/EngineInternal.h"
+#include "platform/core/Log.h"
+
+namespace Platform {
+namespace {
+
+constexpr const char* kTag = "Task";
+
+struct Timer {
+    double due = 0.0;       // scaled time, when dueFrame is 0
+    int64_t dueFrame = 0;   // a frame number, for NextFrame
+    std::shared_ptr<Detail::TaskState<void>> state;
+    CancellationToken token;
+    int callback = 0;
+};
+
+struct TaskSystem {
+    // Continuations registered under an older engine run are dropped: their
+    // frames were destroyed by Shutdown.
+    unsigned generation = 1;
+    std::vector<std::function<void()>> queue;
+    std::vector<Timer> timers;
+    std::unordered_set<void*> frames;
+};
+
+TaskSystem& System() {
+    static TaskSystem system;
+    return system;
+}
+
+void RunGuarded(const std::function<void()>& fn) {
+    Internal::EnterCallback();
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(kTag, std::string("continuation failed: ") + e.what());
+    } catch (...) {
+        Log::Error(kTag, "continuation failed");
+    }
+    Internal::LeaveCallback();
+}
+
+}  // namespace
+
+namespace Detail {
+
+TaskStateBase::~TaskStateBase() {
+    if (m_status == ETaskStatus::FAULTED && !m_observed)
+        Log::Error(kTag, "a faulted task was never looked at: " + ErrorMessage());
+}
+
+void TaskStateBase::AddContinuation(std::function<void()> continuation) {
+    auto& system = System();
+    if (IsDone()) {
+        if (EngineRunning()) system.queue.push_back(std::move(continuation));
+        return;
+    }
+    m_continuations.emplace_back(system.generation, std::move(continuation));
+}
+
+bool TaskStateBase::Finish(ETaskStatus status, std::exception_ptr error) {
+    if (IsDone() || status == ETaskStatus::RUNNING) return false;
+    m_status = status;
+    m_error = std::move(error);
+    auto& system = System();
+    auto continuations = std::move(m_continuations);
+    m_continuations.clear();
+    for (auto& [generation, continuation] : continuations) {
+        if (generation == system.generation && EngineRunning())
+            system.queue.push_back(std::move(continuation));
+    }
+    return true;
+}
+
+void TaskStateBase::Rethrow() {
+    if (m_status == ETaskStatus::COMPLETED) return;
+    if (m_status == ETaskStatus::RUNNING) throw std::logic_error("task still running");
+    if (m_error) std::rethrow_exception(m_error);
+    throw TaskCanceledError("canceled");
+}
+
+std::string TaskStateBase::ErrorMessage() {
+    m_observed = true;
+    if (!m_error) return m_status == ETaskStatus::CANCELED ? "canceled" : "";
+    try {
+        std::rethrow_exception(m_error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void RegisterFrame(void* address) { System().frames.insert(address); }
+void UnregisterFrame(void* address) { System().frames.erase(address); }
+bool EngineRunning() {
+    auto* e = Internal::Engine();
+    return e && !e->shuttingDown;
+}
+
+void TaskPromiseBase::Fail(TaskStateBase& state, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TaskCanceledError&) {
+        state.Finish(ETaskStatus::CANCELED, error);
+    } catch (...) {
+        state.Finish(ETaskStatus::FAULTED, error);
+    }
+}
+
+}  // namespace Detail
+
+namespace Tasks {
+
+Task<void> Delay(double milliseconds, CancellationToken token) {
+    auto state = std::make_shared<Detail::TaskState<void>>();
+    if (token.IsCancellationRequested()) {
+        state->Finish(ETaskStatus::CANCELED, std::make_exception_ptr(TaskCanceledError("canceled")));
+        return Task<void>(state);
+    }
+    if (!(milliseconds > 0.0)) {
+        state->Finish(ETaskStatus::COMPLETED);
+        return Task<void>(state);
+    }
+    Timer timer;
+    timer.due = Internal::TimeData().time + milliseconds / 1000.0;
+    timer.state = state;
+    timer.token = token;
+    if (token.CanBeCanceled()) {
+        std::weak_ptr<Detail::TaskState<void>> weak = state;
+        timer.callback = token.Register([weak] {
+            if (auto s = weak.lock())
+                s->Finish(ETaskStatus::CANCELED,
+                          std::make_exception_ptr(TaskCanceledError("canceled")));
+        });
+    }
+    System().timers.push_back(std::move(timer));
+    return Task<void>(state);
+}
+
+Task<void> NextFrame() {
+    auto state = std::make_shared<Detail::TaskState<void>>();
+    Timer timer;
+    timer.dueFrame = Internal::TimeData().frameCount + 1;
+    timer.state = state;
+    System().timers.push_back(std::move(timer));
+    return Task<void>(state);
+}
+
+Task<void> FromResult() {
+    TaskSource<void> source;
+    source.TrySetResult();
+    return source.GetTask();
+}
+
+Task<void> FromOperation(const std::shared_ptr<AsyncOperation>& operation) {
+    TaskSource<void> source;
+    if (!operation) {
+        source.TrySetError("no operation");
+        return source.GetTask();
+    }
+    std::weak_ptr<AsyncOperation> weak = operation;
+    operation->OnCompleted([source, weak]() mutable {
+        auto op = weak.lock();
+        if (op && op->Failed()) {
+            source.TrySetError("scene operation failed: " + op->SceneName());
+        } else {
+            source.TrySetResult();
+        }
+    });
+    return source.GetTask();
+}
+
+Task<void> WhenAll(std::vector<Task<void>> tasks) {
+    struct Join {
+        std::vector<Task<void>> tasks;
+        size_t left = 0;
+        TaskSource<void> source;
+    };
+    auto join = std::make_shared<Join>();
+    join->tasks = std::move(tasks);
+    join->left = join->tasks.size();
+    auto finish = [join] {
+        for (auto& t : join->tasks) {
+            if (!t.IsFaulted()) continue;
+            try {
+                t.Result();
+            } catch (...) {
+                join->source.TrySetException(std::current_exception());
+            }
+            return;
+        }
+        for (auto& t : join->tasks) {
+            if (!t.IsCanceled()) continue;
+            join->source.TrySetCanceled();
+            return;
+        }
+        join->source.TrySetResult();
+    };
+    if (join->left == 0) {
+        finish();
+        return join->source.GetTask();
+    }
+    for (auto& t : join->tasks) {
+        t.ContinueWith([join, finish](const Task<void>&) {
+            if (--join->left == 0) finish();
+        });
+    }
+    return join->source.GetTask();
+}
+
+}  // namespace Tasks
+
+namespace Internal {
+
+void RunTasks() {
+    auto& system = System();
+    if (!system.timers.empty()) {
+        const auto& time = TimeData();
+        std::vector<Timer> due;
+        auto& timers = system.timers;
+        for (auto it = timers.begin(); it != timers.end();) {
+            const bool ready = it->state->IsDone() ||
+                               (it->dueFrame ? time.frameCount >= it->dueFrame
+                                             : time.time + 1e-9 >= it->due);
+            if (ready) {
+                due.push_back(std::move(*it));
+                it = timers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::stable_sort(due.begin(), due.end(),
+                         [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        for (auto& timer : due) {
+            timer.token.Unregister(timer.callback);
+            timer.state->Finish(ETaskStatus::COMPLETED);
+        }
+    }
+    // Continuations may finish more tasks; their continuations run in this pass too.
+    for (int round = 0; !system.queue.empty(); ++round) {
+        if (round == 100000) {
+            Log::Error(kTag, "task continuations keep queuing more; the rest waits a frame");
+            break;
+        }
+        auto batch = std::move(system.queue);
+        system.queue.clear();
+        for (auto& continuation : batch) RunGuarded(continuation);
+    }
+}
+
+void ShutdownTasks() {
+    auto& system = System();
+    ++system.generation;
+    system.queue.clear();
+    system.timers.clear();
+    // Ending a frame can end others' (its locals go); take them one at a time.
+    while (!system.frames.empty()) {
+        void* address = *system.frames.begin();
+        system.frames.erase(system.frames.begin());
+        std::coroutine_handle<>::from_address(address).destroy();
+    }
+    system.queue.clear();
+}
+
+void ResetTasks() {
+    auto& system = System();
+    ++system.generation;
+    system.queue.clear();
+    system.timers.clear();
+}
+
+}  // namespace Internal
+}  // namespace Platform
