@@ -18,11 +18,15 @@ EngineState* Engine() { return g_engine.get(); }
 void ResetSubsystems() {
     ResetScenes();
     ResetRoutines();
+    ResetAssetLoads();
     ResetTasks();
+    ResetInput();
+    ResetApplication();
 }
 
 void ShutdownSubsystems() {
     ShutdownRoutines();
+    ResetAssetLoads();
     ShutdownTasks();
 }
 

@@ -138,6 +138,9 @@ void ShutdownRoutines();
 void ResetRoutines();
 void ShutdownTasks();
 void ResetTasks();
+void ResetInput();
+void ResetApplication();
+void ResetAssetLoads();
 
 }  // namespace Platform::Internal
 
