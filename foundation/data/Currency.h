@@ -35,4 +35,20 @@ enum class Currency : int {
     CloneTool = 24,
 };
 
+class CurrencyFunctions {
+public:
+    // The four arena protection lengths.
+    static bool IsCurrencyProtection(Currency currency) {
+        const int v = static_cast<int>(currency);
+        return v >= static_cast<int>(Currency::ProtectionHour) &&
+               v <= static_cast<int>(Currency::ProtectionTime3);
+    }
+    // The name, talent and class scrolls.
+    static bool IsCurrencyScroll(Currency currency) {
+        const int v = static_cast<int>(currency);
+        return v >= static_cast<int>(Currency::ScrollName) &&
+               v <= static_cast<int>(Currency::ScrollClass);
+    }
+};
+
 }  // namespace Korvane
