@@ -1,6 +1,97 @@
-#include <cstdio>
+// korvane: the headless client. Boots the engine on the real clock, registers
+// the scenes, loads the first one and runs frames at 60 per second until the
+// application quits, --run-seconds pass, or SIGINT/SIGTERM arrive.
 
-int main() {
-    std::puts("korvane");
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "app/LaunchOptions.h"
+#include "app/Scenes.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// After a stall (the process stopped, a slow disk) frames resume with at most
+// this delta instead of one huge jump through every game timer.
+constexpr double kMaxFrameDelta = 1.0 / 3.0;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int) { g_stopSignal = 1; }
+
+int Run(const Korvane::LaunchOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    using Platform::Application::IsQuitting;
+
+    if (options.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "korvane: cannot use data folder %s: %s\n",
+                         options.dataDir->c_str(), ec.message().c_str());
+            return 1;
+        }
+        Platform::DataFolder::Set(*options.dataDir);
+    }
+    Platform::Trace::Enable(options.trace);
+
+    Platform::Engine::Init();
+    Korvane::RegisterScenes(options);
+    if (!Platform::SceneManager::LoadScene(Korvane::K_FIRST_SCENE)) {
+        Platform::Engine::Shutdown();
+        return 1;
+    }
+
+    const Platform::Clock& clock = *Platform::Engine::GetClock();
+    double last = clock.Now();
+    auto nextFrame = Clock::now();
+    while (!IsQuitting()) {
+        const double now = clock.Now();
+        const double dt = std::clamp(now - last, 0.0, kMaxFrameDelta);
+        last = now;
+        Platform::Engine::Step(dt);
+
+        const bool timeUp =
+            options.runSeconds && Platform::Time::RealtimeSinceStartup() >= *options.runSeconds;
+        if ((timeUp || g_stopSignal) && !Platform::Application::IsQuitRequested())
+            Platform::Application::Quit();
+
+        nextFrame += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(kFrameSeconds));
+        const auto current = Clock::now();
+        // Behind schedule: start the next frame now rather than bursting to catch up.
+        if (nextFrame < current) nextFrame = current;
+        std::this_thread::sleep_until(nextFrame);
+    }
+    Platform::Engine::Shutdown();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Korvane::LaunchOptions options;
+    std::string error;
+    if (!Korvane::ParseLaunchOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "korvane: %s\n\n%s", error.c_str(), Korvane::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Korvane::Usage(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    return Run(options);
 }

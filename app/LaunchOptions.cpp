@@ -1,0 +1,82 @@
+#include "app/LaunchOptions.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Loose.h"
+
+namespace Korvane {
+
+const char* Usage() {
+    return "usage: korvane [options]\n"
+           "\n"
+           "The headless game client: boots the engine, loads the first scene and runs\n"
+           "frames at 60 per second until it quits.\n"
+           "\n"
+           "  --server URL        game server socket endpoint (default: built in)\n"
+           "  --version-url URL   version query endpoint (default: built in)\n"
+           "  --data-dir DIR      persistent data folder (default: $XDG_DATA_HOME/korvane)\n"
+           "  --trace             print one JSON line per protocol message, scene load and\n"
+           "                      screen shown to standard output\n"
+           "  --run-seconds S     quit after S seconds of real time\n"
+           "  --help              show this text\n";
+}
+
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options,
+                        std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        std::string_view name = arg;
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = std::string(arg.substr(eq + 1));
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 >= argc || !argv[i + 1]) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        auto flag = [&](bool& target) {
+            if (inlineValue) {
+                error = std::string(name) + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!flag(options.help)) return false;
+        } else if (name == "--trace") {
+            if (!flag(options.trace)) return false;
+        } else if (name == "--server" || name == "--version-url" || name == "--data-dir" ||
+                   name == "--run-seconds") {
+            auto v = value();
+            if (!v || v->empty()) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            if (name == "--server") {
+                options.server = *v;
+            } else if (name == "--version-url") {
+                options.versionUrl = *v;
+            } else if (name == "--data-dir") {
+                options.dataDir = std::filesystem::path(*v);
+            } else {
+                auto seconds = Platform::Loose::ParseDouble(*v);
+                if (!seconds || *seconds < 0.0 || !std::isfinite(*seconds)) {
+                    error = "--run-seconds needs a number of seconds, not \"" + *v + "\"";
+                    return false;
+                }
+                options.runSeconds = *seconds;
+            }
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Korvane

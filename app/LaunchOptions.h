@@ -1,0 +1,33 @@
+#pragma once
+// The korvane command line: what the player's launcher (or a test script)
+// tells the client at start-up.
+//
+//   korvane [--server URL] [--version-url URL] [--data-dir DIR] [--trace]
+//           [--run-seconds S] [--help]
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Korvane {
+
+struct LaunchOptions {
+    // The game server's socket endpoint and the version query, overriding the built-in ones.
+    std::optional<std::string> server;
+    std::optional<std::string> versionUrl;
+    // The persistent data folder; the user's XDG data folder when absent.
+    std::optional<std::filesystem::path> dataDir;
+    bool trace = false;
+    // Quit after this many seconds of real time; run until quit when absent.
+    std::optional<double> runSeconds;
+    bool help = false;
+};
+
+// Accepts "--name value" and "--name=value". False with a message for an
+// unknown option, a missing or malformed value.
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options,
+                        std::string& error);
+
+const char* Usage();
+
+}  // namespace Korvane
