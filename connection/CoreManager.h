@@ -40,15 +40,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "connection/CommandsBuffer.h"
+#include "foundation/data/EClass.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 namespace Korvane {
 
+class ItemDef;
 class SocketManager;
 
 class CoreManager : public Platform::Component {

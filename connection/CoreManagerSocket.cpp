@@ -12,6 +12,7 @@
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/util/Constants.h"
 #include "menu/data/IAPManager.h"
 #include "platform/core/GameObject.h"
@@ -124,7 +125,9 @@ void CoreManager::ReconnectUserToGame() {
         socket->Close();
     m_socketManager.Reset();
     GameState::ResetDataForGameReset();
-    // TODO(sound): SoundManager::StopAllSounds() once the sound manager lands.
+    // Only a sound manager that exists can be playing anything.
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->StopAllSounds();
     m_isFirstConnection = true;
     // TODO(scenes): LoadingManager::LoadScene once the loading screen lands.
     Platform::SceneManager::LoadScene(Constants::K_CONNECTION_SCENE_NAME);

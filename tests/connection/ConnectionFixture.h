@@ -11,7 +11,7 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
-#include "platform/core/EngineInternal.h"
+#include "platform/core/Application.h"
 #include "tests/connection/FakeSocket.h"
 #include "tests/support/EngineTest.h"
 
@@ -73,10 +73,14 @@ protected:
         Socket().Deliver("subcommands_pack", {{"seq", seq}, {"subcommands", subcommands}});
     }
 
-    // Focus changes as the application raises them on the component.
-    void RaiseFocus(bool focus) { Platform::ComponentAccess::OnApplicationFocus(*core, focus); }
-    void RaisePause(bool paused) { Platform::ComponentAccess::OnApplicationPause(*core, paused); }
-    void RaiseQuit() { Platform::ComponentAccess::OnApplicationQuit(*core); }
+    // As the phone raises them: on every active component.
+    void RaiseFocus(bool focus) { Platform::Application::RaiseFocus(focus); }
+    void RaisePause(bool paused) { Platform::Application::RaisePause(paused); }
+    // Delivered at the end of the frame.
+    void RaiseQuit() {
+        Platform::Application::Quit();
+        Step();
+    }
 
     Korvane::ConnectionManager* manager = nullptr;
     Korvane::CoreManager* core = nullptr;

@@ -71,6 +71,7 @@ class BackgroundTest : public FocusTest, public ::testing::WithParamInterface<Aw
 TEST_P(BackgroundTest, RegainingFocusAfterTheAllowedTimeRestarts) {
     Play();
     Background(GetParam().seconds);
+    Step();  // the scene load happens at the end of the frame
     EXPECT_EQ(Restarted(), GetParam().restarts);
     EXPECT_EQ(connectionLoads, GetParam().restarts ? 1 : 0);
     EXPECT_EQ(core->IsFirstConnection(), GetParam().restarts);
