@@ -47,8 +47,7 @@ void CoreManager::S_TryToFightArena(std::string_view enemyCharacterId) {
     SendCommandToServer("c_try_to_fight_arena", data, true);
 }
 
-void CoreManager::S_TryToFightTowerEvent(int eventExcelId, int fightType,
-                                         std::string_view roomId) {
+void CoreManager::S_TryToFightTowerEvent(int eventExcelId, int fightType, std::string_view roomId) {
     Json& data = BeginCommand();
     data["event_excel_id"] = eventExcelId;
     data["tower_event_fight_type"] = fightType;
