@@ -1,0 +1,48 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+namespace {
+
+bool Finite(const Color& c) {
+    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+}
+Color Clamped(const Color& c) { return glm::clamp(c, Color(0.0f), Color(1.0f)); }
+
+}  // namespace
+
+void Graphic::Awake() { RectTransform::Require(GetGameObject()); }
+
+void Graphic::SetColor(const Color& color) {
+    if (!Finite(color)) {
+        Log::Warning("Graphic", "refused a non-finite colour");
+        return;
+    }
+    m_color = Clamped(color);
+}
+
+void Graphic::CrossFadeColor(const Color& tint) {
+    if (Finite(tint)) m_tint = Clamped(tint);
+}
+
+void Graphic::CrossFadeAlpha(float alpha) {
+    if (std::isfinite(alpha)) m_tint.a = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+Color Graphic::GetVisibleColor() const {
+    Color c = m_color * m_tint;
+    c.a *= CanvasGroup::EffectiveAlpha(GetGameObject());
+    return c;
+}
+
+RectTransform* Graphic::GetRectTransform() const {
+    return GetGameObject().GetComponent<RectTransform>().Get();
+}
+
+}  // namespace Platform

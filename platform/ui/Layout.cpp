@@ -1,0 +1,146 @@
+#include "platform/ui/Layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+namespace {
+
+// Components of an object that implement I and are active and enabled.
+template <class I>
+std::vector<I*> Live(const GameObject& object) {
+    std::vector<I*> out;
+    for (auto& ref : object.GetComponents<Component>()) {
+        Component* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (auto* cast = dynamic_cast<I*>(c)) out.push_back(cast);
+    }
+    return out;
+}
+
+float Property(const RectTransform& rect, float defaultValue,
+               const std::function<float(const ILayoutElement&)>& read) {
+    float result = defaultValue;
+    int best = INT_MIN;
+    for (ILayoutElement* e : Live<ILayoutElement>(rect.GetGameObject())) {
+        const float value = read(*e);
+        if (!(value >= 0.0f)) continue;  // also skips NaN
+        const int priority = e->GetLayoutPriority();
+        if (priority > best) {
+            result = value;
+            best = priority;
+        } else if (priority == best && value > result) {
+            result = value;
+        }
+    }
+    return result;
+}
+
+// The live objects of a subtree in pre-order (parents before children).
+std::vector<Ref<GameObject>> Subtree(GameObject& root) {
+    std::vector<Ref<GameObject>> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsPendingDestroy() || !o->ActiveInHierarchy()) continue;
+        out.emplace_back(*o);
+        const auto& children = o->GetTransform().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->GetGameObject());
+    }
+    return out;
+}
+
+void Controllers(GameObject& object, bool horizontal) {
+    auto controllers = Live<ILayoutController>(object);
+    // Size fitters first: a group lays its children out in the final size.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (ILayoutController* c : controllers) {
+            const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+            if (self != (pass == 0)) continue;
+            if (horizontal)
+                c->SetLayoutHorizontal();
+            else
+                c->SetLayoutVertical();
+        }
+    }
+}
+
+}  // namespace
+
+namespace LayoutUtility {
+
+float GetMinSize(const RectTransform& rect, Axis axis) {
+    return axis == Axis::Horizontal
+               ? Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetMinWidth(); })
+               : Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetMinHeight(); });
+}
+
+float GetPreferredSize(const RectTransform& rect, Axis axis) {
+    if (axis == Axis::Horizontal) {
+        return std::max(
+            Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetMinWidth(); }),
+            Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetPreferredWidth(); }));
+    }
+    return std::max(
+        Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetMinHeight(); }),
+        Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetPreferredHeight(); }));
+}
+
+float GetFlexibleSize(const RectTransform& rect, Axis axis) {
+    return axis == Axis::Horizontal
+               ? Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); })
+               : Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); });
+}
+
+bool IsIgnored(const GameObject& object) {
+    for (ILayoutIgnorer* i : Live<ILayoutIgnorer>(object))
+        if (i->IgnoreLayout()) return true;
+    return false;
+}
+
+}  // namespace LayoutUtility
+
+namespace LayoutRebuilder {
+
+void ForceRebuildLayoutImmediate(GameObject& root) {
+    const auto objects = Subtree(root);
+    auto input = [&](bool horizontal) {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+            GameObject* o = it->Get();
+            if (!o) continue;
+            for (ILayoutElement* e : Live<ILayoutElement>(*o)) {
+                if (horizontal)
+                    e->CalculateLayoutInputHorizontal();
+                else
+                    e->CalculateLayoutInputVertical();
+            }
+        }
+    };
+    auto layout = [&](bool horizontal) {
+        for (auto& ref : objects)
+            if (GameObject* o = ref.Get()) Controllers(*o, horizontal);
+    };
+    input(true);
+    layout(true);
+    input(false);
+    layout(false);
+    // Parents resized: children keep their anchored positions in the new rectangles.
+    for (auto& ref : objects) {
+        if (GameObject* o = ref.Get())
+            if (auto rect = o->GetComponent<RectTransform>()) rect->Refresh();
+    }
+}
+
+void ForceRebuildLayoutImmediate(RectTransform& rect) {
+    ForceRebuildLayoutImmediate(rect.GetGameObject());
+}
+
+}  // namespace LayoutRebuilder
+}  // namespace Platform

@@ -1,0 +1,118 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Utf8.h"
+
+namespace Platform {
+namespace {
+
+bool IsKnownTag(std::string_view tag) {
+    // tag is what sits between '<' and '>'.
+    if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+    const size_t end = tag.find_first_of("= ");
+    const std::string_view name = tag.substr(0, end);
+    static constexpr std::array<std::string_view, 6> kNames{"b", "i", "color", "size", "material",
+                                                            "quad"};
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+}  // namespace
+
+void Text::SetFontSize(int size) { m_fontSize = std::clamp(size, 1, 1000); }
+
+void Text::SetLineSpacing(float spacing) {
+    if (std::isfinite(spacing)) m_lineSpacing = std::clamp(spacing, 0.0f, 100.0f);
+}
+
+std::string Text::StripRichText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i + 1);
+            if (close != std::string_view::npos && IsKnownTag(text.substr(i + 1, close - i - 1))) {
+                i = close + 1;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+        ++i;
+    }
+    return out;
+}
+
+std::string Text::GetDisplayedText() const {
+    return m_richText ? StripRichText(m_text) : m_text;
+}
+
+float Text::MeasureWidth(std::string_view plain) const {
+    return static_cast<float>(Utf8::CountCodePoints(plain)) * static_cast<float>(m_fontSize) *
+           kAdvancePerFontSize;
+}
+
+std::vector<std::string> Text::GetLines() const {
+    const std::string shown = GetDisplayedText();
+    std::vector<std::string> out;
+    float width = 0.0f;
+    if (auto rect = GetGameObject().GetComponent<RectTransform>()) width = rect->GetRect().width;
+    const bool wrap = m_horizontalOverflow == HorizontalOverflow::Wrap && width > 0.0f;
+    for (std::string_view line : SplitLines(shown)) {
+        if (!wrap || MeasureWidth(line) <= width) {
+            out.emplace_back(line);
+            continue;
+        }
+        // Greedy word wrap; a word wider than the line gets a line of its own.
+        std::string current;
+        size_t pos = 0;
+        while (pos <= line.size()) {
+            size_t space = line.find(' ', pos);
+            if (space == std::string_view::npos) space = line.size();
+            const std::string_view word = line.substr(pos, space - pos);
+            const std::string candidate =
+                current.empty() ? std::string(word) : current + " " + std::string(word);
+            if (!current.empty() && MeasureWidth(candidate) > width) {
+                out.push_back(current);
+                current = std::string(word);
+            } else {
+                current = candidate;
+            }
+            pos = space + 1;
+        }
+        out.push_back(current);
+    }
+    return out;
+}
+
+float Text::GetPreferredWidth() const {
+    float widest = 0.0f;
+    const std::string shown = GetDisplayedText();
+    for (std::string_view line : SplitLines(shown)) widest = std::max(widest, MeasureWidth(line));
+    return widest;
+}
+
+float Text::GetPreferredHeight() const {
+    if (m_text.empty()) return 0.0f;
+    return static_cast<float>(GetLines().size()) * static_cast<float>(m_fontSize) *
+           kLineHeightPerFontSize * m_lineSpacing;
+}
+
+}  // namespace Platform

@@ -1,0 +1,82 @@
+#pragma once
+// A text on the canvas: the string, rich-text tags (<b>, <i>, <color=...>,
+// <size=...>), colour, font size, alignment and overflow. Nothing is drawn,
+// so sizes come from a simple fixed-advance metric: every character is half
+// the font size wide and a line is 1.2 font sizes high. That is enough for
+// layouts, fitters and truncation to behave, and tests can compute it.
+//
+//   auto title = object->AddComponent<Text>("#TITLE");
+//   title->SetFontSize(40);
+//   title->SetAlignment(TextAnchor::MiddleCenter);
+//   title->GetPreferredWidth();   // 40 * 0.5 * characters of the longest line
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+
+namespace Platform {
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+    enum class HorizontalOverflow { Wrap, Overflow };
+    enum class VerticalOverflow { Truncate, Overflow };
+
+    static constexpr float kAdvancePerFontSize = 0.5f;
+    static constexpr float kLineHeightPerFontSize = 1.2f;
+
+    Text() = default;
+    explicit Text(std::string text) : m_text(std::move(text)) {}
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    bool GetRichText() const { return m_richText; }
+    void SetRichText(bool value) { m_richText = value; }
+    int GetFontSize() const { return m_fontSize; }
+    // Bounded to 1..1000.
+    void SetFontSize(int size);
+    const std::string& GetFont() const { return m_font; }
+    void SetFont(std::string font) { m_font = std::move(font); }
+    FontStyle GetFontStyle() const { return m_fontStyle; }
+    void SetFontStyle(FontStyle style) { m_fontStyle = style; }
+    TextAnchor GetAlignment() const { return m_alignment; }
+    void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+    float GetLineSpacing() const { return m_lineSpacing; }
+    void SetLineSpacing(float spacing);
+    HorizontalOverflow GetHorizontalOverflow() const { return m_horizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalOverflow value) { m_horizontalOverflow = value; }
+    VerticalOverflow GetVerticalOverflow() const { return m_verticalOverflow; }
+    void SetVerticalOverflow(VerticalOverflow value) { m_verticalOverflow = value; }
+
+    // The text as read: rich-text tags removed when rich text is on.
+    std::string GetDisplayedText() const;
+    // The lines as laid out in the current width (wrapping when set to wrap).
+    std::vector<std::string> GetLines() const;
+
+    // Width of the longest line without wrapping, and height of the wrapped lines.
+    float GetPreferredWidth() const override;
+    float GetPreferredHeight() const override;
+    float GetMinWidth() const override { return 0.0f; }
+    float GetMinHeight() const override { return 0.0f; }
+    // Width of a string in this text's metric (tags are not stripped).
+    float MeasureWidth(std::string_view plain) const;
+
+    // Removes the tags a text understands; anything else that looks like a tag stays.
+    static std::string StripRichText(std::string_view text);
+
+private:
+    std::string m_text;
+    std::string m_font = "Default";
+    bool m_richText = true;
+    int m_fontSize = 14;
+    FontStyle m_fontStyle = FontStyle::Normal;
+    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    float m_lineSpacing = 1.0f;
+    HorizontalOverflow m_horizontalOverflow = HorizontalOverflow::Wrap;
+    VerticalOverflow m_verticalOverflow = VerticalOverflow::Truncate;
+};
+
+}  // namespace Platform

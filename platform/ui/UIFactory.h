@@ -1,0 +1,45 @@
+#pragma once
+// Shorthands for scene and template builders: a UI object with its
+// rectangle, and the usual widgets (text, image, button with a label) with
+// sensible defaults, so a builder reads as the layout it makes.
+//
+//   auto canvas = UIFactory::CreateCanvas("Popups", 50);
+//   auto panel  = UIFactory::CreateImage("Panel", canvas, "GUI/Panel", {900, 500});
+//   auto title  = UIFactory::CreateText("Title", panel, "#INFO", 44);
+//   auto ok     = UIFactory::CreateButton("OK", panel, "GUI/ButtonBlue", "#OK", {300, 90});
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/UITypes.h"
+
+namespace Platform {
+
+class Button;
+class Canvas;
+class Image;
+class RectTransform;
+class Text;
+
+namespace UIFactory {
+
+// A game object with a RectTransform (centred, of that size) below parent.
+Ref<GameObject> CreateRect(std::string name, const Ref<GameObject>& parent, glm::vec2 size = {100, 100});
+// The same, stretched over the whole parent.
+Ref<GameObject> CreateStretched(std::string name, const Ref<GameObject>& parent);
+// A root canvas covering the screen (or a nested one when parent is given).
+Ref<Canvas> CreateCanvas(std::string name, int sortingOrder = 0, const Ref<GameObject>& parent = {});
+Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::string text, int fontSize = 32,
+                     glm::vec2 size = {400, 60});
+Ref<Image> CreateImage(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                       glm::vec2 size = {100, 100}, Color color = Colors::White);
+// An image with a Button and a stretched child text "Text" (not a raycast target).
+Ref<Button> CreateButton(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                         std::string label, glm::vec2 size = {300, 90});
+
+RectTransform* RectOf(const Ref<GameObject>& object);
+
+}  // namespace UIFactory
+}  // namespace Platform
