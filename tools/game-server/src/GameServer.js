@@ -16,6 +16,7 @@ const { ControlChannel } = require('./ControlChannel');
 
 const MODULES = [
   require('./modules/session'),
+  require('./modules/protocol'),
   require('./modules/faults'),
   require('./modules/echo'),
   require('./modules/endpoints'),
