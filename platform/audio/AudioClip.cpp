@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/audio/WavHeader.h"
+#include "platform/core/AssetLoader.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -53,6 +54,27 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::string_view
                                        header->sampleRate);
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromAsset(std::string_view key, std::string_view bytes,
+                                                std::string* error) {
+    // The clip's name is the last segment without extension, as an engine names assets.
+    std::string name(key);
+    if (auto slash = name.rfind('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    auto clip = FromWav(std::move(name), bytes, error);
+    if (!clip)
+        return nullptr;
+    clip->m_key = std::string(key);
+    Cache()[clip->m_key] = clip;
+    if (Trace::Active()) {
+        Trace::Emit(
+            "audio_clip_loaded",
+            {{"key", clip->m_key}, {"samples", clip->m_samples}, {"frequency", clip->m_frequency}});
+    }
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view key) {
     if (auto loaded = FindLoaded(key))
         return loaded;
@@ -66,34 +88,27 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view key) {
         return nullptr;
     }
     std::string error;
-    // The clip's name is the last segment without extension, as an engine names assets.
-    std::string name(key);
-    if (auto slash = name.rfind('/'); slash != std::string::npos)
-        name.erase(0, slash + 1);
-    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    auto clip = FromWav(std::move(name), *bytes, &error);
-    if (!clip) {
+    auto clip = FromAsset(key, *bytes, &error);
+    if (!clip)
         Log::Error(K_TAG, "clip \"" + std::string(key) + "\" unusable: " + error);
-        return nullptr;
-    }
-    clip->m_key = std::string(key);
-    Cache()[clip->m_key] = clip;
-    if (Trace::Active()) {
-        Trace::Emit(
-            "audio_clip_loaded",
-            {{"key", clip->m_key}, {"samples", clip->m_samples}, {"frequency", clip->m_frequency}});
-    }
     return clip;
 }
 
 Task<std::shared_ptr<AudioClip>> AudioClip::LoadAsync(std::string key) {
-    // Reading a clip's header is cheap; what matters to callers is that the
-    // clip arrives later, as from a real asset system, never inline.
-    co_await Tasks::NextFrame();
-    auto clip = Load(key);
-    if (!clip)
-        throw std::runtime_error("clip \"" + key + "\" could not be loaded");
+    if (auto loaded = FindLoaded(key))
+        co_return loaded;
+    auto bytes = co_await AssetLoader::LoadBytesAsync(key);
+    // Another load of the same key may have finished first.
+    if (auto loaded = FindLoaded(key))
+        co_return loaded;
+    if (!bytes)
+        throw std::runtime_error("clip \"" + key + "\" not found");
+    std::string error;
+    auto clip = FromAsset(key, *bytes, &error);
+    if (!clip) {
+        Log::Error(K_TAG, "clip \"" + key + "\" unusable: " + error);
+        throw std::runtime_error("clip \"" + key + "\" unusable: " + error);
+    }
     co_return clip;
 }
 

@@ -45,8 +45,8 @@ public:
     // clip already loaded under it. Null and logged when the key is refused,
     // missing or not a usable WAVE file.
     static std::shared_ptr<AudioClip> Load(std::string_view key);
-    // The same in the background: done at a later frame's task pass with the
-    // clip, faulted when it cannot be loaded.
+    // The same through the engine's asset loader: done in a later frame with
+    // the clip (at once when already loaded), faulted when it cannot be loaded.
     static Task<std::shared_ptr<AudioClip>> LoadAsync(std::string key);
     // The clip of that key when it is loaded now.
     static std::shared_ptr<AudioClip> FindLoaded(std::string_view key);
@@ -54,6 +54,9 @@ public:
     static size_t LoadedCount();
 
 private:
+    static std::shared_ptr<AudioClip> FromAsset(std::string_view key, std::string_view bytes,
+                                                std::string* error);
+
     std::string m_name;
     int64_t m_samples;
     int m_channels;
