@@ -28,13 +28,16 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
         std::string_view arg = argv[i] ? argv[i] : "";
         std::string_view name = arg;
         std::optional<std::string> inlineValue;
-        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+        if (const size_t eq = arg.find('=');
+            arg.rfind("--", 0) == 0 && eq != std::string_view::npos) {
             name = arg.substr(0, eq);
             inlineValue = std::string(arg.substr(eq + 1));
         }
         auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= argc || !argv[i + 1]) return std::nullopt;
+            if (inlineValue)
+                return inlineValue;
+            if (i + 1 >= argc || !argv[i + 1])
+                return std::nullopt;
             return std::string(argv[++i]);
         };
         auto flag = [&](bool& target) {
@@ -47,9 +50,11 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
         };
 
         if (name == "--help" || name == "-h") {
-            if (!flag(options.help)) return false;
+            if (!flag(options.help))
+                return false;
         } else if (name == "--trace") {
-            if (!flag(options.trace)) return false;
+            if (!flag(options.trace))
+                return false;
         } else if (name == "--server" || name == "--version-url" || name == "--data-dir" ||
                    name == "--run-seconds") {
             auto v = value();

@@ -28,7 +28,9 @@ constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-void OnStopSignal(int) { g_stopSignal = 1; }
+void OnStopSignal(int) {
+    g_stopSignal = 1;
+}
 
 int Run(const Korvane::LaunchOptions& options) {
     using Clock = std::chrono::steady_clock;
@@ -71,7 +73,8 @@ int Run(const Korvane::LaunchOptions& options) {
             std::chrono::duration<double>(kFrameSeconds));
         const auto current = Clock::now();
         // Behind schedule: start the next frame now rather than bursting to catch up.
-        if (nextFrame < current) nextFrame = current;
+        if (nextFrame < current)
+            nextFrame = current;
         std::this_thread::sleep_until(nextFrame);
     }
     Platform::Engine::Shutdown();

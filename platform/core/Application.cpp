@@ -44,12 +44,15 @@ AppState& S() {
 template <class Call>
 void ForEachLiveComponent(const char* what, Call call) {
     auto* e = Internal::Engine();
-    if (!e) return;
+    if (!e)
+        return;
     std::vector<Ref<Component>> targets;
     for (Component* c : e->components)
-        if (c && c->IsActiveAndEnabled() && !c->IsPendingDestroy()) targets.emplace_back(*c);
+        if (c && c->IsActiveAndEnabled() && !c->IsPendingDestroy())
+            targets.emplace_back(*c);
     for (auto& ref : targets)
-        if (Component* c = ref.Get()) Internal::Guarded(what, c, [&] { call(*c); });
+        if (Component* c = ref.Get())
+            Internal::Guarded(what, c, [&] { call(*c); });
 }
 
 uint64_t Fnv1a(std::string_view text, uint64_t seed) {
@@ -72,7 +75,8 @@ std::string DefaultUniqueId() {
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         if (auto text = Files::ReadAll(path)) {
             std::string id = *text;
-            while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+            while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back())))
+                id.pop_back();
             if (id.size() >= 16) {
                 const std::string salted = "korvane-device:" + id;
                 return Hex(Fnv1a(salted, 14695981039346656037ull)) +
@@ -81,7 +85,8 @@ std::string DefaultUniqueId() {
         }
     }
     const auto file = DataFolder::Get() / "device-id";
-    if (auto stored = Files::ReadAll(file); stored && stored->size() == 32) return *stored;
+    if (auto stored = Files::ReadAll(file); stored && stored->size() == 32)
+        return *stored;
     std::random_device rd;
     std::string id = Hex((uint64_t(rd()) << 32) | rd()) + Hex((uint64_t(rd()) << 32) | rd());
     Files::WriteAtomically(file, id);
@@ -109,7 +114,8 @@ std::string PercentEncode(std::string_view text) {
 // The URL with the values of secret query parameters replaced.
 std::string RedactUrl(std::string_view url) {
     const size_t query = url.find('?');
-    if (query == std::string_view::npos) return std::string(url);
+    if (query == std::string_view::npos)
+        return std::string(url);
     std::string out(url.substr(0, query + 1));
     std::string_view rest = url.substr(query + 1);
     bool first = true;
@@ -117,7 +123,8 @@ std::string RedactUrl(std::string_view url) {
         const size_t amp = rest.find('&');
         std::string_view pair = rest.substr(0, amp);
         rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
-        if (!first) out += '&';
+        if (!first)
+            out += '&';
         first = false;
         const size_t eq = pair.find('=');
         const std::string_view key = pair.substr(0, eq);
@@ -147,68 +154,103 @@ void RaisePause(bool paused) {
                          [&](Component& c) { ComponentAccess::OnApplicationPause(c, paused); });
     S().pauseChanged.Invoke(paused);
     // The system may end a paused app without a word: keep the settings safe.
-    if (paused && Internal::Engine()) KeyValueStore::Instance().Save();
+    if (paused && Internal::Engine())
+        KeyValueStore::Instance().Save();
 }
 
-bool IsFocused() { return S().focused; }
-bool IsPaused() { return S().paused; }
-Event<bool>& FocusChanged() { return S().focusChanged; }
-Event<bool>& PauseChanged() { return S().pauseChanged; }
+bool IsFocused() {
+    return S().focused;
+}
+bool IsPaused() {
+    return S().paused;
+}
+Event<bool>& FocusChanged() {
+    return S().focusChanged;
+}
+Event<bool>& PauseChanged() {
+    return S().pauseChanged;
+}
 
 void Quit() {
-    if (!S().quitRequested) Log::Info(kTag, "quit requested");
+    if (!S().quitRequested)
+        Log::Info(kTag, "quit requested");
     S().quitRequested = true;
 }
-bool IsQuitRequested() { return S().quitRequested; }
-bool IsQuitting() { return S().quitting; }
-Event<>& Quitting() { return S().quitting_; }
+bool IsQuitRequested() {
+    return S().quitRequested;
+}
+bool IsQuitting() {
+    return S().quitting;
+}
+Event<>& Quitting() {
+    return S().quitting_;
+}
 
 std::string LanguageNameFromLocale(std::string_view locale) {
     std::string code;
     for (char c : locale) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            break;
         code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (code.empty() || code == "c" || code == "posix") return "English";
+    if (code.empty() || code == "c" || code == "posix")
+        return "English";
     static const std::pair<const char*, const char*> kNames[] = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-        {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
-        {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
-        {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-        {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-        {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},
-        {"lv", "Latvian"},   {"lt", "Lithuanian"}, {"nb", "Norwegian"},  {"no", "Norwegian"},
-        {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},
-        {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},
-        {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"hi", "Hindi"}};
+        {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},    {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"zh", "Chinese"},   {"cs", "Czech"},
+        {"da", "Danish"},        {"nl", "Dutch"},         {"en", "English"},   {"et", "Estonian"},
+        {"fo", "Faroese"},       {"fi", "Finnish"},       {"fr", "French"},    {"de", "German"},
+        {"el", "Greek"},         {"he", "Hebrew"},        {"hu", "Hungarian"}, {"is", "Icelandic"},
+        {"id", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},  {"ko", "Korean"},
+        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"nb", "Norwegian"}, {"no", "Norwegian"},
+        {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},  {"ru", "Russian"},
+        {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},    {"sl", "Slovenian"},
+        {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},      {"tr", "Turkish"},
+        {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"}};
     for (const auto& [iso, name] : kNames)
-        if (code == iso) return name;
+        if (code == iso)
+            return name;
     return "Unknown";
 }
 
 std::string SystemLanguage() {
-    if (S().language) return *S().language;
+    if (S().language)
+        return *S().language;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(variable); value && *value)
             return LanguageNameFromLocale(value);
     }
     return "English";
 }
-void SetSystemLanguage(std::string language) { S().language = std::move(language); }
+void SetSystemLanguage(std::string language) {
+    S().language = std::move(language);
+}
 
-std::string DeviceModel() { return S().model.value_or("Korvane headless (Linux)"); }
-void SetDeviceModel(std::string model) { S().model = std::move(model); }
+std::string DeviceModel() {
+    return S().model.value_or("Korvane headless (Linux)");
+}
+void SetDeviceModel(std::string model) {
+    S().model = std::move(model);
+}
 
 std::string DeviceUniqueIdentifier() {
-    if (!S().uniqueId) S().uniqueId = DefaultUniqueId();
+    if (!S().uniqueId)
+        S().uniqueId = DefaultUniqueId();
     return *S().uniqueId;
 }
-void SetDeviceUniqueIdentifier(std::string id) { S().uniqueId = std::move(id); }
+void SetDeviceUniqueIdentifier(std::string id) {
+    S().uniqueId = std::move(id);
+}
 
-int ScreenWidth() { return S().width; }
-int ScreenHeight() { return S().height; }
-float ScreenDpi() { return S().dpi; }
+int ScreenWidth() {
+    return S().width;
+}
+int ScreenHeight() {
+    return S().height;
+}
+float ScreenDpi() {
+    return S().dpi;
+}
 void SetScreen(int width, int height, float dpi) {
     if (width <= 0 || height <= 0 || !(dpi > 0.0f)) {
         Log::Warning(kTag, "refused screen " + std::to_string(width) + "x" +
@@ -220,15 +262,17 @@ void SetScreen(int width, int height, float dpi) {
     S().dpi = dpi;
 }
 
-std::string PersistentDataPath() { return DataFolder::Get().string(); }
+std::string PersistentDataPath() {
+    return DataFolder::Get().string();
+}
 
 void OpenUrl(std::string_view url) {
     S().urls.emplace_back(url);
     if (url.substr(0, 7) == "mailto:") {
         const size_t q = url.find('?');
-        Log::Info(kTag, "open mail to " + std::string(url.substr(7, q == std::string_view::npos
-                                                                       ? std::string_view::npos
-                                                                       : q - 7)));
+        Log::Info(kTag, "open mail to " +
+                            std::string(url.substr(
+                                7, q == std::string_view::npos ? std::string_view::npos : q - 7)));
         return;
     }
     Log::Info(kTag, "open url " + RedactUrl(url));
@@ -239,11 +283,19 @@ void OpenMail(std::string_view to, std::string_view subject, std::string_view bo
             "&body=" + PercentEncode(body));
 }
 
-const std::vector<std::string>& OpenedUrls() { return S().urls; }
-void ClearOpenedUrls() { S().urls.clear(); }
+const std::vector<std::string>& OpenedUrls() {
+    return S().urls;
+}
+void ClearOpenedUrls() {
+    S().urls.clear();
+}
 
-void SetClipboardText(std::string text) { S().clipboard = std::move(text); }
-const std::string& ClipboardText() { return S().clipboard; }
+void SetClipboardText(std::string text) {
+    S().clipboard = std::move(text);
+}
+const std::string& ClipboardText() {
+    return S().clipboard;
+}
 
 }  // namespace Platform::Application
 
@@ -251,15 +303,18 @@ namespace Platform::Internal {
 
 void RunApplicationEndOfFrame() {
     auto& s = Application::S();
-    if (!s.quitRequested || s.quitting) return;
-    Application::ForEachLiveComponent(
-        "OnApplicationQuit", [](Component& c) { ComponentAccess::OnApplicationQuit(c); });
+    if (!s.quitRequested || s.quitting)
+        return;
+    Application::ForEachLiveComponent("OnApplicationQuit",
+                                      [](Component& c) { ComponentAccess::OnApplicationQuit(c); });
     s.quitting_.Invoke();
     KeyValueStore::Instance().Save();
     s.quitting = true;
     Log::Info("Application", "quitting");
 }
 
-void ResetApplication() { Application::S() = Application::AppState{}; }
+void ResetApplication() {
+    Application::S() = Application::AppState{};
+}
 
 }  // namespace Platform::Internal

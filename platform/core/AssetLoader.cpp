@@ -35,10 +35,18 @@ Task<std::optional<std::string>> Queue(std::string_view key, bool bytes) {
 
 }  // namespace
 
-Task<std::optional<std::string>> LoadTextAsync(std::string_view key) { return Queue(key, false); }
-Task<std::optional<std::string>> LoadBytesAsync(std::string_view key) { return Queue(key, true); }
-bool Exists(std::string_view key) { return Assets::Exists(key); }
-size_t PendingCount() { return Pending().size(); }
+Task<std::optional<std::string>> LoadTextAsync(std::string_view key) {
+    return Queue(key, false);
+}
+Task<std::optional<std::string>> LoadBytesAsync(std::string_view key) {
+    return Queue(key, true);
+}
+bool Exists(std::string_view key) {
+    return Assets::Exists(key);
+}
+size_t PendingCount() {
+    return Pending().size();
+}
 
 }  // namespace Platform::AssetLoader
 
@@ -46,13 +54,15 @@ namespace Platform::Internal {
 
 void PollFrameSources() {
     auto& pending = AssetLoader::Pending();
-    if (pending.empty()) return;
+    if (pending.empty())
+        return;
     auto requests = std::move(pending);
     pending.clear();
     for (auto& request : requests) {
         std::optional<std::string> content =
             request.bytes ? Assets::ReadBytes(request.key) : Assets::ReadText(request.key);
-        if (!content) Log::Warning("AssetLoader", "no asset \"" + request.key + "\"");
+        if (!content)
+            Log::Warning("AssetLoader", "no asset \"" + request.key + "\"");
         request.source.TrySetResult(std::move(content));
     }
 }

@@ -19,7 +19,8 @@ void Call(const std::function<void()>& callback) {
 }  // namespace
 
 void AsyncOperation::OnCompleted(std::function<void()> callback) {
-    if (!callback) return;
+    if (!callback)
+        return;
     if (m_done) {
         Call(callback);
         return;
@@ -28,10 +29,12 @@ void AsyncOperation::OnCompleted(std::function<void()> callback) {
 }
 
 void AsyncOperation::Complete(bool failed) {
-    if (m_done) return;
+    if (m_done)
+        return;
     m_done = true;
     m_failed = failed;
-    if (!failed) m_progress = 1.0f;
+    if (!failed)
+        m_progress = 1.0f;
     auto callbacks = std::move(m_callbacks);
     m_callbacks.clear();
     for (auto& callback : callbacks) Call(callback);

@@ -9,11 +9,13 @@
 namespace Platform {
 
 void CancellationToken::ThrowIfCancellationRequested() const {
-    if (IsCancellationRequested()) throw TaskCanceledError("canceled");
+    if (IsCancellationRequested())
+        throw TaskCanceledError("canceled");
 }
 
 int CancellationToken::Register(std::function<void()> callback) const {
-    if (!m_state || !callback) return 0;
+    if (!m_state || !callback)
+        return 0;
     if (m_state->canceled) {
         callback();
         return 0;
@@ -24,14 +26,16 @@ int CancellationToken::Register(std::function<void()> callback) const {
 }
 
 void CancellationToken::Unregister(int id) const {
-    if (!m_state || id == 0) return;
+    if (!m_state || id == 0)
+        return;
     auto& list = m_state->callbacks;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& e) { return e.first == id; }),
                list.end());
 }
 
 void CancellationTokenSource::Cancel() {
-    if (m_state->canceled) return;
+    if (m_state->canceled)
+        return;
     m_state->canceled = true;
     auto callbacks = std::move(m_state->callbacks);
     m_state->callbacks.clear();

@@ -18,18 +18,19 @@ ManualClock::ManualClock()
 
 std::chrono::system_clock::time_point ManualClock::WallNow() const {
     using namespace std::chrono;
-    return m_wallAtZero +
-           duration_cast<system_clock::duration>(duration<double>(m_now));
+    return m_wallAtZero + duration_cast<system_clock::duration>(nanoseconds(m_nanos));
 }
 
 void ManualClock::Advance(double seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0.0) return;
-    m_now += seconds;
+    // Beyond a century per step is a caller's mistake; refuse rather than overflow.
+    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > 3.2e9)
+        return;
+    m_nanos += std::llround(seconds * 1e9);
 }
 
 void ManualClock::SetWallClock(std::chrono::system_clock::time_point wall) {
     using namespace std::chrono;
-    m_wallAtZero = wall - duration_cast<system_clock::duration>(duration<double>(m_now));
+    m_wallAtZero = wall - duration_cast<system_clock::duration>(nanoseconds(m_nanos));
 }
 
 }  // namespace Platform

@@ -34,15 +34,17 @@ public:
     // Starts at 0 s, wall clock 2024-01-01 12:00:00 UTC: fixed so tests are repeatable.
     ManualClock();
 
-    double Now() const override { return m_now; }
+    double Now() const override { return static_cast<double>(m_nanos) / 1e9; }
     std::chrono::system_clock::time_point WallNow() const override;
 
     // Moves both clocks forward; negative or non-finite values are ignored.
+    // Kept in whole nanoseconds, so steps add up without drift: 50 steps of
+    // 0.1 s are exactly 5 s (each step is rounded to the nearest nanosecond).
     void Advance(double seconds);
     void SetWallClock(std::chrono::system_clock::time_point wall);
 
 private:
-    double m_now = 0.0;
+    long long m_nanos = 0;
     std::chrono::system_clock::time_point m_wallAtZero;
 };
 

@@ -11,15 +11,21 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
-
-void Component::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
-    m_enabled = enabled;
-    if (m_gameObject && IsAlive()) Internal::RefreshComponent(*this);
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
 }
 
-bool Component::IsPendingDestroy() const { return m_pendingDestroy; }
+void Component::SetEnabled(bool enabled) {
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    if (m_gameObject && IsAlive())
+        Internal::RefreshComponent(*this);
+}
+
+bool Component::IsPendingDestroy() const {
+    return m_pendingDestroy;
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();

@@ -1,7 +1,10 @@
 #include "platform/core/Engine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <thread>
 
 #include "platform/core/EngineInternal.h"
 #include "platform/core/Log.h"
@@ -13,7 +16,9 @@ namespace {
 std::unique_ptr<EngineState> g_engine;
 }
 
-EngineState* Engine() { return g_engine.get(); }
+EngineState* Engine() {
+    return g_engine.get();
+}
 
 void ResetSubsystems() {
     ResetScenes();
@@ -39,7 +44,7 @@ namespace {
 constexpr const char* kTag = "Engine";
 // Fixed steps are due while they fit in the scaled time reached; the slack
 // absorbs the rounding of summed deltas (0.1 * 3 must give three steps of 0.1).
-constexpr double kFixedSlack = 1e-9;
+constexpr double kFixedSlack = 1e-7;
 
 template <class Call>
 void ForEachLive(Internal::EngineState& e, const char* what, Call call) {
@@ -47,18 +52,21 @@ void ForEachLive(Internal::EngineState& e, const char* what, Call call) {
     const size_t count = e.components.size();
     for (size_t i = 0; i < count && i < e.components.size(); ++i) {
         Component* c = e.components[i];
-        if (!c || !ReceivesFrameCallbacks(*c)) continue;
+        if (!c || !ReceivesFrameCallbacks(*c))
+            continue;
         Internal::Guarded(what, c, [&] { call(*c); });
     }
 }
 
 void RunDelayedDestroys(Internal::EngineState& e) {
-    if (e.delayedDestroys.empty()) return;
+    if (e.delayedDestroys.empty())
+        return;
     const double now = Internal::TimeData().time;
     auto due = std::move(e.delayedDestroys);
     e.delayedDestroys.clear();
     for (auto& d : due) {
-        if (!d.life || !d.life->alive) continue;
+        if (!d.life || !d.life->alive)
+            continue;
         if (d.due > now + kFixedSlack) {
             e.delayedDestroys.push_back(std::move(d));
             continue;
@@ -90,7 +98,8 @@ void Engine::Init(Config config) {
 
 void Engine::Shutdown() {
     auto* e = Internal::Engine();
-    if (!e) return;
+    if (!e)
+        return;
     e->shuttingDown = true;
     e->constructionDepth = 0;
     e->pendingActivation.clear();
@@ -101,7 +110,9 @@ void Engine::Shutdown() {
     Internal::ResetSubsystems();
 }
 
-bool Engine::IsRunning() { return Internal::Engine() != nullptr; }
+bool Engine::IsRunning() {
+    return Internal::Engine() != nullptr;
+}
 bool Engine::InFrame() {
     auto* e = Internal::Engine();
     return e && e->inFrame;
@@ -118,12 +129,26 @@ ManualClock* Engine::GetManualClock() {
 }
 
 void Engine::Advance(double seconds, double frameSeconds) {
-    if (!std::isfinite(seconds) || !std::isfinite(frameSeconds) || frameSeconds <= 0) return;
-    double left = seconds;
-    while (left > kFixedSlack && IsRunning()) {
-        const double dt = left < frameSeconds ? left : frameSeconds;
-        Step(dt);
-        left -= dt;
+    if (!std::isfinite(seconds) || !std::isfinite(frameSeconds) || frameSeconds <= 0)
+        return;
+    auto* e = Internal::Engine();
+    if (!e)
+        return;
+    // Aim at the clock's end time rather than summing steps, so the run lands
+    // on it exactly whatever the rounding of each step.
+    const double end = e->clock->Now() + seconds;
+    while (IsRunning()) {
+        const double left = end - Internal::Engine()->clock->Now();
+        if (left <= kFixedSlack)
+            break;
+        const double dt = std::min(left, frameSeconds);
+        if (Internal::Engine()->manualClock) {
+            Step(dt);
+        } else {
+            // The real clock moves by itself: wait out the frame, then run it.
+            std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+            Step(dt);
+        }
     }
 }
 
@@ -137,8 +162,10 @@ void Engine::Step(double dt) {
         Log::Error(kTag, "Step called from inside a frame: ignored");
         return;
     }
-    if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
-    if (e->manualClock) e->manualClock->Advance(dt);
+    if (!std::isfinite(dt) || dt < 0.0)
+        dt = 0.0;
+    if (e->manualClock)
+        e->manualClock->Advance(dt);
     e->inFrame = true;
     Internal::BeginFrameTime(dt);
     auto& time = Internal::TimeData();

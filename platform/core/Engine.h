@@ -41,7 +41,8 @@ public:
 
     // Runs one frame of dt seconds (negative or non-finite: 0).
     static void Step(double dt);
-    // Runs frames of frameSeconds until seconds have passed (the last one shorter).
+    // Runs frames of frameSeconds until the clock is seconds further (the last
+    // frame shorter). On the real clock it sleeps between frames.
     static void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
 
     static bool InFrame();

@@ -123,12 +123,12 @@ bool CanFreeNow();
 // The other parts of the frame, each in its own file.
 enum class ERoutineWake { FRAME, FIXED_STEP, END_OF_FRAME };
 void StopRoutinesOf(Component& component);  // Routine.cpp
-void RunRoutines(ERoutineWake wake);         // Routine.cpp
-void RunTasks();                             // Task.cpp: timers, continuations
-void PollFrameSources();                     // AssetLoader.cpp: finished loads
-void InputBeginFrame();                      // Input.cpp
-void RunSceneOperations();                   // SceneManager.cpp
-void RunApplicationEndOfFrame();             // Application.cpp: quit
+void RunRoutines(ERoutineWake wake);        // Routine.cpp
+void RunTasks();                            // Task.cpp: timers, continuations
+void PollFrameSources();                    // AssetLoader.cpp: finished loads
+void InputBeginFrame();                     // Input.cpp
+void RunSceneOperations();                  // SceneManager.cpp
+void RunApplicationEndOfFrame();            // Application.cpp: quit
 // Back to the start-up state (Init and after Shutdown), and the teardown
 // of live routines, tasks and pending loads (Shutdown, before objects go).
 void ResetSubsystems();
@@ -156,7 +156,9 @@ struct ComponentAccess {
     static bool& StartQueued(Component& c) { return c.m_startQueued; }
     static bool& PendingDestroy(Component& c) { return c.m_pendingDestroy; }
     static size_t& RegistryIndex(Component& c) { return c.m_registryIndex; }
-    static std::vector<std::shared_ptr<RoutineState>>& Routines(Component& c) { return c.m_routines; }
+    static std::vector<std::shared_ptr<RoutineState>>& Routines(Component& c) {
+        return c.m_routines;
+    }
     static void MarkDead(Component& c) { c.MarkDead(); }
 
     static void Awake(Component& c) { c.Awake(); }

@@ -33,7 +33,8 @@ public:
     void Remove(int id) {
         auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
                                [&](const auto& e) { return e->id == id; });
-        if (it == m_listeners.end()) return;
+        if (it == m_listeners.end())
+            return;
         (*it)->alive = false;
         m_listeners.erase(it);
     }
@@ -44,10 +45,12 @@ public:
     }
 
     void Invoke(Args... args) const {
-        if (m_listeners.empty()) return;
+        if (m_listeners.empty())
+            return;
         const auto snapshot = m_listeners;
         for (const auto& e : snapshot) {
-            if (e->alive && e->listener) e->listener(args...);
+            if (e->alive && e->listener)
+                e->listener(args...);
         }
     }
 

@@ -41,7 +41,8 @@ Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
         raw->m_activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
     } else {
         raw->m_scene = e->buildScene ? e->buildScene : e->activeScene;
-        if (auto* record = Internal::FindScene(raw->m_scene)) record->roots.push_back(raw);
+        if (auto* record = Internal::FindScene(raw->m_scene))
+            record->roots.push_back(raw);
     }
     return Ref<GameObject>(*raw);
 }
@@ -63,7 +64,8 @@ bool GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SetActive(bool active) {
-    if (m_activeSelf == active) return;
+    if (m_activeSelf == active)
+        return;
     m_activeSelf = active;
     Internal::RefreshObject(*this);
 }
@@ -75,9 +77,12 @@ void GameObject::VisitSubtree(bool includeInactive,
     while (!stack.empty()) {
         const GameObject* object = stack.back();
         stack.pop_back();
-        if (object->m_pendingDestroy) continue;
-        if (!includeInactive && !object->m_activeInHierarchy) continue;
-        if (!visit(*object)) return;
+        if (object->m_pendingDestroy)
+            continue;
+        if (!includeInactive && !object->m_activeInHierarchy)
+            continue;
+        if (!visit(*object))
+            return;
         const auto& children = object->m_transform.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(&(*it)->GetGameObject());
@@ -89,7 +94,8 @@ namespace {
 // Every active object of every loaded scene, depth first, until visit returns false.
 void VisitActiveObjects(const std::function<bool(const GameObject&)>& visit) {
     auto* e = Internal::Engine();
-    if (!e) return;
+    if (!e)
+        return;
     bool go = true;
     for (const auto& scene : e->scenes) {
         for (GameObject* root : scene->roots) {
@@ -98,8 +104,10 @@ void VisitActiveObjects(const std::function<bool(const GameObject&)>& visit) {
             while (!stack.empty() && !stopped) {
                 const GameObject* object = stack.back();
                 stack.pop_back();
-                if (object->IsPendingDestroy() || !object->ActiveInHierarchy()) continue;
-                if (!visit(*object)) stopped = true;
+                if (object->IsPendingDestroy() || !object->ActiveInHierarchy())
+                    continue;
+                if (!visit(*object))
+                    stopped = true;
                 const auto& children = object->GetTransform().Children();
                 for (auto it = children.rbegin(); it != children.rend(); ++it)
                     stack.push_back(&(*it)->GetGameObject());
@@ -109,29 +117,35 @@ void VisitActiveObjects(const std::function<bool(const GameObject&)>& visit) {
                 break;
             }
         }
-        if (!go) break;
+        if (!go)
+            break;
     }
 }
 
 }  // namespace
 
 Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
-    if (nameOrPath.empty()) return {};
+    if (nameOrPath.empty())
+        return {};
     const bool rootOnly = nameOrPath.front() == '/';
-    if (rootOnly) nameOrPath.remove_prefix(1);
+    if (rootOnly)
+        nameOrPath.remove_prefix(1);
     const size_t slash = nameOrPath.find('/');
     const std::string_view first = nameOrPath.substr(0, slash);
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
     Ref<GameObject> found;
     VisitActiveObjects([&](const GameObject& object) {
-        if (object.GetName() != first) return true;
-        if (rootOnly && object.GetTransform().GetParent()) return true;
+        if (object.GetName() != first)
+            return true;
+        if (rootOnly && object.GetTransform().GetParent())
+            return true;
         if (rest.empty()) {
             found = Ref<GameObject>(const_cast<GameObject&>(object));
             return false;
         }
-        if (Transform* t = object.GetTransform().Find(rest); t && t->GetGameObject().ActiveInHierarchy()) {
+        if (Transform* t = object.GetTransform().Find(rest);
+            t && t->GetGameObject().ActiveInHierarchy()) {
             found = Ref<GameObject>(t->GetGameObject());
             return false;
         }
@@ -143,7 +157,8 @@ Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
 Ref<GameObject> GameObject::FindWithTag(std::string_view tag) {
     Ref<GameObject> found;
     VisitActiveObjects([&](const GameObject& object) {
-        if (object.GetTag() != tag) return true;
+        if (object.GetTag() != tag)
+            return true;
         found = Ref<GameObject>(const_cast<GameObject&>(object));
         return false;
     });
@@ -153,7 +168,8 @@ Ref<GameObject> GameObject::FindWithTag(std::string_view tag) {
 std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<Ref<GameObject>> out;
     VisitActiveObjects([&](const GameObject& object) {
-        if (object.GetTag() == tag) out.emplace_back(const_cast<GameObject&>(object));
+        if (object.GetTag() == tag)
+            out.emplace_back(const_cast<GameObject&>(object));
         return true;
     });
     return out;
@@ -161,7 +177,8 @@ std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view
 
 void Destroy(GameObject& object, float delaySeconds) {
     auto* e = Internal::Engine();
-    if (!e || !object.IsAlive()) return;
+    if (!e || !object.IsAlive())
+        return;
     if (delaySeconds > 0.0f) {
         e->delayedDestroys.push_back(
             {Time::TimeSinceStart() + delaySeconds, &object, object.GetLifeToken()});
@@ -171,12 +188,14 @@ void Destroy(GameObject& object, float delaySeconds) {
 }
 
 void Destroy(const Ref<GameObject>& object, float delaySeconds) {
-    if (auto* o = object.Get()) Destroy(*o, delaySeconds);
+    if (auto* o = object.Get())
+        Destroy(*o, delaySeconds);
 }
 
 void Destroy(Component& component, float delaySeconds) {
     auto* e = Internal::Engine();
-    if (!e || !component.IsAlive()) return;
+    if (!e || !component.IsAlive())
+        return;
     if (delaySeconds > 0.0f) {
         e->delayedDestroys.push_back(
             {Time::TimeSinceStart() + delaySeconds, &component, component.GetLifeToken()});
@@ -186,44 +205,52 @@ void Destroy(Component& component, float delaySeconds) {
 }
 
 void Destroy(const Ref<Component>& component, float delaySeconds) {
-    if (auto* c = component.Get()) Destroy(*c, delaySeconds);
+    if (auto* c = component.Get())
+        Destroy(*c, delaySeconds);
 }
 
 void DontDestroyOnLoad(GameObject& object) {
     auto* e = Internal::Engine();
-    if (!e || !object.IsAlive() || object.IsPendingDestroy()) return;
+    if (!e || !object.IsAlive() || object.IsPendingDestroy())
+        return;
     Transform& root = object.GetTransform().GetRoot();
     if (&root != &object.GetTransform()) {
         Log::Warning("GameObject", "DontDestroyOnLoad on child \"" + object.GetName() +
-                                       "\": keeping its root \"" +
-                                       root.GetGameObject().GetName() + "\"");
+                                       "\": keeping its root \"" + root.GetGameObject().GetName() +
+                                       "\"");
     }
     Internal::MoveRootToScene(root.GetGameObject(), e->persistentScene);
 }
 
 void DontDestroyOnLoad(const Ref<GameObject>& object) {
-    if (auto* o = object.Get()) DontDestroyOnLoad(*o);
+    if (auto* o = object.Get())
+        DontDestroyOnLoad(*o);
 }
 
 ConstructionScope::ConstructionScope() {
-    if (auto* e = Internal::Engine()) ++e->constructionDepth;
+    if (auto* e = Internal::Engine())
+        ++e->constructionDepth;
 }
 
 ConstructionScope::~ConstructionScope() {
     auto* e = Internal::Engine();
-    if (!e || e->constructionDepth == 0) return;
-    if (--e->constructionDepth > 0) return;
+    if (!e || e->constructionDepth == 0)
+        return;
+    if (--e->constructionDepth > 0)
+        return;
     while (!e->pendingActivation.empty()) {
         auto pending = std::move(e->pendingActivation);
         e->pendingActivation.clear();
         for (auto& ref : pending) {
             GameObject* object = ref.Get();
-            if (!object) continue;
+            if (!object)
+                continue;
             GA::PendingActivation(*object) = false;
             std::vector<Ref<Component>> components;
             for (auto& c : GA::Components(*object)) components.emplace_back(*c);
             for (auto& c : components)
-                if (auto* live = c.Get()) Internal::RefreshComponent(*live);
+                if (auto* live = c.Get())
+                    Internal::RefreshComponent(*live);
         }
     }
 }
@@ -237,10 +264,12 @@ const std::vector<Component*>& ComponentRegistry() {
 }
 
 void EnterCallback() {
-    if (auto* e = Engine()) ++e->callbackDepth;
+    if (auto* e = Engine())
+        ++e->callbackDepth;
 }
 void LeaveCallback() {
-    if (auto* e = Engine(); e && e->callbackDepth > 0) --e->callbackDepth;
+    if (auto* e = Engine(); e && e->callbackDepth > 0)
+        --e->callbackDepth;
 }
 bool CanFreeNow() {
     auto* e = Engine();
@@ -258,7 +287,8 @@ void ReportFault(const char* what, const Component* component, const char* messa
 
 void RefreshComponent(Component& c) {
     auto* e = Engine();
-    if (!e || !c.IsAlive()) return;
+    if (!e || !c.IsAlive())
+        return;
     GameObject& object = c.GetGameObject();
     if (e->constructionDepth > 0) {
         if (!GA::PendingActivation(object)) {
@@ -271,7 +301,8 @@ void RefreshComponent(Component& c) {
     if (object.ActiveInHierarchy() && !pending && !CA::Awoken(c)) {
         CA::Awoken(c) = true;
         Guarded("Awake", &c, [&] { CA::Awake(c); });
-        if (!c.IsAlive()) return;
+        if (!c.IsAlive())
+            return;
     }
     const bool shouldLive = object.ActiveInHierarchy() && CA::Enabled(c) && !CA::PendingDestroy(c);
     if (shouldLive && !CA::Live(c)) {
@@ -297,7 +328,8 @@ void RefreshObject(GameObject& root) {
         const Transform* parent = object->GetTransform().GetParent();
         const bool expected =
             object->ActiveSelf() && (!parent || parent->GetGameObject().ActiveInHierarchy());
-        if (expected == object->ActiveInHierarchy() && object != &root) continue;
+        if (expected == object->ActiveInHierarchy() && object != &root)
+            continue;
         if (expected != object->ActiveInHierarchy()) {
             GA::ActiveInHierarchy(*object) = expected;
             changed.emplace_back(*object);
@@ -308,31 +340,36 @@ void RefreshObject(GameObject& root) {
     }
     for (auto& ref : changed) {
         GameObject* object = ref.Get();
-        if (!object) continue;
+        if (!object)
+            continue;
         std::vector<Ref<Component>> components;
         for (auto& c : GA::Components(*object)) components.emplace_back(*c);
         for (auto& c : components)
-            if (auto* live = c.Get()) RefreshComponent(*live);
+            if (auto* live = c.Get())
+                RefreshComponent(*live);
     }
 }
 
 void RequestDestroy(GameObject& object) {
     auto* e = Engine();
-    if (!e || GA::PendingDestroy(object)) return;
+    if (!e || GA::PendingDestroy(object))
+        return;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         GA::PendingDestroy(*o) = true;
         for (auto& c : GA::Components(*o)) CA::PendingDestroy(*c) = true;
-        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetGameObject());
+        for (Transform* child : o->GetTransform().Children())
+            stack.push_back(&child->GetGameObject());
     }
     e->destroyObjects.emplace_back(object);
 }
 
 void RequestDestroy(Component& component) {
     auto* e = Engine();
-    if (!e || CA::PendingDestroy(component)) return;
+    if (!e || CA::PendingDestroy(component))
+        return;
     CA::PendingDestroy(component) = true;
     e->destroyComponents.emplace_back(component);
 }
@@ -348,19 +385,22 @@ void UnregisterComponent(EngineState& e, Component& c) {
 }
 
 void DestroyComponentNow(EngineState& e, Component& c) {
-    if (!c.IsAlive()) return;
+    if (!c.IsAlive())
+        return;
     if (CA::Live(c)) {
         CA::Live(c) = false;
         Guarded("OnDisable", &c, [&] { CA::OnDisable(c); });
     }
     StopRoutinesOf(c);
-    if (CA::Awoken(c)) Guarded("OnDestroy", &c, [&] { CA::OnDestroy(c); });
+    if (CA::Awoken(c))
+        Guarded("OnDestroy", &c, [&] { CA::OnDestroy(c); });
     StopRoutinesOf(c);
     CA::MarkDead(c);
     UnregisterComponent(e, c);
     auto& list = GA::Components(c.GetGameObject());
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -376,7 +416,8 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void DestroyObjectNow(EngineState& e, GameObject& root) {
-    if (!root.IsAlive()) return;
+    if (!root.IsAlive())
+        return;
     std::vector<GameObject*> list;
     CollectSubtree(root, list);
     std::vector<Ref<GameObject>> refs(list.size());
@@ -387,12 +428,14 @@ void DestroyObjectNow(EngineState& e, GameObject& root) {
     // Every OnDisable first, then every OnDestroy, as the objects go together.
     for (auto& ref : refs) {
         GameObject* o = ref.Get();
-        if (!o) continue;
+        if (!o)
+            continue;
         std::vector<Ref<Component>> components;
         for (auto& c : GA::Components(*o)) components.emplace_back(*c);
         for (auto& cr : components) {
             Component* c = cr.Get();
-            if (!c) continue;
+            if (!c)
+                continue;
             CA::PendingDestroy(*c) = true;
             if (CA::Live(*c)) {
                 CA::Live(*c) = false;
@@ -403,20 +446,24 @@ void DestroyObjectNow(EngineState& e, GameObject& root) {
     }
     for (auto& ref : refs) {
         GameObject* o = ref.Get();
-        if (!o) continue;
+        if (!o)
+            continue;
         std::vector<Ref<Component>> components;
         for (auto& c : GA::Components(*o)) components.emplace_back(*c);
         for (auto& cr : components) {
             Component* c = cr.Get();
-            if (!c) continue;
-            if (CA::Awoken(*c)) Guarded("OnDestroy", c, [&] { CA::OnDestroy(*c); });
+            if (!c)
+                continue;
+            if (CA::Awoken(*c))
+                Guarded("OnDestroy", c, [&] { CA::OnDestroy(*c); });
             StopRoutinesOf(*c);
         }
     }
     // Free children before parents; each leaves its parent's list (or its scene's roots).
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* o = it->Get();
-        if (!o) continue;
+        if (!o)
+            continue;
         for (auto& c : GA::Components(*o)) {
             CA::MarkDead(*c);
             UnregisterComponent(e, *c);
@@ -449,16 +496,19 @@ void DestroyObjectNow(EngineState& e, GameObject& root) {
 
 void FlushDestroys() {
     auto* e = Engine();
-    if (!e) return;
+    if (!e)
+        return;
     while (!e->destroyComponents.empty() || !e->destroyObjects.empty()) {
         auto components = std::move(e->destroyComponents);
         e->destroyComponents.clear();
         for (auto& ref : components)
-            if (auto* c = ref.Get()) DestroyComponentNow(*e, *c);
+            if (auto* c = ref.Get())
+                DestroyComponentNow(*e, *c);
         auto objects = std::move(e->destroyObjects);
         e->destroyObjects.clear();
         for (auto& ref : objects)
-            if (auto* o = ref.Get()) DestroyObjectNow(*e, *o);
+            if (auto* o = ref.Get())
+                DestroyObjectNow(*e, *o);
     }
     if (e->registryHasHoles) {
         auto& list = e->components;
@@ -470,7 +520,8 @@ void FlushDestroys() {
 
 void DestroyAllNow() {
     auto* e = Engine();
-    if (!e) return;
+    if (!e)
+        return;
     for (int round = 0; round < 100 && !e->objects.empty(); ++round) {
         for (auto& scene : e->scenes)
             for (GameObject* root : scene->roots) RequestDestroy(*root);
@@ -484,30 +535,36 @@ void SetSceneRecursive(GameObject& object, int scene) {
         GameObject* o = stack.back();
         stack.pop_back();
         GA::SceneHandle(*o) = scene;
-        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetGameObject());
+        for (Transform* child : o->GetTransform().Children())
+            stack.push_back(&child->GetGameObject());
     }
 }
 
 void MoveRootToScene(GameObject& root, int scene) {
-    if (root.GetTransform().GetParent()) return;
-    if (GA::SceneHandle(root) == scene) return;
+    if (root.GetTransform().GetParent())
+        return;
+    if (GA::SceneHandle(root) == scene)
+        return;
     if (auto* from = FindScene(GA::SceneHandle(root))) {
         auto& roots = from->roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
     }
-    if (auto* to = FindScene(scene)) to->roots.push_back(&root);
+    if (auto* to = FindScene(scene))
+        to->roots.push_back(&root);
     SetSceneRecursive(root, scene);
 }
 
 void RunStartPass() {
     auto* e = Engine();
-    if (!e) return;
+    if (!e)
+        return;
     while (!e->startQueue.empty()) {
         auto queue = std::move(e->startQueue);
         e->startQueue.clear();
         for (auto& ref : queue) {
             Component* c = ref.Get();
-            if (!c) continue;
+            if (!c)
+                continue;
             CA::StartQueued(*c) = false;
             if (CA::Live(*c) && !CA::Started(*c) && !CA::PendingDestroy(*c)) {
                 CA::Started(*c) = true;

@@ -61,7 +61,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "T must derive from Platform::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        if (!Attach(std::move(component))) return {};
+        if (!Attach(std::move(component)))
+            return {};
         return Ref<T>(*raw);
     }
 
@@ -87,7 +88,8 @@ public:
     template <class T>
     Ref<T> GetComponentInParent() const {
         for (const Transform* t = &m_transform; t; t = t->GetParent()) {
-            if (auto found = t->GetGameObject().GetComponent<T>()) return found;
+            if (auto found = t->GetGameObject().GetComponent<T>())
+                return found;
         }
         return {};
     }
@@ -168,9 +170,12 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
     const auto& registry = Internal::ComponentRegistry();
     for (size_t i = 0; i < registry.size(); ++i) {
         Component* c = registry[i];
-        if (!c || c->IsPendingDestroy()) continue;
-        if (!includeInactive && !c->GetGameObject().ActiveInHierarchy()) continue;
-        if (auto* cast = dynamic_cast<T*>(c)) out.emplace_back(*cast);
+        if (!c || c->IsPendingDestroy())
+            continue;
+        if (!includeInactive && !c->GetGameObject().ActiveInHierarchy())
+            continue;
+        if (auto* cast = dynamic_cast<T*>(c))
+            out.emplace_back(*cast);
     }
     return out;
 }
@@ -180,9 +185,12 @@ Ref<T> FindObjectOfType(bool includeInactive = false) {
     const auto& registry = Internal::ComponentRegistry();
     for (size_t i = 0; i < registry.size(); ++i) {
         Component* c = registry[i];
-        if (!c || c->IsPendingDestroy()) continue;
-        if (!includeInactive && !c->GetGameObject().ActiveInHierarchy()) continue;
-        if (auto* cast = dynamic_cast<T*>(c)) return Ref<T>(*cast);
+        if (!c || c->IsPendingDestroy())
+            continue;
+        if (!includeInactive && !c->GetGameObject().ActiveInHierarchy())
+            continue;
+        if (auto* cast = dynamic_cast<T*>(c))
+            return Ref<T>(*cast);
     }
     return {};
 }

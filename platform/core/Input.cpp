@@ -15,9 +15,18 @@ constexpr size_t kKeys = static_cast<size_t>(EKeyCode::COUNT);
 constexpr int kMouseButtons = 3;
 
 enum class EKind {
-    KEY_DOWN, KEY_UP, MOUSE_DOWN, MOUSE_UP, MOUSE_MOVE,
-    TOUCH_BEGIN, TOUCH_MOVE, TOUCH_END, TOUCH_CANCEL,
-    BUTTON_DOWN, BUTTON_UP, AXIS
+    KEY_DOWN,
+    KEY_UP,
+    MOUSE_DOWN,
+    MOUSE_UP,
+    MOUSE_MOVE,
+    TOUCH_BEGIN,
+    TOUCH_MOVE,
+    TOUCH_END,
+    TOUCH_CANCEL,
+    BUTTON_DOWN,
+    BUTTON_UP,
+    AXIS
 };
 
 struct InputEvent {
@@ -56,17 +65,23 @@ size_t KeyIndex(EKeyCode key) {
     return index < kKeys ? index : 0;
 }
 
-bool ValidMouse(int button) { return button >= 0 && button < kMouseButtons; }
+bool ValidMouse(int button) {
+    return button >= 0 && button < kMouseButtons;
+}
 
 void Press(Held& h) {
-    if (!h.held) h.down = true;
+    if (!h.held)
+        h.down = true;
     h.held = true;
 }
 void Release(Held& h) {
-    if (h.held) h.up = true;
+    if (h.held)
+        h.up = true;
     h.held = false;
 }
-void ClearEdges(Held& h) { h.down = h.up = false; }
+void ClearEdges(Held& h) {
+    h.down = h.up = false;
+}
 
 Touch* FindTouch(int fingerId) {
     for (auto& t : S().touches)
@@ -85,9 +100,15 @@ void Queue(EKind kind, int code = 0, glm::vec2 position = glm::vec2(0.0f), std::
 
 namespace Input {
 
-bool GetKey(EKeyCode key) { return key != EKeyCode::NONE && S().keys[KeyIndex(key)].held; }
-bool GetKeyDown(EKeyCode key) { return key != EKeyCode::NONE && S().keys[KeyIndex(key)].down; }
-bool GetKeyUp(EKeyCode key) { return key != EKeyCode::NONE && S().keys[KeyIndex(key)].up; }
+bool GetKey(EKeyCode key) {
+    return key != EKeyCode::NONE && S().keys[KeyIndex(key)].held;
+}
+bool GetKeyDown(EKeyCode key) {
+    return key != EKeyCode::NONE && S().keys[KeyIndex(key)].down;
+}
+bool GetKeyUp(EKeyCode key) {
+    return key != EKeyCode::NONE && S().keys[KeyIndex(key)].up;
+}
 bool AnyKey() {
     const auto& s = S();
     return std::any_of(s.keys.begin(), s.keys.end(), [](const Held& h) { return h.held; }) ||
@@ -99,14 +120,28 @@ bool AnyKeyDown() {
            std::any_of(s.mouse.begin(), s.mouse.end(), [](const Held& h) { return h.down; });
 }
 
-bool GetMouseButton(int b) { return ValidMouse(b) && S().mouse[static_cast<size_t>(b)].held; }
-bool GetMouseButtonDown(int b) { return ValidMouse(b) && S().mouse[static_cast<size_t>(b)].down; }
-bool GetMouseButtonUp(int b) { return ValidMouse(b) && S().mouse[static_cast<size_t>(b)].up; }
-glm::vec2 MousePosition() { return S().mousePosition; }
+bool GetMouseButton(int b) {
+    return ValidMouse(b) && S().mouse[static_cast<size_t>(b)].held;
+}
+bool GetMouseButtonDown(int b) {
+    return ValidMouse(b) && S().mouse[static_cast<size_t>(b)].down;
+}
+bool GetMouseButtonUp(int b) {
+    return ValidMouse(b) && S().mouse[static_cast<size_t>(b)].up;
+}
+glm::vec2 MousePosition() {
+    return S().mousePosition;
+}
 
-size_t TouchCount() { return S().touches.size(); }
-Touch GetTouch(size_t index) { return index < S().touches.size() ? S().touches[index] : Touch{}; }
-const std::vector<Touch>& Touches() { return S().touches; }
+size_t TouchCount() {
+    return S().touches.size();
+}
+Touch GetTouch(size_t index) {
+    return index < S().touches.size() ? S().touches[index] : Touch{};
+}
+const std::vector<Touch>& Touches() {
+    return S().touches;
+}
 
 bool GetButton(std::string_view name) {
     auto it = S().buttons.find(name);
@@ -124,30 +159,55 @@ float GetAxis(std::string_view name) {
     auto it = S().axes.find(name);
     return it == S().axes.end() ? 0.0f : it->second;
 }
-float GetAxisRaw(std::string_view name) { return GetAxis(name); }
+float GetAxisRaw(std::string_view name) {
+    return GetAxis(name);
+}
 
-void PressKey(EKeyCode key) { Queue(EKind::KEY_DOWN, static_cast<int>(key)); }
-void ReleaseKey(EKeyCode key) { Queue(EKind::KEY_UP, static_cast<int>(key)); }
+void PressKey(EKeyCode key) {
+    Queue(EKind::KEY_DOWN, static_cast<int>(key));
+}
+void ReleaseKey(EKeyCode key) {
+    Queue(EKind::KEY_UP, static_cast<int>(key));
+}
 void TapKey(EKeyCode key) {
     PressKey(key);
     ReleaseKey(key);
 }
-void PressMouseButton(int button) { Queue(EKind::MOUSE_DOWN, button); }
-void ReleaseMouseButton(int button) { Queue(EKind::MOUSE_UP, button); }
-void SetMousePosition(glm::vec2 position) { Queue(EKind::MOUSE_MOVE, 0, position); }
+void PressMouseButton(int button) {
+    Queue(EKind::MOUSE_DOWN, button);
+}
+void ReleaseMouseButton(int button) {
+    Queue(EKind::MOUSE_UP, button);
+}
+void SetMousePosition(glm::vec2 position) {
+    Queue(EKind::MOUSE_MOVE, 0, position);
+}
 void BeginTouch(int fingerId, glm::vec2 position) {
     Queue(EKind::TOUCH_BEGIN, fingerId, position);
 }
-void MoveTouch(int fingerId, glm::vec2 position) { Queue(EKind::TOUCH_MOVE, fingerId, position); }
-void EndTouch(int fingerId) { Queue(EKind::TOUCH_END, fingerId); }
-void CancelTouch(int fingerId) { Queue(EKind::TOUCH_CANCEL, fingerId); }
-void PressButton(std::string_view name) { Queue(EKind::BUTTON_DOWN, 0, glm::vec2(0.0f), std::string(name)); }
-void ReleaseButton(std::string_view name) { Queue(EKind::BUTTON_UP, 0, glm::vec2(0.0f), std::string(name)); }
+void MoveTouch(int fingerId, glm::vec2 position) {
+    Queue(EKind::TOUCH_MOVE, fingerId, position);
+}
+void EndTouch(int fingerId) {
+    Queue(EKind::TOUCH_END, fingerId);
+}
+void CancelTouch(int fingerId) {
+    Queue(EKind::TOUCH_CANCEL, fingerId);
+}
+void PressButton(std::string_view name) {
+    Queue(EKind::BUTTON_DOWN, 0, glm::vec2(0.0f), std::string(name));
+}
+void ReleaseButton(std::string_view name) {
+    Queue(EKind::BUTTON_UP, 0, glm::vec2(0.0f), std::string(name));
+}
 void SetAxis(std::string_view name, float value) {
-    if (!std::isfinite(value)) value = 0.0f;
+    if (!std::isfinite(value))
+        value = 0.0f;
     Queue(EKind::AXIS, 0, glm::vec2(0.0f), std::string(name), std::clamp(value, -1.0f, 1.0f));
 }
-void SetSimulateMouseWithTouches(bool simulate) { S().simulateMouse = simulate; }
+void SetSimulateMouseWithTouches(bool simulate) {
+    S().simulateMouse = simulate;
+}
 
 }  // namespace Input
 
@@ -178,22 +238,27 @@ void InputBeginFrame() {
         InputEvent& e = events[i];
         switch (e.kind) {
             case EKind::KEY_DOWN:
-                if (e.code > 0 && static_cast<size_t>(e.code) < kKeys) Press(s.keys[static_cast<size_t>(e.code)]);
+                if (e.code > 0 && static_cast<size_t>(e.code) < kKeys)
+                    Press(s.keys[static_cast<size_t>(e.code)]);
                 break;
             case EKind::KEY_UP:
-                if (e.code > 0 && static_cast<size_t>(e.code) < kKeys) Release(s.keys[static_cast<size_t>(e.code)]);
+                if (e.code > 0 && static_cast<size_t>(e.code) < kKeys)
+                    Release(s.keys[static_cast<size_t>(e.code)]);
                 break;
             case EKind::MOUSE_DOWN:
-                if (ValidMouse(e.code)) Press(s.mouse[static_cast<size_t>(e.code)]);
+                if (ValidMouse(e.code))
+                    Press(s.mouse[static_cast<size_t>(e.code)]);
                 break;
             case EKind::MOUSE_UP:
-                if (ValidMouse(e.code)) Release(s.mouse[static_cast<size_t>(e.code)]);
+                if (ValidMouse(e.code))
+                    Release(s.mouse[static_cast<size_t>(e.code)]);
                 break;
             case EKind::MOUSE_MOVE:
                 s.mousePosition = e.position;
                 break;
             case EKind::TOUCH_BEGIN: {
-                if (FindTouch(e.code)) break;  // that finger is already down
+                if (FindTouch(e.code))
+                    break;  // that finger is already down
                 Touch t;
                 t.fingerId = e.code;
                 t.position = e.position;
@@ -211,14 +276,17 @@ void InputBeginFrame() {
                 if (Touch* t = FindTouch(e.code)) {
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
-                    if (t->phase != ETouchPhase::BEGAN) t->phase = ETouchPhase::MOVED;
-                    if (s.mouseFinger == e.code) s.mousePosition = e.position;
+                    if (t->phase != ETouchPhase::BEGAN)
+                        t->phase = ETouchPhase::MOVED;
+                    if (s.mouseFinger == e.code)
+                        s.mousePosition = e.position;
                 }
                 break;
             case EKind::TOUCH_END:
             case EKind::TOUCH_CANCEL: {
                 Touch* t = FindTouch(e.code);
-                if (!t) break;
+                if (!t)
+                    break;
                 if (begunNow.count(e.code)) {
                     // Began this frame: show BEGAN now and the end next frame.
                     s.queue.push_back(e);
@@ -244,7 +312,9 @@ void InputBeginFrame() {
     }
 }
 
-void ResetInput() { S() = InputState{}; }
+void ResetInput() {
+    S() = InputState{};
+}
 
 }  // namespace Internal
 }  // namespace Platform

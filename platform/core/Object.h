@@ -60,9 +60,10 @@ public:
     Ref(T* ptr, std::shared_ptr<const LifeToken> life) : m_ptr(ptr), m_life(std::move(life)) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_ptr(other.Get()), m_life(other.m_life) {
-        if (!m_ptr) m_life.reset();
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : m_ptr(other.Get()), m_life(other.m_life) {
+        if (!m_ptr)
+            m_life.reset();
     }
 
     T* Get() const { return (m_life && m_life->alive) ? m_ptr : nullptr; }
@@ -81,7 +82,8 @@ public:
 
     template <class U>
     Ref<U> As() const {
-        if (U* cast = dynamic_cast<U*>(Get())) return Ref<U>(cast, m_life);
+        if (U* cast = dynamic_cast<U*>(Get()))
+            return Ref<U>(cast, m_life);
         return {};
     }
 

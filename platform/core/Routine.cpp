@@ -21,7 +21,8 @@ public:
 namespace {
 
 constexpr const char* kTag = "Routine";
-constexpr double kTimeSlack = 1e-9;
+// Summed frame times carry rounding; a wait ends when within this of its time.
+constexpr double kTimeSlack = 1e-7;
 
 std::vector<std::shared_ptr<RoutineState>>& Running() {
     static std::vector<std::shared_ptr<RoutineState>> list;
@@ -29,7 +30,8 @@ std::vector<std::shared_ptr<RoutineState>>& Running() {
 }
 
 void Finish(RoutineState& state) {
-    if (state.finished) return;
+    if (state.finished)
+        return;
     state.finished = true;
     if (state.frame) {
         auto frame = std::exchange(state.frame, {});
@@ -44,7 +46,8 @@ void Finish(RoutineState& state) {
 }
 
 void Stop(RoutineState& state) {
-    if (state.finished) return;
+    if (state.finished)
+        return;
     // Stopped from inside its own body: end it once it suspends.
     if (state.running) {
         state.stopRequested = true;
@@ -54,25 +57,32 @@ void Stop(RoutineState& state) {
 }
 
 void Resume(const std::shared_ptr<RoutineState>& state) {
-    if (state->finished || state->running || !state->frame) return;
+    if (state->finished || state->running || !state->frame)
+        return;
     state->running = true;
     Internal::EnterCallback();
     state->frame.resume();
     Internal::LeaveCallback();
     state->running = false;
-    if (state->stopRequested || !state->frame || state->frame.done()) Finish(*state);
+    if (state->stopRequested || !state->frame || state->frame.done())
+        Finish(*state);
 }
 
 Routine::EWake ToWake(Internal::ERoutineWake wake) {
     switch (wake) {
-        case Internal::ERoutineWake::FRAME: return Routine::EWake::FRAME;
-        case Internal::ERoutineWake::FIXED_STEP: return Routine::EWake::FIXED_STEP;
-        case Internal::ERoutineWake::END_OF_FRAME: return Routine::EWake::END_OF_FRAME;
+        case Internal::ERoutineWake::FRAME:
+            return Routine::EWake::FRAME;
+        case Internal::ERoutineWake::FIXED_STEP:
+            return Routine::EWake::FIXED_STEP;
+        case Internal::ERoutineWake::END_OF_FRAME:
+            return Routine::EWake::END_OF_FRAME;
     }
     return Routine::EWake::NONE;
 }
 
-int64_t NextFrameNumber() { return Time::FrameCount() + 1; }
+int64_t NextFrameNumber() {
+    return Time::FrameCount() + 1;
+}
 
 }  // namespace
 
@@ -80,20 +90,23 @@ int64_t NextFrameNumber() { return Time::FrameCount() + 1; }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
         m_handle = std::exchange(other.m_handle, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (m_handle) m_handle.destroy();
+    if (m_handle)
+        m_handle.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
     std::string where = "a routine";
     if (state) {
-        if (Component* owner = state->owner.Get()) where = "a routine of " + owner->TypeName();
+        if (Component* owner = state->owner.Get())
+            where = "a routine of " + owner->TypeName();
     }
     try {
         throw;
@@ -110,16 +123,14 @@ using EWake = Routine::EWake;
 
 Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
     const double until = Time::TimeSinceStart() + w.seconds;
-    return {this, Wait{EWake::FRAME, NextFrameNumber(), [until] {
-                           return Internal::TimeData().time + kTimeSlack >= until;
-                       }}};
+    return {this, Wait{EWake::FRAME, NextFrameNumber(),
+                       [until] { return Internal::TimeData().time + kTimeSlack >= until; }}};
 }
 
 Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     const double until = Time::RealtimeSinceStartup() + w.seconds;
-    return {this, Wait{EWake::FRAME, NextFrameNumber(), [until] {
-                           return Time::RealtimeSinceStartup() + kTimeSlack >= until;
-                       }}};
+    return {this, Wait{EWake::FRAME, NextFrameNumber(),
+                       [until] { return Time::RealtimeSinceStartup() + kTimeSlack >= until; }}};
 }
 
 Awaiter Routine::promise_type::await_transform(NextFrame) {
@@ -156,17 +167,21 @@ Awaiter Routine::promise_type::await_transform(const std::shared_ptr<AsyncOperat
 
 // RoutineHandle ----------------------------------------------------------
 
-bool RoutineHandle::IsRunning() const { return m_state && !m_state->finished; }
+bool RoutineHandle::IsRunning() const {
+    return m_state && !m_state->finished;
+}
 
 void RoutineHandle::Stop() const {
-    if (m_state) Platform::Stop(*m_state);
+    if (m_state)
+        Platform::Stop(*m_state);
 }
 
 // Component --------------------------------------------------------------
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     Routine::Handle frame = routine.Release();
-    if (!frame) return {};
+    if (!frame)
+        return {};
     auto* e = Internal::Engine();
     const bool canRun = e && !e->shuttingDown && IsAlive() && m_gameObject && !m_pendingDestroy &&
                         m_enabled && m_gameObject->ActiveInHierarchy();
@@ -188,11 +203,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 
 void Component::StopRoutine(const RoutineHandle& routine) {
     const auto& state = routine.GetState();
-    if (!state || state->owner.Get() != this) return;
+    if (!state || state->owner.Get() != this)
+        return;
     Platform::Stop(*state);
 }
 
-void Component::StopAllRoutines() { Internal::StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    Internal::StopRoutinesOf(*this);
+}
 
 namespace Internal {
 
@@ -203,16 +221,19 @@ void StopRoutinesOf(Component& component) {
 
 void RunRoutines(ERoutineWake wake) {
     auto& list = Running();
-    if (list.empty()) return;
+    if (list.empty())
+        return;
     const EWake kind = ToWake(wake);
     const int64_t frame = Time::FrameCount();
     // Routines started during this pass wait for the next one.
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         std::shared_ptr<RoutineState> state = list[i];
-        if (state->finished || state->running || !state->frame) continue;
+        if (state->finished || state->running || !state->frame)
+            continue;
         auto& wait = state->frame.promise().wait;
-        if (wait.wake != kind || wait.notBeforeFrame > frame) continue;
+        if (wait.wake != kind || wait.notBeforeFrame > frame)
+            continue;
         bool ready = true;
         if (wait.ready) {
             try {
@@ -227,7 +248,8 @@ void RunRoutines(ERoutineWake wake) {
                 continue;
             }
         }
-        if (!ready) continue;
+        if (!ready)
+            continue;
         wait = Wait{};
         Resume(state);
     }
@@ -244,7 +266,9 @@ void ShutdownRoutines() {
     }
 }
 
-void ResetRoutines() { ShutdownRoutines(); }
+void ResetRoutines() {
+    ShutdownRoutines();
+}
 
 }  // namespace Internal
 }  // namespace Platform

@@ -129,10 +129,12 @@ public:
                     promise->wait = Wait{EWake::FRAME, 0, [s] { return s->IsDone(); }};
                 }
                 decltype(auto) await_resume() {
-                    if (!state) throw TaskCanceledError("no task");
+                    if (!state)
+                        throw TaskCanceledError("no task");
                     state->MarkObserved();
                     state->Rethrow();
-                    if constexpr (!std::is_void_v<T>) return T(*state->value);
+                    if constexpr (!std::is_void_v<T>)
+                        return T(*state->value);
                 }
             };
             return TaskAwaiter{this, task.GetState()};

@@ -7,10 +7,13 @@
 namespace Platform {
 
 Scene::Scene(int handle) : m_handle(handle) {
-    if (auto* record = Internal::FindScene(handle)) m_name = record->name;
+    if (auto* record = Internal::FindScene(handle))
+        m_name = record->name;
 }
 
-bool Scene::IsValid() const { return Internal::FindScene(m_handle) != nullptr; }
+bool Scene::IsValid() const {
+    return Internal::FindScene(m_handle) != nullptr;
+}
 
 bool Scene::IsLoaded() const {
     auto* record = Internal::FindScene(m_handle);
@@ -26,7 +29,8 @@ std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {
     std::vector<Ref<GameObject>> out;
     if (auto* record = Internal::FindScene(m_handle)) {
         for (GameObject* root : record->roots)
-            if (!root->IsPendingDestroy()) out.emplace_back(*root);
+            if (!root->IsPendingDestroy())
+                out.emplace_back(*root);
     }
     return out;
 }
@@ -40,23 +44,28 @@ namespace Internal {
 
 SceneRecord* FindScene(int handle) {
     auto* e = Engine();
-    if (!e || handle == 0) return nullptr;
+    if (!e || handle == 0)
+        return nullptr;
     for (auto& scene : e->scenes)
-        if (scene->handle == handle) return scene.get();
+        if (scene->handle == handle)
+            return scene.get();
     return nullptr;
 }
 
 SceneRecord* FindSceneByName(const std::string& name) {
     auto* e = Engine();
-    if (!e) return nullptr;
+    if (!e)
+        return nullptr;
     for (auto& scene : e->scenes)
-        if (!scene->persistent && scene->name == name) return scene.get();
+        if (!scene->persistent && scene->name == name)
+            return scene.get();
     return nullptr;
 }
 
 int CreateSceneRecord(std::string name, bool persistent, bool implicit) {
     auto* e = Engine();
-    if (!e) return 0;
+    if (!e)
+        return 0;
     auto record = std::make_unique<SceneRecord>();
     record->handle = e->nextSceneHandle++;
     record->name = std::move(name);
@@ -68,7 +77,8 @@ int CreateSceneRecord(std::string name, bool persistent, bool implicit) {
 
 void RemoveSceneRecord(int handle) {
     auto* e = Engine();
-    if (!e) return;
+    if (!e)
+        return;
     auto& s = e->scenes;
     s.erase(std::remove_if(s.begin(), s.end(), [&](auto& r) { return r->handle == handle; }),
             s.end());

@@ -39,7 +39,8 @@ SceneState& State() {
 }
 
 void SetActive(Internal::EngineState& e, int handle) {
-    if (e.activeScene == handle) return;
+    if (e.activeScene == handle)
+        return;
     const Scene before(e.activeScene);
     e.activeScene = handle;
     State().activeChanged.Invoke(before, Scene(handle));
@@ -47,13 +48,15 @@ void SetActive(Internal::EngineState& e, int handle) {
 
 int FirstLoadedScene(Internal::EngineState& e, int except) {
     for (auto& scene : e.scenes)
-        if (!scene->persistent && scene->handle != except) return scene->handle;
+        if (!scene->persistent && scene->handle != except)
+            return scene->handle;
     return 0;
 }
 
 void UnloadNow(Internal::EngineState& e, int handle) {
     auto* record = Internal::FindScene(handle);
-    if (!record || record->persistent) return;
+    if (!record || record->persistent)
+        return;
     const bool quiet = record->implicit;
     const std::string name = record->name;
     const Scene scene(handle);
@@ -62,13 +65,16 @@ void UnloadNow(Internal::EngineState& e, int handle) {
     // Objects made by OnDestroy callbacks into this scene go with it.
     for (int round = 0; round < 10; ++round) {
         record = Internal::FindScene(handle);
-        if (!record || record->roots.empty()) break;
+        if (!record || record->roots.empty())
+            break;
         for (GameObject* root : record->roots) Internal::RequestDestroy(*root);
         Internal::FlushDestroys();
     }
     Internal::RemoveSceneRecord(handle);
-    if (e.activeScene == handle) SetActive(e, FirstLoadedScene(e, 0));
-    if (quiet) return;
+    if (e.activeScene == handle)
+        SetActive(e, FirstLoadedScene(e, 0));
+    if (quiet)
+        return;
     Log::Info(kTag, "unloaded \"" + name + "\"");
     Trace::Emit("scene_unloaded", {{"name", name}});
     State().unloaded.Invoke(scene);
@@ -78,17 +84,20 @@ void UnloadNow(Internal::EngineState& e, int handle) {
 void LoadNow(Internal::EngineState& e, const std::string& name, ELoadSceneMode mode) {
     auto& state = State();
     auto it = state.builders.find(name);
-    if (it == state.builders.end()) return;
+    if (it == state.builders.end())
+        return;
     const SceneManager::Builder builder = it->second;  // the builder may re-register
 
     if (mode == ELoadSceneMode::SINGLE) {
         std::vector<int> handles;
         for (auto& scene : e.scenes)
-            if (!scene->persistent) handles.push_back(scene->handle);
+            if (!scene->persistent)
+                handles.push_back(scene->handle);
         for (int handle : handles) UnloadNow(e, handle);
     }
     const int handle = Internal::CreateSceneRecord(name, false, false);
-    if (mode == ELoadSceneMode::SINGLE || e.activeScene == 0) SetActive(e, handle);
+    if (mode == ELoadSceneMode::SINGLE || e.activeScene == 0)
+        SetActive(e, handle);
     {
         const int previousBuild = e.buildScene;
         e.buildScene = handle;
@@ -104,7 +113,8 @@ void LoadNow(Internal::EngineState& e, const std::string& name, ELoadSceneMode m
         Internal::LeaveCallback();
         e.buildScene = previousBuild;
     }
-    if (mode == ELoadSceneMode::SINGLE) Internal::ResetLevelLoadTime();
+    if (mode == ELoadSceneMode::SINGLE)
+        Internal::ResetLevelLoadTime();
     Log::Info(kTag, "loaded \"" + name + "\" (" + ToString(mode) + ")");
     Trace::Emit("scene_loaded", {{"name", name}, {"mode", ToString(mode)}});
     state.loaded.Invoke(Scene(handle), mode);
@@ -166,8 +176,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     auto op = std::make_shared<AsyncOperation>(std::string(name));
     auto* e = Internal::Engine();
     if (!e || e->shuttingDown || !IsRegistered(name)) {
-        Log::Error(kTag, "cannot load \"" + std::string(name) + "\": " +
-                             (e ? "no such scene" : "the engine is not running"));
+        Log::Error(kTag, "cannot load \"" + std::string(name) +
+                             "\": " + (e ? "no such scene" : "the engine is not running"));
         op->Complete(true);
         return op;
     }
@@ -205,19 +215,24 @@ Scene SceneManager::GetSceneByName(std::string_view name) {
 
 size_t SceneManager::SceneCount() {
     auto* e = Internal::Engine();
-    if (!e) return 0;
+    if (!e)
+        return 0;
     size_t count = 0;
     for (auto& scene : e->scenes)
-        if (!scene->persistent) ++count;
+        if (!scene->persistent)
+            ++count;
     return count;
 }
 
 Scene SceneManager::GetSceneAt(size_t index) {
     auto* e = Internal::Engine();
-    if (!e) return {};
+    if (!e)
+        return {};
     for (auto& scene : e->scenes) {
-        if (scene->persistent) continue;
-        if (index-- == 0) return Scene(scene->handle);
+        if (scene->persistent)
+            continue;
+        if (index-- == 0)
+            return Scene(scene->handle);
     }
     return {};
 }
@@ -227,20 +242,31 @@ Scene SceneManager::GetActiveScene() {
     return e ? Scene(e->activeScene) : Scene();
 }
 
-std::string SceneManager::ActiveSceneName() { return GetActiveScene().GetName(); }
+std::string SceneManager::ActiveSceneName() {
+    return GetActiveScene().GetName();
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     auto* e = Internal::Engine();
-    if (!e || !scene.IsLoaded()) return false;
+    if (!e || !scene.IsLoaded())
+        return false;
     SetActive(*e, scene.GetHandle());
     return true;
 }
 
-void SceneManager::SetAsyncLoadFrames(int frames) { State().asyncFrames = std::max(1, frames); }
+void SceneManager::SetAsyncLoadFrames(int frames) {
+    State().asyncFrames = std::max(1, frames);
+}
 
-Event<Scene, ELoadSceneMode>& SceneManager::SceneLoaded() { return State().loaded; }
-Event<Scene>& SceneManager::SceneUnloaded() { return State().unloaded; }
-Event<Scene, Scene>& SceneManager::ActiveSceneChanged() { return State().activeChanged; }
+Event<Scene, ELoadSceneMode>& SceneManager::SceneLoaded() {
+    return State().loaded;
+}
+Event<Scene>& SceneManager::SceneUnloaded() {
+    return State().unloaded;
+}
+Event<Scene, Scene>& SceneManager::ActiveSceneChanged() {
+    return State().activeChanged;
+}
 
 namespace Internal {
 
@@ -259,13 +285,15 @@ void RunSceneOperations() {
         }
         if (front.framesLeft > 0) {
             --front.framesLeft;
-            const float share = 1.0f - static_cast<float>(front.framesLeft) /
-                                           static_cast<float>(front.frames);
+            const float share =
+                1.0f - static_cast<float>(front.framesLeft) / static_cast<float>(front.frames);
             front.op->SetProgress(kLoadedProgress * share);
             // One loading step per frame: the loading screen sees it move.
-            if (front.framesLeft > 0) return;
+            if (front.framesLeft > 0)
+                return;
         }
-        if (!front.op->AllowSceneActivation()) return;
+        if (!front.op->AllowSceneActivation())
+            return;
         auto op = front.op;
         const std::string name = front.name;
         const ELoadSceneMode mode = front.mode;
@@ -279,7 +307,8 @@ void RunSceneOperations() {
         op->Complete(false);
         // One asynchronous activation per frame, as a loading screen expects;
         // loads asked for synchronously all happen in this frame.
-        if (async) return;
+        if (async)
+            return;
     }
 }
 

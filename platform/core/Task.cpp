@@ -13,8 +13,8 @@ namespace {
 constexpr const char* kTag = "Task";
 
 struct Timer {
-    double due = 0.0;       // scaled time, when dueFrame is 0
-    int64_t dueFrame = 0;   // a frame number, for NextFrame
+    double due = 0.0;      // scaled time, when dueFrame is 0
+    int64_t dueFrame = 0;  // a frame number, for NextFrame
     std::shared_ptr<Detail::TaskState<void>> state;
     CancellationToken token;
     int callback = 0;
@@ -58,14 +58,16 @@ TaskStateBase::~TaskStateBase() {
 void TaskStateBase::AddContinuation(std::function<void()> continuation) {
     auto& system = System();
     if (IsDone()) {
-        if (EngineRunning()) system.queue.push_back(std::move(continuation));
+        if (EngineRunning())
+            system.queue.push_back(std::move(continuation));
         return;
     }
     m_continuations.emplace_back(system.generation, std::move(continuation));
 }
 
 bool TaskStateBase::Finish(ETaskStatus status, std::exception_ptr error) {
-    if (IsDone() || status == ETaskStatus::RUNNING) return false;
+    if (IsDone() || status == ETaskStatus::RUNNING)
+        return false;
     m_status = status;
     m_error = std::move(error);
     auto& system = System();
@@ -79,15 +81,19 @@ bool TaskStateBase::Finish(ETaskStatus status, std::exception_ptr error) {
 }
 
 void TaskStateBase::Rethrow() {
-    if (m_status == ETaskStatus::COMPLETED) return;
-    if (m_status == ETaskStatus::RUNNING) throw std::logic_error("task still running");
-    if (m_error) std::rethrow_exception(m_error);
+    if (m_status == ETaskStatus::COMPLETED)
+        return;
+    if (m_status == ETaskStatus::RUNNING)
+        throw std::logic_error("task still running");
+    if (m_error)
+        std::rethrow_exception(m_error);
     throw TaskCanceledError("canceled");
 }
 
 std::string TaskStateBase::ErrorMessage() {
     m_observed = true;
-    if (!m_error) return m_status == ETaskStatus::CANCELED ? "canceled" : "";
+    if (!m_error)
+        return m_status == ETaskStatus::CANCELED ? "canceled" : "";
     try {
         std::rethrow_exception(m_error);
     } catch (const std::exception& e) {
@@ -97,8 +103,12 @@ std::string TaskStateBase::ErrorMessage() {
     }
 }
 
-void RegisterFrame(void* address) { System().frames.insert(address); }
-void UnregisterFrame(void* address) { System().frames.erase(address); }
+void RegisterFrame(void* address) {
+    System().frames.insert(address);
+}
+void UnregisterFrame(void* address) {
+    System().frames.erase(address);
+}
 bool EngineRunning() {
     auto* e = Internal::Engine();
     return e && !e->shuttingDown;
@@ -121,7 +131,8 @@ namespace Tasks {
 Task<void> Delay(double milliseconds, CancellationToken token) {
     auto state = std::make_shared<Detail::TaskState<void>>();
     if (token.IsCancellationRequested()) {
-        state->Finish(ETaskStatus::CANCELED, std::make_exception_ptr(TaskCanceledError("canceled")));
+        state->Finish(ETaskStatus::CANCELED,
+                      std::make_exception_ptr(TaskCanceledError("canceled")));
         return Task<void>(state);
     }
     if (!(milliseconds > 0.0)) {
@@ -188,7 +199,8 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
     join->left = join->tasks.size();
     auto finish = [join] {
         for (auto& t : join->tasks) {
-            if (!t.IsFaulted()) continue;
+            if (!t.IsFaulted())
+                continue;
             try {
                 t.Result();
             } catch (...) {
@@ -197,7 +209,8 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
             return;
         }
         for (auto& t : join->tasks) {
-            if (!t.IsCanceled()) continue;
+            if (!t.IsCanceled())
+                continue;
             join->source.TrySetCanceled();
             return;
         }
@@ -209,7 +222,8 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
     }
     for (auto& t : join->tasks) {
         t.ContinueWith([join, finish](const Task<void>&) {
-            if (--join->left == 0) finish();
+            if (--join->left == 0)
+                finish();
         });
     }
     return join->source.GetTask();
@@ -226,9 +240,9 @@ void RunTasks() {
         std::vector<Timer> due;
         auto& timers = system.timers;
         for (auto it = timers.begin(); it != timers.end();) {
-            const bool ready = it->state->IsDone() ||
-                               (it->dueFrame ? time.frameCount >= it->dueFrame
-                                             : time.time + 1e-9 >= it->due);
+            const bool ready =
+                it->state->IsDone() ||
+                (it->dueFrame ? time.frameCount >= it->dueFrame : time.time + 1e-7 >= it->due);
             if (ready) {
                 due.push_back(std::move(*it));
                 it = timers.erase(it);

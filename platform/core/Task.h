@@ -125,7 +125,8 @@ protected:
         RegisterFrame(address);
     }
     void Unregister() {
-        if (m_address) UnregisterFrame(m_address);
+        if (m_address)
+            UnregisterFrame(m_address);
     }
     static void Fail(TaskStateBase& state, std::exception_ptr error);
 
@@ -178,16 +179,20 @@ public:
     // The result; rethrows a fault or cancellation. Throws std::logic_error
     // while the task is still running (the main thread cannot wait for it).
     decltype(auto) Result() const {
-        if (!m_state) throw TaskCanceledError("no task");
-        if (!m_state->IsDone()) throw std::logic_error("Task::Result before the task finished");
+        if (!m_state)
+            throw TaskCanceledError("no task");
+        if (!m_state->IsDone())
+            throw std::logic_error("Task::Result before the task finished");
         m_state->MarkObserved();
         m_state->Rethrow();
-        if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*m_state->value);
+        if constexpr (!std::is_void_v<T>)
+            return static_cast<const T&>(*m_state->value);
     }
 
     // Called in a task pass once done, with this task.
     void ContinueWith(std::function<void(const Task&)> continuation) const {
-        if (!m_state) return;
+        if (!m_state)
+            return;
         m_state->MarkObserved();
         Task self = *this;
         m_state->AddContinuation([self, c = std::move(continuation)] { c(self); });
@@ -203,10 +208,12 @@ public:
             state->AddContinuation(handle.promise().Resumer(handle));
         }
         decltype(auto) await_resume() {
-            if (!state) throw TaskCanceledError("no task");
+            if (!state)
+                throw TaskCanceledError("no task");
             state->MarkObserved();
             state->Rethrow();
-            if constexpr (!std::is_void_v<T>) return T(*state->value);
+            if constexpr (!std::is_void_v<T>)
+                return T(*state->value);
         }
     };
     Awaiter operator co_await() const { return Awaiter{m_state}; }
@@ -246,17 +253,15 @@ public:
     bool IsDone() const { return m_state->IsDone(); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
-        if (m_state->IsDone()) return false;
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
+        if (m_state->IsDone())
+            return false;
         m_state->value.emplace(std::move(value));
         return m_state->Finish(ETaskStatus::COMPLETED);
     }
     template <class U = T>
-        requires std::is_void_v<U>
-    bool TrySetResult() {
-        return m_state->Finish(ETaskStatus::COMPLETED);
-    }
+    requires std::is_void_v<U>
+    bool TrySetResult() { return m_state->Finish(ETaskStatus::COMPLETED); }
     bool TrySetError(std::string message) {
         return m_state->Finish(ETaskStatus::FAULTED,
                                std::make_exception_ptr(std::runtime_error(std::move(message))));
@@ -307,7 +312,8 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     join->left = join->tasks.size();
     auto finish = [join] {
         for (auto& t : join->tasks) {
-            if (!t.IsFaulted()) continue;
+            if (!t.IsFaulted())
+                continue;
             try {
                 t.Result();
             } catch (...) {
@@ -316,7 +322,8 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
             return;
         }
         for (auto& t : join->tasks) {
-            if (!t.IsCanceled()) continue;
+            if (!t.IsCanceled())
+                continue;
             join->source.TrySetCanceled();
             return;
         }
@@ -331,7 +338,8 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     }
     for (auto& t : join->tasks) {
         t.ContinueWith([join, finish](const Task<T>&) {
-            if (--join->left == 0) finish();
+            if (--join->left == 0)
+                finish();
         });
     }
     return join->source.GetTask();

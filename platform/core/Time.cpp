@@ -23,7 +23,8 @@ void ResetTime(const Clock* clock) {
 
 void BeginFrameTime(double dt) {
     TimeState& t = TimeData();
-    if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
+    if (!std::isfinite(dt) || dt < 0.0)
+        dt = 0.0;
     ++t.frameCount;
     t.unscaledDelta = dt;
     t.delta = dt * t.timeScale;
@@ -32,13 +33,17 @@ void BeginFrameTime(double dt) {
     t.levelLoadTime += t.delta;
 }
 
-void ResetLevelLoadTime() { TimeData().levelLoadTime = 0.0; }
+void ResetLevelLoadTime() {
+    TimeData().levelLoadTime = 0.0;
+}
 
 }  // namespace Internal
 
 namespace Time {
 namespace {
-Internal::TimeState& T() { return Internal::TimeData(); }
+Internal::TimeState& T() {
+    return Internal::TimeData();
+}
 }  // namespace
 
 float DeltaTime() {
@@ -48,7 +53,9 @@ float UnscaledDeltaTime() {
     return static_cast<float>(T().unscaledDelta);
 }
 
-float TimeScale() { return static_cast<float>(T().timeScale); }
+float TimeScale() {
+    return static_cast<float>(T().timeScale);
+}
 
 void SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
@@ -58,22 +65,38 @@ void SetTimeScale(float scale) {
     T().timeScale = scale;
 }
 
-float FixedDeltaTime() { return static_cast<float>(T().fixedDelta); }
+float FixedDeltaTime() {
+    return static_cast<float>(T().fixedDelta);
+}
 
 void SetFixedDeltaTime(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0f || seconds > 1.0f) {
         Log::Warning("Time", "refused fixed step " + std::to_string(seconds));
         return;
     }
-    T().fixedDelta = seconds;
+    // Whole microseconds: a float 0.02 would otherwise drift against frame
+    // times and lose a step now and then.
+    T().fixedDelta = std::round(static_cast<double>(seconds) * 1e6) / 1e6;
 }
 
-double FixedTime() { return T().fixedTime; }
-bool InFixedStep() { return T().inFixedStep; }
-int64_t FrameCount() { return T().frameCount; }
-double TimeSinceStart() { return T().inFixedStep ? T().fixedTime : T().time; }
-double TimeSinceLevelLoad() { return T().levelLoadTime; }
-double UnscaledTime() { return T().unscaledTime; }
+double FixedTime() {
+    return T().fixedTime;
+}
+bool InFixedStep() {
+    return T().inFixedStep;
+}
+int64_t FrameCount() {
+    return T().frameCount;
+}
+double TimeSinceStart() {
+    return T().inFixedStep ? T().fixedTime : T().time;
+}
+double TimeSinceLevelLoad() {
+    return T().levelLoadTime;
+}
+double UnscaledTime() {
+    return T().unscaledTime;
+}
 
 double RealtimeSinceStartup() {
     const auto& t = T();

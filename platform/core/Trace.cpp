@@ -26,13 +26,20 @@ TraceState& State() {
 
 }  // namespace
 
-void Enable(bool enabled) { State().enabled = enabled; }
-bool Enabled() { return State().enabled; }
-bool Active() { return State().enabled || !State().hooks.empty(); }
+void Enable(bool enabled) {
+    State().enabled = enabled;
+}
+bool Enabled() {
+    return State().enabled;
+}
+bool Active() {
+    return State().enabled || !State().hooks.empty();
+}
 
 void Emit(std::string_view kind, const nlohmann::ordered_json& fields) {
     auto& state = State();
-    if (!Active()) return;
+    if (!Active())
+        return;
 
     nlohmann::ordered_json line;
     line["kind"] = std::string(kind);
@@ -52,14 +59,18 @@ void Emit(std::string_view kind, const nlohmann::ordered_json& fields) {
         // Followed live by scripts and tests: never leave a line in the buffer.
         std::fflush(stdout);
     }
-    if (state.hooks.empty()) return;
+    if (state.hooks.empty())
+        return;
     auto hooks = state.hooks;  // a hook may add or remove hooks
     for (auto& [id, hook] : hooks) {
-        if (hook) hook(kind, text);
+        if (hook)
+            hook(kind, text);
     }
 }
 
-void Emit(std::string_view kind) { Emit(kind, nlohmann::ordered_json::object()); }
+void Emit(std::string_view kind) {
+    Emit(kind, nlohmann::ordered_json::object());
+}
 
 int AddHook(Hook hook) {
     auto& state = State();
@@ -68,7 +79,9 @@ int AddHook(Hook hook) {
     return id;
 }
 
-void RemoveHook(int id) { State().hooks.erase(id); }
+void RemoveHook(int id) {
+    State().hooks.erase(id);
+}
 
 void Reset() {
     auto& state = State();
@@ -86,12 +99,15 @@ TraceCapture::TraceCapture() {
     });
 }
 
-TraceCapture::~TraceCapture() { Trace::RemoveHook(m_hook); }
+TraceCapture::~TraceCapture() {
+    Trace::RemoveHook(m_hook);
+}
 
 std::vector<std::string> TraceCapture::Lines(std::string_view kind) const {
     std::vector<std::string> out;
     for (const auto& e : m_entries)
-        if (e.kind == kind) out.push_back(e.line);
+        if (e.kind == kind)
+            out.push_back(e.line);
     return out;
 }
 

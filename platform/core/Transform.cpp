@@ -23,8 +23,10 @@ glm::quat FromEuler(const glm::vec3& degrees) {
 
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0) d += 360.0f;
-    if (d >= 359.9995f) d = 0.0f;
+    if (d < 0)
+        d += 360.0f;
+    if (d >= 359.9995f)
+        d = 0.0f;
     return d;
 }
 
@@ -61,7 +63,8 @@ Transform* Transform::GetChild(size_t index) const {
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
@@ -71,7 +74,8 @@ Transform* Transform::Find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         const Transform* next = nullptr;
         for (Transform* child : current->m_children) {
             if (child->m_owner->GetName() == name && !child->m_owner->IsPendingDestroy()) {
@@ -79,7 +83,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return current == this ? nullptr : const_cast<Transform*>(current);
@@ -100,7 +105,8 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent) return;
+    if (parent == m_parent)
+        return;
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("Transform", "refused to parent \"" + m_owner->GetName() + "\" below itself");
         return;
@@ -150,7 +156,8 @@ namespace {
 template <class T>
 void MoveInList(std::vector<T*>& list, T* item, size_t index) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), item);
@@ -165,15 +172,19 @@ void Transform::SetSiblingIndex(size_t index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<size_t>(-1));
+}
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     const float length = glm::length(rotation);
-    m_localRotation = (std::isfinite(length) && length > 1e-6f) ? rotation / length
-                                                                 : glm::quat(1, 0, 0, 0);
+    m_localRotation =
+        (std::isfinite(length) && length > 1e-6f) ? rotation / length : glm::quat(1, 0, 0, 0);
 }
 
-glm::vec3 Transform::GetLocalEulerAngles() const { return ToEuler(m_localRotation); }
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return ToEuler(m_localRotation);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(FromEuler(degrees));
 }
@@ -188,10 +199,13 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return m_parent ? m_parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::GetPosition() const {
-    if (!m_parent) return m_localPosition;
+    if (!m_parent)
+        return m_localPosition;
     return glm::vec3(m_parent->LocalToWorldMatrix() * glm::vec4(m_localPosition, 1.0f));
 }
 
@@ -211,16 +225,26 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(m_parent ? glm::inverse(m_parent->GetRotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::GetEulerAngles() const { return ToEuler(GetRotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::GetEulerAngles() const {
+    return ToEuler(GetRotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Transform::GetLossyScale() const {
     return m_parent ? m_parent->GetLossyScale() * m_localScale : m_localScale;
 }
 
-glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return GetRotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return GetRotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return GetRotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
@@ -241,11 +265,14 @@ void Transform::Rotate(const glm::vec3& degrees) {
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 direction = target - GetPosition();
     const float length = glm::length(direction);
-    if (!(length > 1e-6f)) return;
+    if (!(length > 1e-6f))
+        return;
     const glm::vec3 forward = direction / length;
     glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(glm::normalize(up), forward)) > 0.9999f) up = glm::vec3(0, 0, 1);
-    if (std::abs(glm::dot(up, forward)) > 0.9999f) up = glm::vec3(1, 0, 0);
+    if (std::abs(glm::dot(glm::normalize(up), forward)) > 0.9999f)
+        up = glm::vec3(0, 0, 1);
+    if (std::abs(glm::dot(up, forward)) > 0.9999f)
+        up = glm::vec3(1, 0, 0);
     SetRotation(glm::quatLookAtLH(forward, up));
 }
 
@@ -253,7 +280,8 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 namespace Platform {
 void TransformAccess::AttachAsRoot(Transform& t) {
-    if (t.m_parent) return;
+    if (t.m_parent)
+        return;
     if (auto* record = Internal::FindScene(GameObjectAccess::SceneHandle(*t.m_owner)))
         record->roots.push_back(t.m_owner);
 }

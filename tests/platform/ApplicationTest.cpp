@@ -24,9 +24,7 @@ std::vector<std::string> g_seen;
 class Listener : public Component {
 protected:
     void OnApplicationFocus(bool focus) override { g_seen.push_back(focus ? "focus" : "blur"); }
-    void OnApplicationPause(bool paused) override {
-        g_seen.push_back(paused ? "pause" : "resume");
-    }
+    void OnApplicationPause(bool paused) override { g_seen.push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { g_seen.push_back("quit"); }
 };
 
@@ -46,15 +44,16 @@ TEST_F(ApplicationTest, NotificationsReachActiveComponentsThenListeners) {
     auto inactive = GameObject::Create("Inactive");
     inactive->AddComponent<Listener>();
     inactive->SetActive(false);
-    Application::PauseChanged().Add([](bool p) { g_seen.push_back(p ? "event pause" : "event resume"); });
+    Application::PauseChanged().Add(
+        [](bool p) { g_seen.push_back(p ? "event pause" : "event resume"); });
 
     Application::RaiseFocus(false);
     Application::RaisePause(true);
     EXPECT_TRUE(Application::IsPaused());
     EXPECT_FALSE(Application::IsFocused());
     Application::RaisePause(false);
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"blur", "pause", "event pause", "resume",
-                                                 "event resume"}));
+    EXPECT_EQ(g_seen,
+              (std::vector<std::string>{"blur", "pause", "event pause", "resume", "event resume"}));
 }
 
 TEST_F(ApplicationTest, QuitIsDeliveredAtTheEndOfTheFrameAndSavesTheStore) {
@@ -76,9 +75,14 @@ TEST_F(ApplicationTest, QuitIsDeliveredAtTheEndOfTheFrameAndSavesTheStore) {
 }
 
 TEST_F(ApplicationTest, DeviceFactsAndLanguageNames) {
-    for (auto [locale, name] : std::vector<std::pair<const char*, const char*>>{
-             {"de_DE.UTF-8", "German"}, {"pt_BR", "Portuguese"}, {"C", "English"},
-             {"POSIX", "English"}, {"en", "English"}, {"xx_YY", "Unknown"}, {"", "English"}}) {
+    for (auto [locale, name] :
+         std::vector<std::pair<const char*, const char*>>{{"de_DE.UTF-8", "German"},
+                                                          {"pt_BR", "Portuguese"},
+                                                          {"C", "English"},
+                                                          {"POSIX", "English"},
+                                                          {"en", "English"},
+                                                          {"xx_YY", "Unknown"},
+                                                          {"", "English"}}) {
         EXPECT_EQ(Application::LanguageNameFromLocale(locale), name) << locale;
     }
     Application::SetSystemLanguage("French");
@@ -107,8 +111,9 @@ TEST_F(ApplicationTest, OpenedUrlsAndMailsAreRecordedWithSecretsHiddenInTheLog) 
     Application::OpenMail("support@example.com", "Help & more", "user id: 42\nline two");
     ASSERT_EQ(Application::OpenedUrls().size(), 2u);
     EXPECT_EQ(Application::OpenedUrls()[0], "https://pay.example/checkout?order=17&token=s3cr3t");
-    EXPECT_EQ(Application::OpenedUrls()[1],
-              "mailto:support@example.com?subject=Help%20%26%20more&body=user%20id%3A%2042%0Aline%20two");
+    EXPECT_EQ(
+        Application::OpenedUrls()[1],
+        "mailto:support@example.com?subject=Help%20%26%20more&body=user%20id%3A%2042%0Aline%20two");
     EXPECT_FALSE(log.Contains("s3cr3t"));
     EXPECT_TRUE(log.Contains("order=17&token=***"));
     EXPECT_TRUE(log.Contains("open mail to support@example.com"));

@@ -28,16 +28,19 @@ public:
 protected:
     void Awake() override {
         Log("Awake");
-        if (onAwake) onAwake(*this);
+        if (onAwake)
+            onAwake(*this);
     }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
     void FixedUpdate() override {
-        if (recordFixed) Log("FixedUpdate");
+        if (recordFixed)
+            Log("FixedUpdate");
     }
     void Update() override {
         Log("Update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void LateUpdate() override { Log("LateUpdate"); }
     void OnDisable() override { Log("OnDisable"); }
@@ -100,7 +103,8 @@ TEST_F(ObjectModelTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate
     auto spawner = object->AddComponent<Recorder>("s");
     Ref<Recorder> child;
     spawner->onUpdate = [&](Recorder& self) {
-        if (!child) child = self.GetGameObject().AddComponent<Recorder>("c");
+        if (!child)
+            child = self.GetGameObject().AddComponent<Recorder>("c");
     };
     Take();
     Step(0.01);

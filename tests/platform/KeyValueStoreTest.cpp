@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/KeyValueStore.h"
@@ -77,7 +80,8 @@ TEST_F(KeyValueStoreTest, DamagedFileReadsEmptyAndIsKeptAside) {
     }
     size_t aside = 0;
     for (auto& entry : fs::directory_iterator(m_dir))
-        if (entry.path().filename().string().find(".damaged-") != std::string::npos) ++aside;
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            ++aside;
     EXPECT_GE(aside, 3u);
 }
 
@@ -89,4 +93,35 @@ TEST(Assets, KeysCannotLeaveTheRoot) {
     for (const char* key : {"Localization/english", "GUI Previews/gui_sword.png", "a.b/c"}) {
         EXPECT_TRUE(Platform::Assets::IsValidKey(key)) << key;
     }
+}
+
+TEST_F(KeyValueStoreTest, SurvivesARestartOfTheProcess) {
+    const fs::path file = m_dir / "prefs.json";
+    // The first run: a child process saves and ends without any clean-up.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        store.Open(file);
+        store.SetString("UserId", "u-1234");
+        store.SetInt("TutorialDone", 1);
+        store.SetFloat("MusicVolume", 0.5f);
+        const bool saved = store.Save();
+        store.SetInt("NeverSaved", 9);  // dies with the process
+        ::_exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    KeyValueStore store;
+    store.Open(file);
+    EXPECT_EQ(store.GetString("UserId"), "u-1234");
+    EXPECT_EQ(store.GetInt("TutorialDone"), 1);
+    EXPECT_FLOAT_EQ(store.GetFloat("MusicVolume"), 0.5f);
+    EXPECT_FALSE(store.HasKey("NeverSaved"));
+    // No temporary file is left beside the store.
+    for (auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
 }

@@ -49,9 +49,7 @@ public:
 
 protected:
     void Update() override { g_log.push_back("update@" + std::to_string(Time::FrameCount())); }
-    void LateUpdate() override {
-        g_log.push_back("late@" + std::to_string(Time::FrameCount()));
-    }
+    void LateUpdate() override { g_log.push_back("late@" + std::to_string(Time::FrameCount())); }
 };
 
 class RoutineTest : public Testing::EngineTest {
@@ -131,9 +129,8 @@ TEST_F(RoutineTest, WaitsResumeAtTheirPlaceInTheFrame) {
     // routine asks for one, so the wait ends in frame 3's step.
     Step(0.01);
     Step(0.02);
-    const std::vector<std::string> expected{"begin@1", "update@2",        "next@2",
-                                            "late@2",  "end@2",           "fixed@3 in step",
-                                            "update@3", "late@3"};
+    const std::vector<std::string> expected{"begin@1", "update@2",        "next@2",   "late@2",
+                                            "end@2",   "fixed@3 in step", "update@3", "late@3"};
     EXPECT_EQ(g_log, expected);
 }
 

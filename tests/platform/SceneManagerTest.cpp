@@ -25,7 +25,8 @@ protected:
     void Awake() override { g_events.push_back(m_label + ".Awake"); }
     void Start() override { g_events.push_back(m_label + ".Start"); }
     void Update() override {
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void OnDestroy() override { g_events.push_back(m_label + ".OnDestroy"); }
 
@@ -133,7 +134,8 @@ TEST_F(SceneManagerTest, LoadAskedDuringAFrameHappensAtItsEnd) {
     auto root = GameObject::Find("connectionRoot");
     bool asked = false;
     root->GetComponent<Probe>()->onUpdate = [&] {
-        if (asked) return;
+        if (asked)
+            return;
         asked = true;
         SceneManager::LoadScene("arena01");
         SceneManager::LoadScene("combatLogic", ELoadSceneMode::ADDITIVE);

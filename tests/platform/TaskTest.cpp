@@ -109,7 +109,8 @@ TEST_F(TaskTest, WhenAllGathersInOrderAndReportsFaultsAndCancels) {
     CancellationTokenSource cts;
     Task<std::vector<int>> canceled =
         Tasks::WhenAll<int>({DelayedValue(1, 100), DelayedValue(2, 5000, cts.Token())});
-    Task<std::vector<int>> faulted = Tasks::WhenAll<int>({Failing(), DelayedValue(2, 5000, cts.Token())});
+    Task<std::vector<int>> faulted =
+        Tasks::WhenAll<int>({Failing(), DelayedValue(2, 5000, cts.Token())});
     Step();
     cts.Cancel();
     Advance(0.2);

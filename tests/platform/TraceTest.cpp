@@ -36,9 +36,11 @@ TEST_F(TraceTest, LineStartsWithKindAndKeepsFieldOrder) {
 
 TEST_F(TraceTest, SecretsNeverReachTheTrace) {
     TraceCapture capture;
-    Trace::Emit("protocol_out", {{"event", "command"},
-                                 {"data", {{"user_id", "42"}, {"password", "hunter2"},
-                                           {"nested", {{"access_token", "abc"}}}}}});
+    Trace::Emit(
+        "protocol_out",
+        {{"event", "command"},
+         {"data",
+          {{"user_id", "42"}, {"password", "hunter2"}, {"nested", {{"access_token", "abc"}}}}}});
     ASSERT_EQ(capture.Entries().size(), 1u);
     EXPECT_FALSE(capture.Contains("hunter2"));
     EXPECT_FALSE(capture.Contains("abc"));

@@ -24,7 +24,9 @@ void EngineTest::TearDown() {
     Assets::SetRoot(m_savedAssetsRoot);
 }
 
-void EngineTest::Step(double dt) { Engine::Step(dt); }
+void EngineTest::Step(double dt) {
+    Engine::Step(dt);
+}
 
 void EngineTest::Advance(double seconds, double frameSeconds) {
     Engine::Advance(seconds, frameSeconds);
@@ -32,7 +34,8 @@ void EngineTest::Advance(double seconds, double frameSeconds) {
 
 ManualClock& EngineTest::Clock() {
     ManualClock* clock = Engine::GetManualClock();
-    if (!clock) throw std::logic_error("EngineTest runs on a ManualClock");
+    if (!clock)
+        throw std::logic_error("EngineTest runs on a ManualClock");
     return *clock;
 }
 
