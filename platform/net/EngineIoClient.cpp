@@ -517,7 +517,13 @@ void EngineIoClient::Impl::Fail(std::string_view reason, const std::string& desc
     if (m_state == EState::CLOSED) return;
     const bool closing = m_state == EState::CLOSING;
     auto callback = std::move(m_callbacks.onClose);
-    Abort();
+    // After bad input the transport still works: tell the server we leave,
+    // as the reference does, so it does not keep the session until it times out.
+    if (m_state == EState::OPEN && reason == "parse error") {
+        Close();
+    } else {
+        Abort();
+    }
     if (closing || !callback) return;
     callback(reason, description);
 }

@@ -1,5 +1,7 @@
 #include "platform/net/HttpChannel.h"
 
+#include <limits>
+
 #include <boost/asio/error.hpp>
 #include <boost/asio/ssl/error.hpp>
 #include <boost/beast/http/error.hpp>
@@ -89,22 +91,31 @@ void HttpChannel::Write() {
 }
 
 void HttpChannel::Read() {
-    const uint64_t generation = m_generation;
     m_parser.emplace();
     m_parser->header_limit(K_HEADER_LIMIT);
-    m_parser->body_limit(m_bodyLimit);
+    // Beast 1.74's composed read does not report the parser's body limit (and
+    // treats "no limit" as zero), so the parser gets the largest limit, the
+    // answer is read piece by piece (at most 64 KiB each) and the limit is
+    // checked here, against the announced length and the bytes received.
+    m_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     m_stream->Lowest().expires_after(m_timeout);
+    ReadSome(0);
+}
+
+void HttpChannel::ReadSome(std::size_t received) {
+    const uint64_t generation = m_generation;
     auto self = shared_from_this();
     m_stream->WithStream([&](auto& stream) {
-        http::async_read(stream, m_buffer, *m_parser, [self, generation](const error_code& ec, std::size_t bytes) {
+        http::async_read_some(stream, m_buffer, *m_parser, [self, generation, received](const error_code& ec,
+                                                                                          std::size_t bytes) {
             if (generation != self->m_generation) return;
+            const std::size_t total = received + bytes;
             if (ec) {
-                if (bytes == 0 && self->ShouldRetry(ec)) {
+                if (total == 0 && self->ShouldRetry(ec)) {
                     self->m_retried = true;
                     return self->Start(true);
                 }
                 if (ec == beast::error::timeout) return self->Fail(EError::TIMEOUT, "no answer in time");
-                if (ec == http::error::body_limit) return self->Fail(EError::TOO_LARGE, "answer body too large");
                 if (ec == http::error::header_limit) return self->Fail(EError::TOO_LARGE, "answer header too large");
                 if (IsStreamEnd(ec) || ec == http::error::partial_message)
                     return self->Fail(EError::CONNECTION, "connection closed during the answer");
@@ -112,8 +123,15 @@ void HttpChannel::Read() {
                     return self->Fail(EError::PROTOCOL, "bad HTTP answer: " + ec.message());
                 return self->Fail(EError::CONNECTION, "cannot read the answer: " + DescribeError(ec));
             }
+            auto& parser = *self->m_parser;
+            if (parser.is_header_done()) {
+                const auto length = parser.content_length();
+                if ((length && *length > self->m_bodyLimit) || parser.get().body().size() > self->m_bodyLimit)
+                    return self->Fail(EError::TOO_LARGE, "answer body too large");
+            }
+            if (!parser.is_done()) return self->ReadSome(total);
             self->m_stream->Lowest().expires_never();
-            Response response = self->m_parser->release();
+            Response response = parser.release();
             if (!response.keep_alive()) {
                 self->m_stream->Close();
                 self->m_stream.reset();

@@ -49,6 +49,7 @@ private:
     void Start(bool fresh);
     void Write();
     void Read();
+    void ReadSome(std::size_t received);
     void Fail(EError error, const std::string& message);
     bool ShouldRetry(const error_code& ec) const;
 

@@ -180,7 +180,7 @@ TEST_P(SocketIoTransportTest, MalformedPacketsEndInACleanDisconnectAndAReconnect
         SCOPED_TRACE(kind);
         const int disconnects = m_recorder.Count("disconnect");
         const int connects = m_recorder.Count("connect");
-        ASSERT_TRUE(m_server.ControlOk("send_malformed", {{"kind", kind}}));
+        ASSERT_TRUE(m_server.ControlOk("send_malformed", {{"kind", kind}, {"id", client->Id()}}));
         ASSERT_TRUE(RunUntil([&] { return m_recorder.Count("disconnect") > disconnects; }));
         EXPECT_EQ(m_recorder.Last("disconnect")->detail, "parse error");
         ASSERT_TRUE(RunUntil([&] { return m_recorder.Count("connect") > connects && client->IsConnected(); }));
@@ -199,7 +199,7 @@ TEST_P(SocketIoTransportTest, AnOversizePayloadEndsInACleanDisconnect) {
     ConnectAndWait(*client);
     AwaitUpgrade(*client, GetParam());
     Platform::LogCapture log;
-    ASSERT_TRUE(m_server.ControlOk("send_oversize", {{"bytes", 1'000'000}}));
+    ASSERT_TRUE(m_server.ControlOk("send_oversize", {{"bytes", 1'000'000}, {"id", client->Id()}}));
     ASSERT_TRUE(RunUntil([&] { return m_recorder.Count("disconnect") == 1; }));
     EXPECT_EQ(m_recorder.Last("disconnect")->detail, "transport error");
     EXPECT_TRUE(m_recorder.EventArgs("oversize").empty());

@@ -34,14 +34,15 @@ function writeRaw(socket, data) {
     transport.socket.send(data);
     return;
   }
+  // Polling: replace the next flush of the pending (or next) poll by our bytes.
   const send = transport.send;
   transport.send = function sendOnce() {
     transport.send = send;
+    // As the real send does: the answer is used up by this write.
+    transport.writable = false;
     transport.write(data, {});
   };
-  if (transport.writable) transport.send([]);
-  // Otherwise the next poll picks it up through the flush of this noop.
-  else socket.conn.sendPacket('noop');
+  socket.conn.sendPacket('noop');
 }
 
 const MALFORMED = {
