@@ -1,0 +1,29 @@
+#pragma once
+// The --trace lines of the screen framework: one JSON line for each screen
+// the stack shows or closes and for each dialog shown, with its name and the
+// texts the player reads, so a session can be followed from outside.
+//
+//   {"kind":"screen_shown","name":"Box","type":"POP_UP","path":"MessageBox/Box","texts":[...]}
+//   {"kind":"screen_closed","name":"Box","path":"MessageBox/Box","by":"stack"}
+//   {"kind":"dialog_shown","dialog":"MessageBox","title":"ERROR","text":"...","buttons":["OK"]}
+//
+// Texts pass through the trace's redaction like every other field.
+
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Korvane {
+
+class ScreenTypeInfo;
+
+namespace ScreenTrace {
+
+void Shown(const ScreenTypeInfo& screen);
+// by: "stack" (deactivated by the close rule), "replaced" (a base screen
+// cleared the stack), "stack_pop" (the screen removed itself).
+void Closed(const ScreenTypeInfo& screen, std::string_view by);
+void Dialog(std::string_view dialog, const nlohmann::ordered_json& fields);
+
+}  // namespace ScreenTrace
+}  // namespace Korvane
