@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/sound/ButtonAudioUI.h"
 #include "foundation/sound/MenuAudioListener.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/audio/AudioClip.h"
@@ -23,6 +24,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/ui/Button.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempFolder.h"
@@ -519,6 +521,26 @@ TEST_F(SoundManagerTest, TheMenuListenerIsOneAndPersistent) {
     Platform::SceneManager::LoadScene("other");
     Step();
     EXPECT_TRUE(listener);
+}
+
+TEST_F(SoundManagerTest, AButtonWithAudioClicksThroughTheInterfaceGroup) {
+    auto& manager = Make({{"UI_BUTTON_CLICK", {0.2}}});
+    Load(manager, "UI_BUTTON_CLICK");
+    auto object = Platform::GameObject::Create("OK");
+    auto button = object->AddComponent<Platform::Button>();
+    auto audio = object->AddComponent<ButtonAudioUI>();
+    button->onClick.Invoke();
+    const auto& player = manager.GetAudioSources()[0];
+    EXPECT_EQ(player.soundLabelPlaying, "UI_BUTTON_CLICK");
+    EXPECT_TRUE(player.audioSource->IsPlaying());
+    EXPECT_EQ(player.audioSource->GetOutputAudioMixerGroup()->GetName(), "GUI");
+    EXPECT_FALSE(player.audioSource->GetLoop());
+
+    // Gone with its component: the button clicks in silence.
+    Platform::Destroy(audio);
+    Advance(0.3);
+    button->onClick.Invoke();
+    EXPECT_FALSE(player.audioSource->IsPlaying());
 }
 
 }  // namespace
