@@ -43,6 +43,15 @@ std::optional<int> ReadNumber(const Json& value) {
     return Platform::Loose::ParseInt(Platform::Loose::ToText(value));
 }
 
+// The outgoing maps are reused: emptied, they keep their storage.
+void ClearMap(Json& map) {
+    if (map.is_object()) {
+        map.clear();
+    } else {
+        map = Json::object();
+    }
+}
+
 // Garbage is logged, but not all of it.
 std::string Shown(const Json& value) {
     std::string text = Platform::Loose::ToText(value);
@@ -67,8 +76,7 @@ void CoreManager::ResetOutgoingMaps() {
 }
 
 Json& CoreManager::BeginCommand() {
-    sendDic->clear();
-    *sendDic = Json::object();
+    ClearMap(*sendDic);
     return *sendDic;
 }
 
@@ -103,7 +111,7 @@ void CoreManager::SendCommandToServer(std::string_view commandName, const Json& 
     }
 
     Json& envelope = *sendToServerDic;
-    envelope = Json::object();
+    ClearMap(envelope);
     envelope["command"] = std::string(commandName);
     envelope["data"] = inputDic.is_object() ? inputDic : Json::object();
     if (mustSendSEQ)
@@ -162,7 +170,7 @@ void CoreManager::EmitCommand(const Json& envelope, ECommandKind kind, bool rese
 
 void CoreManager::SendACKConfirmation() {
     Json& ack = *sendACKDic;
-    ack = Json::object();
+    ClearMap(ack);
     ack["last_ack"] = m_ack;
     bool sent = false;
     if (SocketManager* socket = GetActiveSocket()) {

@@ -156,7 +156,12 @@ TEST_F(ProtocolWireTest, OutOfOrderPacksAreTakenInOrderAndAcknowledgedOnce) {
                          {"args", Json::array({{{"seq", seq}, {"subcommands", Json::array()}}})}});
     }
     ASSERT_TRUE(RunUntil([this] { return core->Ack() == 4; }));
-    Json acks = Control("client_acks")["acks"];
+    // Until the last acknowledgement has crossed the wire.
+    Json acks;
+    ASSERT_TRUE(RunUntil([&] {
+        acks = Control("client_acks")["acks"];
+        return acks.size() >= 4;
+    }));
     std::vector<int> values;
     for (const auto& a : acks) values.push_back(a["last_ack"]);
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4}));
