@@ -36,6 +36,7 @@
 // Every handler survives any map: missing keys, wrong types, numbers as text,
 // garbage. Nothing here throws.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "connection/CommandsBuffer.h"
+#include "connection/EArenaRankingType.h"
+#include "connection/EConversationType.h"
+#include "connection/ServerEvent.h"
+#include "foundation/data/Currency.h"
 #include "foundation/data/EClass.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
