@@ -1,6 +1,6 @@
 // Direct server replies of the e-mail recovery: "s_send_password_by_email"
-// and "s_get_user". The recovery flow raises its events from here; until
-// then they are logged.
+// and "s_get_user". The first also arrives as a subcommand, bound to the
+// same handler by the dispatcher.
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +10,7 @@ namespace Korvane {
 
 void CoreManager::S_SendPasswordByEmail(const Json& inputDic) {
     LogDictionary(inputDic, "S_SendPasswordByEmail");
+    SendPasswordByEmailDone.Invoke(inputDic);
 }
 
 void CoreManager::S_GetUser(const Json& inputDic) {
