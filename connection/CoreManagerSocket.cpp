@@ -11,6 +11,7 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
+#include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/util/Constants.h"
@@ -129,8 +130,12 @@ void CoreManager::ReconnectUserToGame() {
     if (SoundManager* sound = SoundManager::Instance())
         sound->StopAllSounds();
     m_isFirstConnection = true;
-    // TODO(scenes): LoadingManager::LoadScene once the loading screen lands.
-    Platform::SceneManager::LoadScene(Constants::K_CONNECTION_SCENE_NAME);
+    // The connection scene signs in again and ends in a new Initialize.
+    if (LoadingManager* loading = LoadingManager::GetInstance()) {
+        loading->LoadScene(std::string(Constants::K_CONNECTION_SCENE_NAME));
+    } else {
+        Platform::Log::Error(K_TAG, "no loading manager; cannot restart");
+    }
 }
 
 bool CoreManager::FocusRulesApply() const {

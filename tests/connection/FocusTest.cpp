@@ -71,12 +71,13 @@ class BackgroundTest : public FocusTest, public ::testing::WithParamInterface<Aw
 TEST_P(BackgroundTest, RegainingFocusAfterTheAllowedTimeRestarts) {
     Play();
     Background(GetParam().seconds);
-    Step();  // the scene load happens at the end of the frame
     EXPECT_EQ(Restarted(), GetParam().restarts);
-    EXPECT_EQ(connectionLoads, GetParam().restarts ? 1 : 0);
     EXPECT_EQ(core->IsFirstConnection(), GetParam().restarts);
     EXPECT_EQ(core->GetActiveSocket() == nullptr, GetParam().restarts);
     EXPECT_EQ(core->IsLoggedIn(), !GetParam().restarts);
+    // Through the loading screen: a fade to black, the loading scene, then "connection".
+    Advance(10);
+    EXPECT_EQ(connectionLoads, GetParam().restarts ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundTest,
