@@ -60,7 +60,7 @@ protected:
                                          "#OK=OK\n#YES=Yes\n#NO=No\n#ERROR=Error\n#notice=Notice\n"
                                          "#information=Information\n#lore_gold=Gold buys things.\n"
                                          "#arena_rule=Win @1 medals, lose @1 at most\n"
-                                         "#arena_two=@1 and @2\n#ARENA=Arena\n");
+                                         "#arena_two=@1 and @2\n#ARENA=Arena");
         Platform::Assets::SetRoot(m_assets.Path());
         Localization::LocalizationManager::Shutdown();
         Localization::LocalizationManager::LoadHelperEnglishLanguage();
