@@ -11,6 +11,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/Scenes.h"
+#include "foundation/ui/UISetup.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -49,6 +50,8 @@ int Run(const Korvane::LaunchOptions& options) {
     Platform::Trace::Enable(options.trace);
 
     Platform::Engine::Init();
+    // Dialog templates and the helpers' message boxes, before any scene shows one.
+    Korvane::UISetup::Install();
     Korvane::RegisterScenes(options);
     if (!Platform::SceneManager::LoadScene(Korvane::K_FIRST_SCENE)) {
         Platform::Engine::Shutdown();
