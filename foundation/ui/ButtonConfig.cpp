@@ -4,7 +4,8 @@
 
 namespace Korvane {
 
-ButtonConfig::ButtonConfig(std::string_view literalKey, Platform::Color buttonColor, Platform::UIEvent<> click)
+ButtonConfig::ButtonConfig(std::string_view literalKey, Platform::Color buttonColor,
+                           Platform::UIEvent<> click)
     : text(Localization::LocalizationManager::GetLocalizedValue(literalKey)),
       color(buttonColor),
       clickEvent(std::move(click)) {}

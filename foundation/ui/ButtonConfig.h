@@ -16,7 +16,8 @@ struct ButtonConfig {
     static constexpr Platform::Color K_GREEN{0.0f, 1.0f, 0.0f, 1.0f};
     static constexpr Platform::Color K_BLUE{0.0f, 0.0f, 1.0f, 1.0f};
 
-    ButtonConfig(std::string_view literalKey, Platform::Color color, Platform::UIEvent<> clickEvent);
+    ButtonConfig(std::string_view literalKey, Platform::Color color,
+                 Platform::UIEvent<> clickEvent);
 
     std::string text;
     Platform::Color color;

@@ -6,7 +6,8 @@
 namespace Korvane {
 
 void ConfigurableButton::Awake() {
-    if (!ownButton) ownButton = GetComponent<Platform::Button>();
+    if (!ownButton)
+        ownButton = GetComponent<Platform::Button>();
 }
 
 bool ConfigurableButton::SameColor(const Platform::Color& a, const Platform::Color& b) {
@@ -16,14 +17,20 @@ bool ConfigurableButton::SameColor(const Platform::Color& a, const Platform::Col
 }
 
 void ConfigurableButton::Configure(const ButtonConfig& buttonConfig) {
-    if (auto* label = text.Get()) label->SetText(buttonConfig.text);
+    if (auto* label = text.Get())
+        label->SetText(buttonConfig.text);
     const bool yellow = SameColor(buttonConfig.color, ButtonConfig::K_YELLOW);
     const bool green = !yellow && SameColor(buttonConfig.color, ButtonConfig::K_GREEN);
-    if (auto* o = yellowBackground.Get()) o->SetActive(yellow);
-    if (auto* o = greenBackground.Get()) o->SetActive(green);
-    if (auto* o = blueBackground.Get()) o->SetActive(!yellow && !green);
-    if (!ownButton) ownButton = GetComponent<Platform::Button>();
-    if (auto* button = ownButton.Get()) button->onClick = buttonConfig.clickEvent;
+    if (auto* o = yellowBackground.Get())
+        o->SetActive(yellow);
+    if (auto* o = greenBackground.Get())
+        o->SetActive(green);
+    if (auto* o = blueBackground.Get())
+        o->SetActive(!yellow && !green);
+    if (!ownButton)
+        ownButton = GetComponent<Platform::Button>();
+    if (auto* button = ownButton.Get())
+        button->onClick = buttonConfig.clickEvent;
 }
 
 }  // namespace Korvane

@@ -5,7 +5,8 @@
 //
 //   auto handler = Delegate<const SignalScreenShow&>::Bind(this, &ScreenControllerUI::OnShow);
 //   SignalBus<SignalScreenShow>::Subscribe(handler);
-//   SignalBus<SignalScreenShow>::Unsubscribe(Delegate<...>::Bind(this, &ScreenControllerUI::OnShow));
+//   SignalBus<SignalScreenShow>::Unsubscribe(Delegate<...>::Bind(this,
+//   &ScreenControllerUI::OnShow));
 //
 // A method bound to an engine object (a component) does nothing once the
 // object is destroyed, so a subscriber that forgot to unsubscribe is never
@@ -27,7 +28,8 @@ public:
 
     static Delegate From(std::function<void(Args...)> callable) {
         Delegate d;
-        if (!callable) return d;
+        if (!callable)
+            return d;
         d.m_identity = std::make_shared<UniqueIdentity>();
         d.m_call = std::move(callable);
         return d;
@@ -36,10 +38,14 @@ public:
     template <class T, class Method>
     static Delegate Bind(T* object, Method method) {
         Delegate d;
-        if (!object || !method) return d;
+        if (!object || !method)
+            return d;
         d.m_identity = std::make_shared<MethodIdentity<T, Method>>(object, method);
-        if constexpr (std::is_base_of_v<Platform::Object, T>) d.m_life = object->GetLifeToken();
-        d.m_call = [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+        if constexpr (std::is_base_of_v<Platform::Object, T>)
+            d.m_life = object->GetLifeToken();
+        d.m_call = [object, method](Args... args) {
+            (object->*method)(std::forward<Args>(args)...);
+        };
         return d;
     }
 
@@ -48,11 +54,13 @@ public:
     bool IsCallable() const { return m_call && (!m_life || m_life->alive); }
 
     void operator()(Args... args) const {
-        if (IsCallable()) m_call(std::forward<Args>(args)...);
+        if (IsCallable())
+            m_call(std::forward<Args>(args)...);
     }
 
     bool operator==(const Delegate& other) const {
-        if (!m_identity || !other.m_identity) return !m_identity && !other.m_identity;
+        if (!m_identity || !other.m_identity)
+            return !m_identity && !other.m_identity;
         return m_identity == other.m_identity || m_identity->Equals(*other.m_identity);
     }
 

@@ -51,14 +51,20 @@ Canvas& DialogRoot(GameObject& root, int order) {
 }
 
 // The dimmed background: it takes every touch aimed at the screens below.
-void Dim(GameObject& root) { UIFactory::CreateStretched("Background", Ref<GameObject>(root))->AddComponent<Image>()->SetColor(kDim); }
-
-Ref<GameObject> Panel(GameObject& parent, const char* name, glm::vec2 size) {
-    return Ref<GameObject>(UIFactory::CreateImage(name, Ref<GameObject>(parent), "GUIUtils/Panel", size)->GetGameObject());
+void Dim(GameObject& root) {
+    UIFactory::CreateStretched("Background", Ref<GameObject>(root))
+        ->AddComponent<Image>()
+        ->SetColor(kDim);
 }
 
-Ref<Text> Label(const Ref<GameObject>& parent, const char* name, int fontSize, glm::vec2 size, glm::vec2 at,
-                Color color) {
+Ref<GameObject> Panel(GameObject& parent, const char* name, glm::vec2 size) {
+    return Ref<GameObject>(
+        UIFactory::CreateImage(name, Ref<GameObject>(parent), "GUIUtils/Panel", size)
+            ->GetGameObject());
+}
+
+Ref<Text> Label(const Ref<GameObject>& parent, const char* name, int fontSize, glm::vec2 size,
+                glm::vec2 at, Color color) {
     auto text = UIFactory::CreateText(name, parent, "", fontSize, size);
     text->GetRectTransform()->SetAnchoredPosition(at);
     text->SetColor(color);
@@ -66,8 +72,8 @@ Ref<Text> Label(const Ref<GameObject>& parent, const char* name, int fontSize, g
 }
 
 // A button with a label localized from key; the label carries a gradient.
-Ref<Button> DialogButton(const Ref<GameObject>& parent, const char* name, const char* sprite, const char* key,
-                         glm::vec2 at, EColor gradient) {
+Ref<Button> DialogButton(const Ref<GameObject>& parent, const char* name, const char* sprite,
+                         const char* key, glm::vec2 at, EColor gradient) {
     auto button = UIFactory::CreateButton(name, parent, sprite, "", {300, 90});
     UIFactory::RectOf(Ref<GameObject>(button->GetGameObject()))->SetAnchoredPosition(at);
     if (auto label = button->GetGameObject().GetComponentInChildren<Text>(true)) {
@@ -90,7 +96,7 @@ Ref<ScreenTypeInfo> PopUpInfo(GameObject& object) {
 
 void BuildMessageBox(GameObject& root) {
     DialogRoot(root, DialogTemplates::K_MESSAGE_BOX_ORDER);
-    Dim(root);  // child 0
+    Dim(root);                                  // child 0
     auto box = Panel(root, "Box", {900, 520});  // child 1: the box
     auto view = box->AddComponent<MessageBoxUI>();
     view->screenInfo = PopUpInfo(*box);
@@ -126,9 +132,11 @@ void BuildYesNoBox(GameObject& root) {
     view->titleText = Label(panel, "Title", 44, {820, 70}, {0, 190}, kTitleColor);
     view->questionText = Label(panel, "Question", 32, {820, 260}, {0, 20}, kTextColor);
     Ref<YesNoBoxUI> self = view;
-    auto yes = DialogButton(panel, "YesButton", "GUIUtils/ButtonGreen", "#YES", {-180, -170}, EColor::GREEN);
+    auto yes = DialogButton(panel, "YesButton", "GUIUtils/ButtonGreen", "#YES", {-180, -170},
+                            EColor::GREEN);
     yes->onClick.AddPersistentListener(*view, [self] { self->OnYesPressed(); });
-    auto no = DialogButton(panel, "NoButton", "GUIUtils/ButtonRed", "#NO", {180, -170}, EColor::RED);
+    auto no =
+        DialogButton(panel, "NoButton", "GUIUtils/ButtonRed", "#NO", {180, -170}, EColor::RED);
     no->onClick.AddPersistentListener(*view, [self] { self->OnNoPressed(); });
     root.SetActive(false);
 }
@@ -142,12 +150,14 @@ void BuildNewMessageBox(GameObject& root) {
     view->titleText = Label(panel, "Title", 44, {820, 70}, {0, 190}, kTitleColor);
     view->questionText = Label(panel, "Question", 32, {820, 260}, {0, 20}, kTextColor);
     Ref<NewMessageBoxUI> self = view;
-    auto ok = DialogButton(panel, "OkButton", "GUIUtils/ButtonBlue", "#OK", {0, -170}, EColor::BLUE);
+    auto ok =
+        DialogButton(panel, "OkButton", "GUIUtils/ButtonBlue", "#OK", {0, -170}, EColor::BLUE);
     ok->onClick.AddPersistentListener(*view, [self] { self->OnYesPressed(); });
     root.SetActive(false);
 }
 
-Ref<ConfigurableButton> OptionButton(const Ref<GameObject>& parent, const char* name, glm::vec2 at) {
+Ref<ConfigurableButton> OptionButton(const Ref<GameObject>& parent, const char* name,
+                                     glm::vec2 at) {
     auto object = UIFactory::CreateRect(name, parent, {320, 100});
     UIFactory::RectOf(object)->SetAnchoredPosition(at);
     auto background = [&](const char* childName, const char* sprite) {
@@ -200,10 +210,12 @@ void BuildInfoBox(GameObject& root) {
     list->spacing = 12;
     list->childControlHeight = true;
     list->childForceExpandHeight = false;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     view->content = content;
     Ref<InfoBoxUI> self = view;
-    auto close = DialogButton(panel, "CloseButton", "GUIUtils/ButtonBlue", "#OK", {0, -330}, EColor::BLUE);
+    auto close =
+        DialogButton(panel, "CloseButton", "GUIUtils/ButtonBlue", "#OK", {0, -330}, EColor::BLUE);
     close->onClick.AddPersistentListener(*view, [self] { self->Hide(); });
     root.SetActive(false);
 }
@@ -254,7 +266,8 @@ void BuildWaitingUI(GameObject& root) {
     canvas.SetEnabled(false);
     auto blocker = UIFactory::CreateStretched("Blocker", Ref<GameObject>(root));
     blocker->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
-    auto spinner = UIFactory::CreateImage("Loading", Ref<GameObject>(root), "GUIUtils/Spinner", {140, 140});
+    auto spinner =
+        UIFactory::CreateImage("Loading", Ref<GameObject>(root), "GUIUtils/Spinner", {140, 140});
     spinner->SetRaycastTarget(false);
     auto view = root.AddComponent<WaitingUI>();
     view->waitingCanvas = Ref<Canvas>(canvas);
@@ -277,16 +290,20 @@ void DialogTemplates::Register() {
 }
 
 void DialogTemplates::Unregister() {
-    for (const char* key : {kMessageBox, kYesNoBox, kNewMessageBox, kTwoOptions, kInfoBox,
-                            InfoBoxUI::K_TITLE_ROW_TEMPLATE, InfoBoxUI::K_INFO_ROW_TEMPLATE, kWheelBox})
+    for (const char* key :
+         {kMessageBox, kYesNoBox, kNewMessageBox, kTwoOptions, kInfoBox,
+          InfoBoxUI::K_TITLE_ROW_TEMPLATE, InfoBoxUI::K_INFO_ROW_TEMPLATE, kWheelBox})
         Prefabs::Unregister(key);
     Prefabs::Unregister(WaitingUI::K_TEMPLATE);
 }
 
 void DialogTemplates::CreateSceneDialogs(SceneReferences& refs, Transform* parent) {
-    if (auto o = Prefabs::Instantiate(kYesNoBox, parent)) refs.yesNoBox = o->GetComponent<YesNoBoxUI>();
-    if (auto o = Prefabs::Instantiate(kNewMessageBox, parent)) refs.newMessageBox = o->GetComponent<NewMessageBoxUI>();
-    if (auto o = Prefabs::Instantiate(kInfoBox, parent)) refs.infoBoxUI = o->GetComponent<InfoBoxUI>();
+    if (auto o = Prefabs::Instantiate(kYesNoBox, parent))
+        refs.yesNoBox = o->GetComponent<YesNoBoxUI>();
+    if (auto o = Prefabs::Instantiate(kNewMessageBox, parent))
+        refs.newMessageBox = o->GetComponent<NewMessageBoxUI>();
+    if (auto o = Prefabs::Instantiate(kInfoBox, parent))
+        refs.infoBoxUI = o->GetComponent<InfoBoxUI>();
     if (auto o = Prefabs::Instantiate(kWheelBox, parent))
         refs.messageBoxLoadingWheel = o->GetComponent<MessageBoxLoadingWheelUI>();
 }

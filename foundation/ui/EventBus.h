@@ -26,7 +26,8 @@ public:
     using Handler = Delegate<const T&>;
 
     static void Subscribe(Handler handler) {
-        if (!handler) return;
+        if (!handler)
+            return;
         Update([&](List& list) {
             list.push_back(handler);
             return true;
@@ -48,14 +49,17 @@ public:
 
     static void Fire(const T& payload) {
         const auto handlers = events().load();
-        if (!handlers) return;
+        if (!handlers)
+            return;
         for (const Handler& handler : *handlers) {
             try {
                 handler(payload);
             } catch (const std::exception& e) {
-                Platform::Log::Error("EventBus", "handler of " + ReadableTypeName(typeid(T)) + " failed: " + e.what());
+                Platform::Log::Error("EventBus", "handler of " + ReadableTypeName(typeid(T)) +
+                                                     " failed: " + e.what());
             } catch (...) {
-                Platform::Log::Error("EventBus", "handler of " + ReadableTypeName(typeid(T)) + " failed");
+                Platform::Log::Error("EventBus",
+                                     "handler of " + ReadableTypeName(typeid(T)) + " failed");
             }
         }
     }
@@ -80,9 +84,11 @@ private:
         auto current = events().load();
         while (true) {
             auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-            if (!change(*next)) return;
+            if (!change(*next))
+                return;
             std::shared_ptr<const List> replacement = std::move(next);
-            if (events().compare_exchange_weak(current, replacement)) return;
+            if (events().compare_exchange_weak(current, replacement))
+                return;
         }
     }
 };

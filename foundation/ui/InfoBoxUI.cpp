@@ -16,8 +16,10 @@ namespace {
 using Localization::LocalizationManager;
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-    if (what.empty()) return;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
+    if (what.empty())
+        return;
+    for (size_t pos = text.find(what); pos != std::string::npos;
+         pos = text.find(what, pos + with.size()))
         text.replace(pos, what.size(), with);
 }
 
@@ -26,7 +28,8 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 std::string InfoBoxTextLayout::GetLocalizedString(const InfoBoxElement& element) {
     const GlobalInfo& info = GlobalInfo::GetInstance();
     switch (element.values.size()) {
-        case 0: return LocalizationManager::GetLocalizedValue(element.literal);
+        case 0:
+            return LocalizationManager::GetLocalizedValue(element.literal);
         case 1: {
             std::string text = LocalizationManager::GetLocalizedValue(element.literal);
             ReplaceAll(text, "@1", info.GetStringFromConstant(element.values[0]));
@@ -38,20 +41,26 @@ std::string InfoBoxTextLayout::GetLocalizedString(const InfoBoxElement& element)
             ReplaceAll(text, "@2", info.GetStringFromConstant(element.values[1]));
             return text;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
 void InfoBoxTextLayout::SetText(const InfoBoxElement& element) {
-    if (auto* m = mark.Get()) m->SetActive(element.showMark);
-    if (auto* t = infoText.Get()) t->SetText(GetLocalizedString(element));
+    if (auto* m = mark.Get())
+        m->SetActive(element.showMark);
+    if (auto* t = infoText.Get())
+        t->SetText(GetLocalizedString(element));
 }
 
-void InfoBoxUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
+void InfoBoxUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
 
 void InfoBoxUI::ClearContent() {
     Platform::GameObject* parent = content.Get();
-    if (!parent) return;
+    if (!parent)
+        return;
     const std::vector<Platform::Transform*> rows = parent->GetTransform().Children();
     for (Platform::Transform* row : rows) Platform::Destroy(row->GetGameObject());
 }
@@ -64,17 +73,20 @@ void InfoBoxUI::SetTransformValues(Platform::Transform& row, Platform::Transform
 
 void InfoBoxUI::Show(std::string mainTitle, const std::vector<InfoBoxElement>& infoList) {
     ClearContent();
-    if (auto* t = mainTitleText.Get()) t->SetText(mainTitle);
+    if (auto* t = mainTitleText.Get())
+        t->SetText(mainTitle);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     if (Platform::GameObject* parent = content.Get()) {
         for (const InfoBoxElement& element : infoList) {
             const bool title = element.textType == EInfoBoxTextType::TITLE_TEXT;
             auto row = Platform::Prefabs::Instantiate(title ? titleRowTemplate : infoRowTemplate);
-            if (!row) continue;
+            if (!row)
+                continue;
             std::string shown;
             if (title) {
                 shown = LocalizationManager::GetLocalizedValue(element.literal);
-                if (auto text = row->GetComponentInChildren<Platform::Text>(true)) text->SetText(shown);
+                if (auto text = row->GetComponentInChildren<Platform::Text>(true))
+                    text->SetText(shown);
             } else if (auto layout = row->GetComponent<InfoBoxTextLayout>()) {
                 layout->SetText(element);
                 shown = InfoBoxTextLayout::GetLocalizedString(element);
@@ -92,6 +104,8 @@ void InfoBoxUI::Show(std::string mainTitle, const std::vector<InfoBoxElement>& i
     ScreenTrace::Dialog("InfoBox", fields);
 }
 
-void InfoBoxUI::Hide() { ScreenContract::RequestClose(); }
+void InfoBoxUI::Hide() {
+    ScreenContract::RequestClose();
+}
 
 }  // namespace Korvane

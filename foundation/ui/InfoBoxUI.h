@@ -5,7 +5,8 @@
 // "@2" and show a mark in front.
 //
 //   infoBox->Show(title, {{EInfoBoxTextType::TITLE_TEXT, "#ARENA"},
-//                         {EInfoBoxTextType::INFO_TEXT, "#arena_medals", {EServerConstants::ARENA_MEDALS_PER_COMBAT}, true}});
+//                         {EInfoBoxTextType::INFO_TEXT, "#arena_medals",
+//                         {EServerConstants::ARENA_MEDALS_PER_COMBAT}, true}});
 
 #include <string>
 #include <vector>

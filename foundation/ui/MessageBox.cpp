@@ -23,16 +23,20 @@ namespace {
 constexpr const char* kTag = "MessageBox";
 
 void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (auto* t = text.Get()) t->SetText(std::move(value));
+    if (auto* t = text.Get())
+        t->SetText(std::move(value));
 }
 
 void ShowLook(MessageBoxUI& box, EColor color) {
     const bool red = color == EColor::RED;
     Platform::Image* shown = red ? box.m_redButton.Get() : box.m_blueButton.Get();
     Platform::Image* hidden = red ? box.m_blueButton.Get() : box.m_redButton.Get();
-    if (hidden) hidden->GetGameObject().SetActive(false);
-    if (shown) shown->GetGameObject().SetActive(true);
-    if (auto* button = box.m_button.Get(); button && shown) button->SetTargetGraphic(shown);
+    if (hidden)
+        hidden->GetGameObject().SetActive(false);
+    if (shown)
+        shown->GetGameObject().SetActive(true);
+    if (auto* button = box.m_button.Get(); button && shown)
+        button->SetTargetGraphic(shown);
     if (auto* label = box.m_buttonText.Get()) {
         auto gradient = label->GetGameObject().GetComponent<GradientColorEffect>();
         TextColorUtils::SetTextGradientColor(gradient.Get(), red ? EColor::ORANGE : EColor::BLUE);
@@ -41,10 +45,13 @@ void ShowLook(MessageBoxUI& box, EColor color) {
 
 }  // namespace
 
-void MessageBoxUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
+void MessageBoxUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
 
 void MessageBoxUI::OnDisable() {
-    if (auto* button = m_button.Get()) button->SetInteractable(false);
+    if (auto* button = m_button.Get())
+        button->SetInteractable(false);
     MessageBox::s_isMessageBoxActive = false;
     // The whole instance goes: the box is the second child of its template's root.
     Platform::Transform* parent = GetTransform().GetParent();
@@ -60,16 +67,19 @@ void MessageBoxUI::Close() {
     ScreenContract::RequestClose();
 }
 
-Platform::Ref<MessageBoxUI> MessageBox::ShowMessageBox(std::string title, std::string text, std::string buttonText,
-                                                       EColor color, ButtonAction buttonAction, std::any actionParam,
-                                                       float delay) {
+Platform::Ref<MessageBoxUI> MessageBox::ShowMessageBox(std::string title, std::string text,
+                                                       std::string buttonText, EColor color,
+                                                       ButtonAction buttonAction,
+                                                       std::any actionParam, float delay) {
     s_isMessageBoxActive = true;
     auto root = Platform::Prefabs::Instantiate(K_TEMPLATE);
     Platform::Transform* second = root ? root->GetTransform().GetChild(1) : nullptr;
-    auto box = second ? second->GetGameObject().GetComponent<MessageBoxUI>() : Platform::Ref<MessageBoxUI>{};
+    auto box = second ? second->GetGameObject().GetComponent<MessageBoxUI>()
+                      : Platform::Ref<MessageBoxUI>{};
     if (!box) {
         Platform::Log::Error(kTag, "cannot show \"" + title + "\": the template has no box");
-        if (root) Platform::Destroy(root);
+        if (root)
+            Platform::Destroy(root);
         s_isMessageBoxActive = false;
         return {};
     }
@@ -82,12 +92,12 @@ Platform::Ref<MessageBoxUI> MessageBox::ShowMessageBox(std::string title, std::s
     if (auto* button = box->m_button.Get()) {
         Platform::Ref<MessageBoxUI> self = box;
         button->onClick.AddListener(*box, [self] {
-            if (auto* b = self.Get()) b->Close();
+            if (auto* b = self.Get())
+                b->Close();
         });
         if (buttonAction) {
-            button->onClick.AddListener([action = std::move(buttonAction), param = std::move(actionParam)] {
-                action(param);
-            });
+            button->onClick.AddListener([action = std::move(buttonAction),
+                                         param = std::move(actionParam)] { action(param); });
         }
     }
     ShowLook(*box, color);

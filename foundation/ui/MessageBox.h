@@ -42,10 +42,9 @@ public:
 
     // The new box, or null when it could not be made (logged; the flag is
     // then cleared again).
-    static Platform::Ref<MessageBoxUI> ShowMessageBox(std::string title, std::string text, std::string buttonText,
-                                                      EColor color = EColor::BLUE,
-                                                      ButtonAction buttonAction = nullptr, std::any actionParam = {},
-                                                      float delay = 0.0f);
+    static Platform::Ref<MessageBoxUI> ShowMessageBox(
+        std::string title, std::string text, std::string buttonText, EColor color = EColor::BLUE,
+        ButtonAction buttonAction = nullptr, std::any actionParam = {}, float delay = 0.0f);
     // Closes the top screen through the last box; nothing when no box is left.
     static void CloseMessageBox();
 };

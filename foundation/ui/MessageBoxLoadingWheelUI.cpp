@@ -11,11 +11,15 @@
 
 namespace Korvane {
 
-void MessageBoxLoadingWheelUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
+void MessageBoxLoadingWheelUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
 
 void MessageBoxLoadingWheelUI::Show(std::string title, std::string text) {
-    if (auto* t = m_title.Get()) t->SetText(title);
-    if (auto* t = m_text.Get()) t->SetText(text);
+    if (auto* t = m_title.Get())
+        t->SetText(title);
+    if (auto* t = m_text.Get())
+        t->SetText(text);
     if (auto* c = canvas.Get())
         c->GetGameObject().SetActive(true);
     else
@@ -26,13 +30,17 @@ void MessageBoxLoadingWheelUI::Show(std::string title, std::string text) {
     ScreenTrace::Dialog("MessageBoxLoadingWheel", fields);
 }
 
-void MessageBoxLoadingWheelUI::Close() { ScreenContract::RequestClose(); }
+void MessageBoxLoadingWheelUI::Close() {
+    ScreenContract::RequestClose();
+}
 
 void MessageBoxLoadingWheelUI::Update() {
     auto* c = canvas.Get();
-    if (c && !c->GetGameObject().ActiveInHierarchy()) return;
+    if (c && !c->GetGameObject().ActiveInHierarchy())
+        return;
     if (auto* wheel = loadingWheel.Get())
-        wheel->GetTransform().Rotate({0.0f, 0.0f, K_DEGREES_PER_SECOND * Platform::Time::DeltaTime()});
+        wheel->GetTransform().Rotate(
+            {0.0f, 0.0f, K_DEGREES_PER_SECOND * Platform::Time::DeltaTime()});
 }
 
 }  // namespace Korvane

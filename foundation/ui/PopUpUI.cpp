@@ -16,14 +16,24 @@ void AnnounceShown(const Platform::Ref<ScreenTypeInfo>& screen) {
     SignalBus<SignalScreenShow>::Fire(SignalScreenShow{screen});
 }
 
-void RequestClose() { SignalBus<SignalScreenClose>::Fire(SignalScreenClose{}); }
+void RequestClose() {
+    SignalBus<SignalScreenClose>::Fire(SignalScreenClose{});
+}
 
 }  // namespace ScreenContract
 
-void PopUpUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
-void PopUpUI::Close() { ScreenContract::RequestClose(); }
+void PopUpUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
+void PopUpUI::Close() {
+    ScreenContract::RequestClose();
+}
 
-void BackHelper::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
-void BackHelper::Close() { ScreenContract::RequestClose(); }
+void BackHelper::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
+void BackHelper::Close() {
+    ScreenContract::RequestClose();
+}
 
 }  // namespace Korvane

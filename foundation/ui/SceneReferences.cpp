@@ -10,12 +10,17 @@ Platform::Ref<SceneReferences>& Registered() {
 
 }  // namespace
 
-SceneReferences* SceneReferences::Instance() { return Registered().Get(); }
+SceneReferences* SceneReferences::Instance() {
+    return Registered().Get();
+}
 
-void SceneReferences::Awake() { Registered() = Platform::Ref<SceneReferences>(*this); }
+void SceneReferences::Awake() {
+    Registered() = Platform::Ref<SceneReferences>(*this);
+}
 
 void SceneReferences::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
+    if (Registered().Get() == this)
+        Registered().Reset();
 }
 
 }  // namespace Korvane

@@ -25,7 +25,8 @@ std::unique_ptr<ScreenControllerUI>& StandIn() {
 
 ScreenControllerUI* ScreenControllerUI::GetInstance() {
     ScreenControllerUI* live = Registered().Get();
-    if (live && !live->m_standIn) return live;
+    if (live && !live->m_standIn)
+        return live;
     // One stand-in object is kept and emptied each time, so a pointer handed
     // out earlier never dangles.
     if (!StandIn()) {
@@ -39,8 +40,10 @@ ScreenControllerUI* ScreenControllerUI::GetInstance() {
 
 void ScreenControllerUI::Awake() {
     ScreenControllerUI* live = Registered().Get();
-    if (!live || live->m_standIn) Registered() = Platform::Ref<ScreenControllerUI>(*this);
-    actionSignalScreenShow = SignalBus<SignalScreenShow>::Handler::Bind(this, &ScreenControllerUI::OnScreenShow);
+    if (!live || live->m_standIn)
+        Registered() = Platform::Ref<ScreenControllerUI>(*this);
+    actionSignalScreenShow =
+        SignalBus<SignalScreenShow>::Handler::Bind(this, &ScreenControllerUI::OnScreenShow);
     actionSignalScreenClose =
         SignalBus<SignalScreenClose>::Handler::Bind(this, &ScreenControllerUI::OnScreenClose);
     SignalBus<SignalScreenShow>::Subscribe(actionSignalScreenShow);
@@ -55,7 +58,8 @@ void ScreenControllerUI::OnDestroy() {
 
 ScreenTypeInfo* ScreenControllerUI::Top() const {
     for (auto it = screenStack.rbegin(); it != screenStack.rend(); ++it)
-        if (ScreenTypeInfo* s = it->Get()) return s;
+        if (ScreenTypeInfo* s = it->Get())
+            return s;
     return nullptr;
 }
 
@@ -66,10 +70,12 @@ bool ScreenControllerUI::IsPopUpOnTop() const {
 
 void ScreenControllerUI::StackPop() {
     DropDestroyed();
-    if (screenStack.empty()) return;
+    if (screenStack.empty())
+        return;
     const Platform::Ref<ScreenTypeInfo> top = screenStack.back();
     screenStack.pop_back();
-    if (ScreenTypeInfo* s = top.Get()) ScreenTrace::Closed(*s, "stack_pop");
+    if (ScreenTypeInfo* s = top.Get())
+        ScreenTrace::Closed(*s, "stack_pop");
 }
 
 void ScreenControllerUI::DropDestroyed() {
@@ -77,14 +83,18 @@ void ScreenControllerUI::DropDestroyed() {
 }
 
 void ScreenControllerUI::OnScreenShow(const SignalScreenShow& signal) {
-    if (ScreenTypeInfo* screen = signal.screenInfo.Get()) HandleScreenShowSignal(*screen);
+    if (ScreenTypeInfo* screen = signal.screenInfo.Get())
+        HandleScreenShowSignal(*screen);
 }
 
-void ScreenControllerUI::OnScreenClose(const SignalScreenClose&) { HandleScreenCloseSignal(); }
+void ScreenControllerUI::OnScreenClose(const SignalScreenClose&) {
+    HandleScreenCloseSignal();
+}
 
 void ScreenControllerUI::HandleScreenShowSignal(ScreenTypeInfo& screen) {
     DropDestroyed();
-    if (!screenStack.empty() && screenStack.back().Get() == &screen) return;
+    if (!screenStack.empty() && screenStack.back().Get() == &screen)
+        return;
     switch (screen.screenType) {
         case EScreenType::POP_UP:
             screenStack.emplace_back(screen);
@@ -96,7 +106,8 @@ void ScreenControllerUI::HandleScreenShowSignal(ScreenTypeInfo& screen) {
             for (auto it = open.rbegin(); it != open.rend(); ++it) {
                 ScreenTypeInfo* s = it->Get();
                 // The screen being shown stays up even when it was stacked below.
-                if (!s || s == &screen) continue;
+                if (!s || s == &screen)
+                    continue;
                 ScreenTrace::Closed(*s, "replaced");
                 s->GetGameObject().SetActive(false);
             }
@@ -106,12 +117,14 @@ void ScreenControllerUI::HandleScreenShowSignal(ScreenTypeInfo& screen) {
             return;
         }
     }
-    Platform::Log::Warning(kTag, "ignored a screen of unknown type on \"" + screen.GetGameObject().GetName() + "\"");
+    Platform::Log::Warning(
+        kTag, "ignored a screen of unknown type on \"" + screen.GetGameObject().GetName() + "\"");
 }
 
 void ScreenControllerUI::HandleScreenCloseSignal() {
     DropDestroyed();
-    if (screenStack.empty()) return;
+    if (screenStack.empty())
+        return;
     const Platform::Ref<ScreenTypeInfo> topRef = screenStack.back();
     ScreenTypeInfo& top = *topRef;
     switch (top.screenType) {
@@ -135,7 +148,8 @@ void ScreenControllerUI::HandleScreenCloseSignal() {
                 ScreenTrace::Closed(top, "stack");
                 top.GetGameObject().SetActive(false);
             }
-            if (ScreenTypeInfo* back = previous.Get()) back->GetGameObject().SetActive(true);
+            if (ScreenTypeInfo* back = previous.Get())
+                back->GetGameObject().SetActive(true);
             return;
         }
     }

@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "foundation/ui/Signals.h"
-#include "foundation/ui/SignalBus.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
 #include "platform/core/Component.h"
 
 namespace Korvane {

@@ -9,7 +9,8 @@
 namespace Korvane::ScreenTrace {
 
 void Shown(const ScreenTypeInfo& screen) {
-    if (!Platform::Trace::Active() || !screen.IsAlive()) return;
+    if (!Platform::Trace::Active() || !screen.IsAlive())
+        return;
     const Platform::GameObject& object = screen.GetGameObject();
     nlohmann::ordered_json fields;
     fields["name"] = object.GetName();
@@ -20,7 +21,8 @@ void Shown(const ScreenTypeInfo& screen) {
 }
 
 void Closed(const ScreenTypeInfo& screen, std::string_view by) {
-    if (!Platform::Trace::Active() || !screen.IsAlive()) return;
+    if (!Platform::Trace::Active() || !screen.IsAlive())
+        return;
     const Platform::GameObject& object = screen.GetGameObject();
     nlohmann::ordered_json fields;
     fields["name"] = object.GetName();
@@ -30,7 +32,8 @@ void Closed(const ScreenTypeInfo& screen, std::string_view by) {
 }
 
 void Dialog(std::string_view dialog, const nlohmann::ordered_json& fields) {
-    if (!Platform::Trace::Active()) return;
+    if (!Platform::Trace::Active())
+        return;
     nlohmann::ordered_json line;
     line["dialog"] = std::string(dialog);
     for (const auto& [key, value] : fields.items()) line[key] = value;

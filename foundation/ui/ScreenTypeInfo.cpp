@@ -4,8 +4,10 @@ namespace Korvane {
 
 const char* ToString(EScreenType type) {
     switch (type) {
-        case EScreenType::BASE_SCREEN: return "BASE_SCREEN";
-        case EScreenType::POP_UP: return "POP_UP";
+        case EScreenType::BASE_SCREEN:
+            return "BASE_SCREEN";
+        case EScreenType::POP_UP:
+            return "POP_UP";
     }
     return "UNKNOWN";
 }

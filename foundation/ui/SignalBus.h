@@ -4,7 +4,8 @@
 // tutorial listens for presses of tutorial-relevant controls.
 //
 //   SignalBus<SignalScreenClose>::Fire({});
-//   SignalBus<SignalTutorialClick>::Subscribe(Delegate<const SignalTutorialClick&>::Bind(this, &Blocker::OnClick));
+//   SignalBus<SignalTutorialClick>::Subscribe(Delegate<const SignalTutorialClick&>::Bind(this,
+//   &Blocker::OnClick));
 //
 // Firing is synchronous and re-entrant: the handlers are called in the order
 // they subscribed, and the list in force when Fire began is the one called;
@@ -30,7 +31,8 @@ public:
     using Handler = Delegate<const T&>;
 
     static void Subscribe(Handler handler) {
-        if (!handler) return;
+        if (!handler)
+            return;
         auto next = Copy();
         next->push_back(std::move(handler));
         action() = std::move(next);
@@ -39,9 +41,11 @@ public:
     // Removes the most recently added equal handler; an unknown one changes nothing.
     static void Unsubscribe(const Handler& handler) {
         const auto current = action();
-        if (!current) return;
+        if (!current)
+            return;
         for (size_t i = current->size(); i-- > 0;) {
-            if (!((*current)[i] == handler)) continue;
+            if (!((*current)[i] == handler))
+                continue;
             auto next = Copy();
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
             action() = std::move(next);
@@ -51,14 +55,17 @@ public:
 
     static void Fire(const T& signal) {
         const auto handlers = action();  // the list as it is now
-        if (!handlers) return;
+        if (!handlers)
+            return;
         for (const Handler& handler : *handlers) {
             try {
                 handler(signal);
             } catch (const std::exception& e) {
-                Platform::Log::Error("SignalBus", "handler of " + ReadableTypeName(typeid(T)) + " failed: " + e.what());
+                Platform::Log::Error("SignalBus", "handler of " + ReadableTypeName(typeid(T)) +
+                                                      " failed: " + e.what());
             } catch (...) {
-                Platform::Log::Error("SignalBus", "handler of " + ReadableTypeName(typeid(T)) + " failed");
+                Platform::Log::Error("SignalBus",
+                                     "handler of " + ReadableTypeName(typeid(T)) + " failed");
             }
         }
     }

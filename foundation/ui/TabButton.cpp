@@ -7,20 +7,25 @@
 namespace Korvane {
 
 void TabButton::ShowSprite(const std::string& sprite) {
-    if (auto* image = imageToChange.Get()) image->SetSprite(sprite);
+    if (auto* image = imageToChange.Get())
+        image->SetSprite(sprite);
 }
 
 void TabButton::SwitchButton(bool on) {
-    if (auto* button = ownButton.Get()) button->SetEnabled(on);
+    if (auto* button = ownButton.Get())
+        button->SetEnabled(on);
 }
 
 void TabButton::SetSelectedAndPutOnTop(bool selected, bool putOnTopIfSelected) {
-    if (!buttonEnabled) return;
+    if (!buttonEnabled)
+        return;
     ShowSprite(selected ? selectedSprite : unselectedSprite);
     SwitchButton(!selected);
-    if (!putOnTopIfSelected || !IsAlive()) return;
+    if (!putOnTopIfSelected || !IsAlive())
+        return;
     Platform::Transform& t = GetTransform();
-    if (!t.GetParent()) return;
+    if (!t.GetParent())
+        return;
     if (selected)
         t.SetAsLastSibling();
     else
@@ -42,7 +47,8 @@ void TabButton::SetEnabledAndPutOnTop(bool enabled) {
 }
 
 void TabButton::SetEnabled(bool enabled) {
-    if (auto* button = ownButton.Get()) button->SetInteractable(enabled);
+    if (auto* button = ownButton.Get())
+        button->SetInteractable(enabled);
 }
 
 }  // namespace Korvane

@@ -6,14 +6,17 @@
 namespace Korvane {
 
 void TabsSystem::SetButtonAsSelected(int arrayIndex) {
-    if (tabButtons.size() != sections.size() || tabButtons.empty()) return;
+    if (tabButtons.size() != sections.size() || tabButtons.empty())
+        return;
     // Copies: a page's Show may change the bar.
     const auto buttons = tabButtons;
     const auto pages = sections;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const bool selected = arrayIndex >= 0 && static_cast<size_t>(arrayIndex) == i;
-        if (TabButton* button = buttons[i].Get()) button->SetSelectedAndPutOnTop(selected, putTabButtonTopWhenSelected);
-        if (TabSection* page = pages[i].Get()) page->Show(selected);
+        if (TabButton* button = buttons[i].Get())
+            button->SetSelectedAndPutOnTop(selected, putTabButtonTopWhenSelected);
+        if (TabSection* page = pages[i].Get())
+            page->Show(selected);
         SignalBus<SignalTutorialClick>::Fire(SignalTutorialClick{});
     }
 }
@@ -22,9 +25,11 @@ void TabsSystem::SetButtonAsNotSelected(int /*arrayIndex*/) {
     const auto buttons = tabButtons;
     const auto pages = sections;
     for (const auto& ref : buttons)
-        if (TabButton* button = ref.Get()) button->SetSelectedAndPutOnTop(false, putTabButtonTopWhenSelected);
+        if (TabButton* button = ref.Get())
+            button->SetSelectedAndPutOnTop(false, putTabButtonTopWhenSelected);
     for (const auto& ref : pages)
-        if (TabSection* page = ref.Get()) page->Show(false);
+        if (TabSection* page = ref.Get())
+            page->Show(false);
 }
 
 void TabsSystem::Initialize() {

@@ -20,7 +20,9 @@ Platform::Ref<TwoOptionsUI>& Registered() {
 
 }  // namespace
 
-TwoOptionsUI* TwoOptionsUI::Instance() { return Registered().Get(); }
+TwoOptionsUI* TwoOptionsUI::Instance() {
+    return Registered().Get();
+}
 
 void TwoOptionsUI::Awake() {
     if (TwoOptionsUI* live = Registered().Get(); live && live != this) {
@@ -34,29 +36,38 @@ void TwoOptionsUI::Awake() {
     Registered() = Platform::Ref<TwoOptionsUI>(*this);
 }
 
-void TwoOptionsUI::Show(std::string titleStr, std::string textStr, const ButtonConfig& leftButtonConfig,
+void TwoOptionsUI::Show(std::string titleStr, std::string textStr,
+                        const ButtonConfig& leftButtonConfig,
                         const ButtonConfig& rightButtonConfig) {
-    if (auto* t = title.Get()) t->SetText(titleStr);
-    if (auto* t = text.Get()) t->SetText(textStr);
-    if (auto* b = leftButton.Get()) b->Configure(leftButtonConfig);
-    if (auto* b = rightButton.Get()) b->Configure(rightButtonConfig);
-    if (auto* c = canvas.Get()) c->SetEnabled(true);
+    if (auto* t = title.Get())
+        t->SetText(titleStr);
+    if (auto* t = text.Get())
+        t->SetText(textStr);
+    if (auto* b = leftButton.Get())
+        b->Configure(leftButtonConfig);
+    if (auto* b = rightButton.Get())
+        b->Configure(rightButtonConfig);
+    if (auto* c = canvas.Get())
+        c->SetEnabled(true);
     if (auto* container = containerTransform.Get()) {
         Platform::Transform& t = container->GetTransform();
         t.SetLocalScale(glm::vec3(MessageBox::K_START_SCALE));
-        Platform::Tweens::Scale(t, glm::vec3(MessageBox::K_START_SCALE * MessageBox::K_SCALE_FACTOR),
+        Platform::Tweens::Scale(t,
+                                glm::vec3(MessageBox::K_START_SCALE * MessageBox::K_SCALE_FACTOR),
                                 MessageBox::K_POP_SECONDS)
             .SetEase(Platform::Ease::OutBounce);
     }
     nlohmann::ordered_json fields;
     fields["title"] = titleStr;
     fields["text"] = textStr;
-    fields["buttons"] = nlohmann::ordered_json::array({leftButtonConfig.text, rightButtonConfig.text});
+    fields["buttons"] =
+        nlohmann::ordered_json::array({leftButtonConfig.text, rightButtonConfig.text});
     ScreenTrace::Dialog("TwoOptions", fields);
 }
 
 void TwoOptionsUI::Hide() {
-    if (auto* c = canvas.Get()) c->SetEnabled(false);
+    if (auto* c = canvas.Get())
+        c->SetEnabled(false);
 }
 
 }  // namespace Korvane

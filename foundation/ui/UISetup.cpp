@@ -24,9 +24,11 @@ void UISetup::Install() {
     Localization::LocalizedUIText::SetTextSinkFinder(
         [](Platform::GameObject& object) -> Localization::LocalizedUIText::TextSink {
             auto text = object.GetComponent<Platform::Text>();
-            if (!text) return {};
+            if (!text)
+                return {};
             return [text](const std::string& value) {
-                if (auto* t = text.Get()) t->SetText(value);
+                if (auto* t = text.Get())
+                    t->SetText(value);
             };
         });
     g_installed = true;
@@ -39,6 +41,8 @@ void UISetup::Uninstall() {
     g_installed = false;
 }
 
-bool UISetup::IsInstalled() { return g_installed; }
+bool UISetup::IsInstalled() {
+    return g_installed;
+}
 
 }  // namespace Korvane

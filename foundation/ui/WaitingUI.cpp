@@ -24,13 +24,17 @@ Platform::Ref<WaitingUI>& Registered() {
 }  // namespace
 
 WaitingUI* WaitingUI::GetInstance() {
-    if (WaitingUI* live = Registered().Get()) return live;
-    if (!Platform::Engine::IsRunning() || !Platform::Prefabs::Has(K_TEMPLATE)) return nullptr;
+    if (WaitingUI* live = Registered().Get())
+        return live;
+    if (!Platform::Engine::IsRunning() || !Platform::Prefabs::Has(K_TEMPLATE))
+        return nullptr;
     auto root = Platform::Prefabs::Instantiate(K_TEMPLATE);
     if (root && !Registered()) {
-        if (auto overlay = root->GetComponentInChildren<WaitingUI>(true)) Registered() = overlay;
+        if (auto overlay = root->GetComponentInChildren<WaitingUI>(true))
+            Registered() = overlay;
     }
-    if (!Registered()) Platform::Log::Error(kTag, "the overlay template has no WaitingUI");
+    if (!Registered())
+        Platform::Log::Error(kTag, "the overlay template has no WaitingUI");
     return Registered().Get();
 }
 
@@ -42,7 +46,8 @@ void WaitingUI::Awake() {
     }
     Registered() = Platform::Ref<WaitingUI>(*this);
     Platform::DontDestroyOnLoad(GetGameObject());
-    if (auto* spinner = loadingGO.Get()) m_initialRotation = spinner->GetTransform().GetRotation();
+    if (auto* spinner = loadingGO.Get())
+        m_initialRotation = spinner->GetTransform().GetRotation();
 }
 
 void WaitingUI::ShowWaitingUI(bool show) {
@@ -50,22 +55,27 @@ void WaitingUI::ShowWaitingUI(bool show) {
         Platform::Log::Debug(kTag, "show ignored: a fight is running");
         return;
     }
-    if (auto* canvas = waitingCanvas.Get()) canvas->SetEnabled(show);
+    if (auto* canvas = waitingCanvas.Get())
+        canvas->SetEnabled(show);
     m_mustRotate = show;
     m_isActive = show;
     if (show) {
-        if (auto* spinner = loadingGO.Get()) spinner->GetTransform().SetRotation(m_initialRotation);
+        if (auto* spinner = loadingGO.Get())
+            spinner->GetTransform().SetRotation(m_initialRotation);
     }
-    if (Platform::Trace::Active()) Platform::Trace::Emit("waiting_ui", {{"active", show}});
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit("waiting_ui", {{"active", show}});
 }
 
 void WaitingUI::Update() {
-    if (!m_mustRotate) return;
+    if (!m_mustRotate)
+        return;
     if (auto* spinner = loadingGO.Get()) {
         Platform::Transform& t = spinner->GetTransform();
         const float degrees = m_speed * Platform::Time::DeltaTime();
         // About the world's forward axis, whatever the spinner's own rotation.
-        t.SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)) * t.GetRotation());
+        t.SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)) *
+                      t.GetRotation());
     }
 }
 

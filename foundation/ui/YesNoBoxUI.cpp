@@ -12,10 +12,12 @@ namespace Korvane {
 namespace {
 
 void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (auto* t = text.Get()) t->SetText(std::move(value));
+    if (auto* t = text.Get())
+        t->SetText(std::move(value));
 }
 
-void TraceShown(std::string_view dialog, const std::string& title, const std::string& text, int buttons) {
+void TraceShown(std::string_view dialog, const std::string& title, const std::string& text,
+                int buttons) {
     nlohmann::ordered_json fields;
     fields["title"] = title;
     fields["text"] = text;
@@ -26,12 +28,15 @@ void TraceShown(std::string_view dialog, const std::string& title, const std::st
 // Actions are copied before they run: an action may show the box again and
 // replace itself.
 void Run(const std::function<void()>& action) {
-    if (auto copy = action) copy();
+    if (auto copy = action)
+        copy();
 }
 
 }  // namespace
 
-void YesNoBoxUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
+void YesNoBoxUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
 
 void YesNoBoxUI::Show(std::string title, std::string question, std::function<void()> yes,
                       std::function<void()> no) {
@@ -43,7 +48,9 @@ void YesNoBoxUI::Show(std::string title, std::string question, std::function<voi
     TraceShown("YesNoBox", title, question, 2);
 }
 
-void YesNoBoxUI::Hide() { ScreenContract::RequestClose(); }
+void YesNoBoxUI::Hide() {
+    ScreenContract::RequestClose();
+}
 
 void YesNoBoxUI::OnYesPressed() {
     Hide();
@@ -56,7 +63,9 @@ void YesNoBoxUI::OnNoPressed() {
     Run(onNo);
 }
 
-void NewMessageBoxUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
+void NewMessageBoxUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
 
 void NewMessageBoxUI::Show(std::string title, std::string question, std::function<void()> yes) {
     SetText(titleText, title);
@@ -66,7 +75,9 @@ void NewMessageBoxUI::Show(std::string title, std::string question, std::functio
     TraceShown("NewMessageBox", title, question, 1);
 }
 
-void NewMessageBoxUI::Hide() { ScreenContract::RequestClose(); }
+void NewMessageBoxUI::Hide() {
+    ScreenContract::RequestClose();
+}
 
 void NewMessageBoxUI::OnYesPressed() {
     Hide();

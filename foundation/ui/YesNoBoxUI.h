@@ -27,7 +27,8 @@ public:
     std::function<void()> onNo;
     Platform::Ref<ScreenTypeInfo> screenInfo;
 
-    void Show(std::string title, std::string question, std::function<void()> yes, std::function<void()> no);
+    void Show(std::string title, std::string question, std::function<void()> yes,
+              std::function<void()> no);
     void Hide();
     void OnYesPressed();
     void OnNoPressed();

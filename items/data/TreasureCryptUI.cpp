@@ -12,17 +12,20 @@
 
 namespace Korvane {
 
-void TreasureCryptUI::OnEnable() { ScreenContract::AnnounceShown(screenInfo); }
+void TreasureCryptUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
 
 void TreasureCryptUI::Show(const nlohmann::ordered_json& info) {
     namespace Loose = Platform::Loose;
-    if (!Loose::IsMap(info) || info.empty() || !Loose::GetBool(info, "show_treasure_crypt")) return;
+    if (!Loose::IsMap(info) || info.empty() || !Loose::GetBool(info, "show_treasure_crypt"))
+        return;
     m_singleCardPrice = Loose::GetInt(info, "single_card_price");
     m_allCardsPrice = Loose::GetInt(info, "all_cards_price");
     m_possibleRewards.clear();
     for (const auto& reward : Loose::GetList(info, "possible_rewards")) {
-        m_possibleRewards.push_back(
-            {static_cast<Currency>(Loose::GetInt(reward, "consumable")), Loose::GetInt(reward, "quantity", 0)});
+        m_possibleRewards.push_back({static_cast<Currency>(Loose::GetInt(reward, "consumable")),
+                                     Loose::GetInt(reward, "quantity", 0)});
     }
     GlobalInfo::GetInstance().BlockBack = true;
     GetGameObject().SetActive(true);
@@ -37,17 +40,20 @@ void TreasureCryptUI::OnCloseRequested() {
     }
     Platform::Ref<TreasureCryptUI> self(*this);
     using Localization::LocalizationManager;
-    box->Show(LocalizationManager::GetLocalizedValue("#notice"),
-              LocalizationManager::GetLocalizedValue("#treasure_crypt_exit"),
-              [self] {
-                  if (auto* crypt = self.Get()) crypt->CloseConfirmed();
-              },
-              nullptr);
+    box->Show(
+        LocalizationManager::GetLocalizedValue("#notice"),
+        LocalizationManager::GetLocalizedValue("#treasure_crypt_exit"),
+        [self] {
+            if (auto* crypt = self.Get())
+                crypt->CloseConfirmed();
+        },
+        nullptr);
 }
 
 void TreasureCryptUI::CloseConfirmed() {
     ScreenControllerUI* stack = ScreenControllerUI::GetInstance();
-    if (stack && stack->Top() == screenInfo.Get()) stack->StackPop();
+    if (stack && stack->Top() == screenInfo.Get())
+        stack->StackPop();
     GlobalInfo::GetInstance().BlockBack = false;
     GetGameObject().SetActive(false);
 }

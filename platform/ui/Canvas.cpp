@@ -17,13 +17,16 @@ glm::vec2& Screen() {
 
 Canvas* ParentCanvas(const GameObject& object) {
     for (Transform* t = object.GetTransform().GetParent(); t; t = t->GetParent())
-        if (auto canvas = t->GetGameObject().GetComponent<Canvas>()) return canvas.Get();
+        if (auto canvas = t->GetGameObject().GetComponent<Canvas>())
+            return canvas.Get();
     return nullptr;
 }
 
 }  // namespace
 
-glm::vec2 Canvas::GetScreenSize() { return Screen(); }
+glm::vec2 Canvas::GetScreenSize() {
+    return Screen();
+}
 
 void Canvas::SetScreenSize(glm::vec2 size) {
     if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0)) {
@@ -33,7 +36,9 @@ void Canvas::SetScreenSize(glm::vec2 size) {
     Screen() = size;
 }
 
-bool Canvas::IsRootCanvas() const { return ParentCanvas(GetGameObject()) == nullptr; }
+bool Canvas::IsRootCanvas() const {
+    return ParentCanvas(GetGameObject()) == nullptr;
+}
 
 Canvas* Canvas::GetRootCanvas() const {
     const Canvas* canvas = this;
@@ -45,7 +50,8 @@ int Canvas::GetEffectiveSortingOrder() const {
     const Canvas* canvas = this;
     while (!canvas->m_overrideSorting) {
         Canvas* parent = ParentCanvas(canvas->GetGameObject());
-        if (!parent) break;
+        if (!parent)
+            break;
         canvas = parent;
     }
     return canvas->m_sortingOrder;
@@ -56,12 +62,16 @@ void Canvas::Awake() {
     FitRootToScreen();
 }
 
-void Canvas::OnEnable() { FitRootToScreen(); }
+void Canvas::OnEnable() {
+    FitRootToScreen();
+}
 
 void Canvas::FitRootToScreen() {
-    if (!IsRootCanvas()) return;
+    if (!IsRootCanvas())
+        return;
     RectTransform* rect = RectTransform::Require(GetGameObject());
-    if (!rect) return;
+    if (!rect)
+        return;
     // A root canvas is the screen: world units are pixels from the lower-left corner.
     const glm::vec2 size = Screen();
     Transform& t = GetTransform();
@@ -78,7 +88,8 @@ void Canvas::FitRootToScreen() {
 }
 
 void Canvas::LateUpdate() {
-    if (!IsRootCanvas()) return;
+    if (!IsRootCanvas())
+        return;
     FitRootToScreen();
     LayoutRebuilder::ForceRebuildLayoutImmediate(GetGameObject());
 }
@@ -86,7 +97,8 @@ void Canvas::LateUpdate() {
 void Canvas::ForceUpdateCanvases() {
     for (auto& ref : FindObjectsOfType<Canvas>()) {
         Canvas* canvas = ref.Get();
-        if (!canvas || !canvas->IsRootCanvas()) continue;
+        if (!canvas || !canvas->IsRootCanvas())
+            continue;
         canvas->FitRootToScreen();
         LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetGameObject());
     }
@@ -94,16 +106,19 @@ void Canvas::ForceUpdateCanvases() {
 
 Canvas* Canvas::FindCanvasOf(const GameObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->GetParent())
-        if (auto canvas = t->GetGameObject().GetComponent<Canvas>()) return canvas.Get();
+        if (auto canvas = t->GetGameObject().GetComponent<Canvas>())
+            return canvas.Get();
     return nullptr;
 }
 
 bool Canvas::IsVisible(const GameObject& object) {
-    if (object.IsPendingDestroy() || !object.ActiveInHierarchy()) return false;
+    if (object.IsPendingDestroy() || !object.ActiveInHierarchy())
+        return false;
     bool any = false;
     for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
         for (auto& canvas : t->GetGameObject().GetComponents<Canvas>()) {
-            if (!canvas->IsEnabled()) return false;
+            if (!canvas->IsEnabled())
+                return false;
             any = true;
         }
     }

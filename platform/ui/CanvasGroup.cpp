@@ -17,11 +17,15 @@ void ForEachGroup(const GameObject& object, Visit visit) {
         bool stop = false;
         for (auto& group : t->GetGameObject().GetComponents<CanvasGroup>()) {
             CanvasGroup* g = group.Get();
-            if (!g || !g->IsEnabled()) continue;
-            if (!visit(*g)) return;
-            if (g->GetIgnoreParentGroups()) stop = true;
+            if (!g || !g->IsEnabled())
+                continue;
+            if (!visit(*g))
+                return;
+            if (g->GetIgnoreParentGroups())
+                stop = true;
         }
-        if (stop) return;
+        if (stop)
+            return;
     }
 }
 

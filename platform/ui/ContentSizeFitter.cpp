@@ -4,15 +4,23 @@
 
 namespace Platform {
 
-void ContentSizeFitter::Awake() { RectTransform::Require(GetGameObject()); }
+void ContentSizeFitter::Awake() {
+    RectTransform::Require(GetGameObject());
+}
 
-void ContentSizeFitter::SetLayoutHorizontal() { Fit(Axis::Horizontal, horizontalFit); }
-void ContentSizeFitter::SetLayoutVertical() { Fit(Axis::Vertical, verticalFit); }
+void ContentSizeFitter::SetLayoutHorizontal() {
+    Fit(Axis::Horizontal, horizontalFit);
+}
+void ContentSizeFitter::SetLayoutVertical() {
+    Fit(Axis::Vertical, verticalFit);
+}
 
 void ContentSizeFitter::Fit(Axis axis, FitMode mode) {
-    if (mode == FitMode::Unconstrained) return;
+    if (mode == FitMode::Unconstrained)
+        return;
     RectTransform* rect = GetComponent<RectTransform>().Get();
-    if (!rect) return;
+    if (!rect)
+        return;
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                                 : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis, size);

@@ -27,9 +27,12 @@ PointerState& State() {
 bool IsHitArea(const GameObject& object) {
     for (auto& ref : object.GetComponents<Component>()) {
         Component* c = ref.Get();
-        if (!c || !c->IsEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c); g && g->GetRaycastTarget()) return true;
-        if (dynamic_cast<Selectable*>(c)) return true;
+        if (!c || !c->IsEnabled())
+            continue;
+        if (auto* g = dynamic_cast<Graphic*>(c); g && g->GetRaycastTarget())
+            return true;
+        if (dynamic_cast<Selectable*>(c))
+            return true;
     }
     return false;
 }
@@ -50,12 +53,14 @@ void UpdateHover(PointerEventData& data, GameObject* hit) {
     const auto previous = data.hovered;
     for (const auto& old : previous) {
         GameObject* o = old.Get();
-        if (!o || Contains(next, old)) continue;
+        if (!o || Contains(next, old))
+            continue;
         ExecuteEvents::Execute<IPointerExitHandler>(*o, [&](auto& h) { h.OnPointerExit(data); });
     }
     for (auto it = next.rbegin(); it != next.rend(); ++it) {
         GameObject* o = it->Get();
-        if (!o || Contains(previous, *it)) continue;
+        if (!o || Contains(previous, *it))
+            continue;
         ExecuteEvents::Execute<IPointerEnterHandler>(*o, [&](auto& h) { h.OnPointerEnter(data); });
     }
     data.hovered = std::move(next);
@@ -74,15 +79,19 @@ std::vector<Ref<GameObject>> EventSystem::RaycastAll(glm::vec2 point) {
     size_t index = 0;
     for (auto& canvasRef : FindObjectsOfType<Canvas>()) {
         Canvas* root = canvasRef.Get();
-        if (!root || !root->IsRootCanvas() || !root->IsEnabled()) continue;
+        if (!root || !root->IsRootCanvas() || !root->IsEnabled())
+            continue;
         // Pre-order walk: later objects draw over earlier ones.
-        std::vector<std::pair<GameObject*, int>> stack{{&root->GetGameObject(), root->GetSortingOrder()}};
+        std::vector<std::pair<GameObject*, int>> stack{
+            {&root->GetGameObject(), root->GetSortingOrder()}};
         while (!stack.empty()) {
             auto [object, order] = stack.back();
             stack.pop_back();
-            if (object->IsPendingDestroy() || !object->ActiveInHierarchy()) continue;
+            if (object->IsPendingDestroy() || !object->ActiveInHierarchy())
+                continue;
             if (auto canvas = object->GetComponent<Canvas>()) {
-                if (!canvas->IsEnabled()) continue;
+                if (!canvas->IsEnabled())
+                    continue;
                 if (canvas->GetOverrideSorting() || canvas->IsRootCanvas())
                     order = canvas->GetSortingOrder();
             }
@@ -98,7 +107,8 @@ std::vector<Ref<GameObject>> EventSystem::RaycastAll(glm::vec2 point) {
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.order != b.order) return a.order > b.order;
+        if (a.order != b.order)
+            return a.order > b.order;
         return a.index > b.index;
     });
     std::vector<Ref<GameObject>> out;
@@ -125,7 +135,8 @@ void EventSystem::PointerDown(glm::vec2 point, int pointerId) {
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         hit, [&](auto& h) { h.OnPointerDown(data); });
-    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    if (!pressed)
+        pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     data.pointerPress = Ref<GameObject>(pressed);
     data.rawPointerPress = Ref<GameObject>(hit);
     GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
@@ -138,7 +149,8 @@ void EventSystem::PointerDown(glm::vec2 point, int pointerId) {
 
 void EventSystem::PointerMove(glm::vec2 point, int pointerId) {
     auto found = State().pointers.find(pointerId);
-    if (found == State().pointers.end()) return;
+    if (found == State().pointers.end())
+        return;
     PointerEventData& data = found->second;
     data.delta = point - data.position;
     data.position = point;
@@ -146,15 +158,18 @@ void EventSystem::PointerMove(glm::vec2 point, int pointerId) {
     UpdateHover(data, data.pointerCurrentRaycast.Get());
 
     GameObject* drag = data.pointerDrag.Get();
-    if (!drag) return;
+    if (!drag)
+        return;
     if (!data.dragging) {
         const glm::vec2 moved = point - data.pressPosition;
-        if (std::sqrt(moved.x * moved.x + moved.y * moved.y) < State().dragThreshold) return;
+        if (std::sqrt(moved.x * moved.x + moved.y * moved.y) < State().dragThreshold)
+            return;
         ExecuteEvents::Execute<IBeginDragHandler>(*drag, [&](auto& h) { h.OnBeginDrag(data); });
         data.dragging = true;
         // The drag takes the touch: whatever was pressed is released without a click.
         if (GameObject* pressed = data.pointerPress.Get(); pressed && pressed != drag) {
-            ExecuteEvents::Execute<IPointerUpHandler>(*pressed, [&](auto& h) { h.OnPointerUp(data); });
+            ExecuteEvents::Execute<IPointerUpHandler>(*pressed,
+                                                      [&](auto& h) { h.OnPointerUp(data); });
             data.eligibleForClick = false;
             data.pointerPress = {};
         }
@@ -165,8 +180,10 @@ void EventSystem::PointerMove(glm::vec2 point, int pointerId) {
 
 bool EventSystem::PointerUp(glm::vec2 point, int pointerId) {
     auto found = State().pointers.find(pointerId);
-    if (found == State().pointers.end()) return false;
-    if (point != found->second.position) PointerMove(point, pointerId);
+    if (found == State().pointers.end())
+        return false;
+    if (point != found->second.position)
+        PointerMove(point, pointerId);
     // Handlers may press again with the same id: work on a copy.
     PointerEventData data = found->second;
     State().pointers.erase(found);
@@ -208,14 +225,21 @@ bool EventSystem::ClickAt(glm::vec2 point) {
     return PointerUp(point, kClickPointer);
 }
 
-bool EventSystem::IsPointerDown(int pointerId) { return State().pointers.count(pointerId) > 0; }
-
-float EventSystem::GetDragThreshold() { return State().dragThreshold; }
-
-void EventSystem::SetDragThreshold(float pixels) {
-    if (std::isfinite(pixels) && pixels >= 0.0f) State().dragThreshold = pixels;
+bool EventSystem::IsPointerDown(int pointerId) {
+    return State().pointers.count(pointerId) > 0;
 }
 
-void EventSystem::Reset() { State() = PointerState{}; }
+float EventSystem::GetDragThreshold() {
+    return State().dragThreshold;
+}
+
+void EventSystem::SetDragThreshold(float pixels) {
+    if (std::isfinite(pixels) && pixels >= 0.0f)
+        State().dragThreshold = pixels;
+}
+
+void EventSystem::Reset() {
+    State() = PointerState{};
+}
 
 }  // namespace Platform

@@ -71,7 +71,8 @@ bool Execute(GameObject& target, F&& fn) {
     bool handled = false;
     for (auto& ref : target.GetComponents<Component>()) {
         Component* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
         if (auto* handler = dynamic_cast<H*>(c)) {
             fn(*handler);
             handled = true;
@@ -84,7 +85,8 @@ template <class H>
 bool CanHandle(const GameObject& object) {
     for (auto& ref : object.GetComponents<Component>()) {
         Component* c = ref.Get();
-        if (c && c->IsActiveAndEnabled() && dynamic_cast<H*>(c)) return true;
+        if (c && c->IsActiveAndEnabled() && dynamic_cast<H*>(c))
+            return true;
     }
     return false;
 }
@@ -93,7 +95,8 @@ bool CanHandle(const GameObject& object) {
 template <class H>
 GameObject* GetEventHandler(GameObject* start) {
     for (Transform* t = start ? &start->GetTransform() : nullptr; t; t = t->GetParent())
-        if (CanHandle<H>(t->GetGameObject())) return &t->GetGameObject();
+        if (CanHandle<H>(t->GetGameObject()))
+            return &t->GetGameObject();
     return nullptr;
 }
 
@@ -102,7 +105,8 @@ GameObject* GetEventHandler(GameObject* start) {
 template <class H, class F>
 GameObject* ExecuteHierarchy(GameObject* start, F&& fn) {
     GameObject* target = GetEventHandler<H>(start);
-    if (target) Execute<H>(*target, fn);
+    if (target)
+        Execute<H>(*target, fn);
     return target;
 }
 

@@ -13,11 +13,15 @@ namespace {
 bool Finite(const Color& c) {
     return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
 }
-Color Clamped(const Color& c) { return glm::clamp(c, Color(0.0f), Color(1.0f)); }
+Color Clamped(const Color& c) {
+    return glm::clamp(c, Color(0.0f), Color(1.0f));
+}
 
 }  // namespace
 
-void Graphic::Awake() { RectTransform::Require(GetGameObject()); }
+void Graphic::Awake() {
+    RectTransform::Require(GetGameObject());
+}
 
 void Graphic::SetColor(const Color& color) {
     if (!Finite(color)) {
@@ -28,11 +32,13 @@ void Graphic::SetColor(const Color& color) {
 }
 
 void Graphic::CrossFadeColor(const Color& tint) {
-    if (Finite(tint)) m_tint = Clamped(tint);
+    if (Finite(tint))
+        m_tint = Clamped(tint);
 }
 
 void Graphic::CrossFadeAlpha(float alpha) {
-    if (std::isfinite(alpha)) m_tint.a = std::clamp(alpha, 0.0f, 1.0f);
+    if (std::isfinite(alpha))
+        m_tint.a = std::clamp(alpha, 0.0f, 1.0f);
 }
 
 Color Graphic::GetVisibleColor() const {

@@ -9,10 +9,16 @@
 namespace Platform {
 namespace {
 
-bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Letters beyond ASCII count as letters: names and texts in every language.
-bool IsLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0xFFFD); }
+bool IsLetter(char32_t c) {
+    return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0xFFFD);
+}
 
 }  // namespace
 
@@ -39,7 +45,8 @@ void InputField::SetContentType(ContentType type) {
 void InputField::SetTextComponent(Text* text) {
     m_textComponent = Ref<Text>(text);
     // Typed text is shown as typed: a "<b>" from the keyboard is no tag.
-    if (text) text->SetRichText(false);
+    if (text)
+        text->SetRichText(false);
     UpdateLabel();
 }
 
@@ -53,11 +60,13 @@ bool InputField::AcceptsInput() const {
 }
 
 void InputField::ActivateInputField() {
-    if (AcceptsInput()) m_focused = true;
+    if (AcceptsInput())
+        m_focused = true;
 }
 
 void InputField::DeactivateInputField() {
-    if (!m_focused) return;
+    if (!m_focused)
+        return;
     m_focused = false;
     const auto event = onEndEdit;
     event.Invoke(m_text);
@@ -67,27 +76,40 @@ char32_t InputField::Validate(const std::string& text, int index, char32_t c) co
     switch (m_contentType) {
         case ContentType::Standard:
         case ContentType::Autocorrected:
-        case ContentType::Password: return c;
+        case ContentType::Password:
+            return c;
         case ContentType::IntegerNumber:
-            if (IsAsciiDigit(c)) return c;
-            if (c == '-' && index == 0 && text.find('-') == std::string::npos) return c;
+            if (IsAsciiDigit(c))
+                return c;
+            if (c == '-' && index == 0 && text.find('-') == std::string::npos)
+                return c;
             return 0;
         case ContentType::DecimalNumber:
-            if (IsAsciiDigit(c)) return c;
-            if (c == '-' && index == 0 && text.find('-') == std::string::npos) return c;
-            if (c == '.' && text.find('.') == std::string::npos) return c;
+            if (IsAsciiDigit(c))
+                return c;
+            if (c == '-' && index == 0 && text.find('-') == std::string::npos)
+                return c;
+            if (c == '.' && text.find('.') == std::string::npos)
+                return c;
             return 0;
-        case ContentType::Pin: return IsAsciiDigit(c) ? c : 0;
-        case ContentType::Alphanumeric: return (IsAsciiDigit(c) || IsAsciiLetter(c)) ? c : 0;
+        case ContentType::Pin:
+            return IsAsciiDigit(c) ? c : 0;
+        case ContentType::Alphanumeric:
+            return (IsAsciiDigit(c) || IsAsciiLetter(c)) ? c : 0;
         case ContentType::Name:
-            if (IsLetter(c) || c == '\'' || c == '-') return c;
-            if (c == ' ' && !text.empty() && text.back() != ' ') return c;
+            if (IsLetter(c) || c == '\'' || c == '-')
+                return c;
+            if (c == ' ' && !text.empty() && text.back() != ' ')
+                return c;
             return 0;
         case ContentType::EmailAddress: {
-            if (IsAsciiDigit(c) || IsAsciiLetter(c)) return c;
+            if (IsAsciiDigit(c) || IsAsciiLetter(c))
+                return c;
             static constexpr std::string_view kAllowed = "!#$%&'*+-/=?^_`{|}~.";
-            if (c < 0x80 && kAllowed.find(static_cast<char>(c)) != std::string_view::npos) return c;
-            if (c == '@' && text.find('@') == std::string::npos) return c;
+            if (c < 0x80 && kAllowed.find(static_cast<char>(c)) != std::string_view::npos)
+                return c;
+            if (c == '@' && text.find('@') == std::string::npos)
+                return c;
             return 0;
         }
     }
@@ -95,25 +117,31 @@ char32_t InputField::Validate(const std::string& text, int index, char32_t c) co
 }
 
 bool InputField::Type(std::string_view utf8) {
-    if (!AcceptsInput()) return false;
+    if (!AcceptsInput())
+        return false;
     m_focused = true;
     std::vector<char32_t> chars = Utf8::Decode(m_text);
     bool changed = false;
     std::string_view rest = utf8;
     while (!rest.empty()) {
         char32_t c = Utf8::PopFront(rest);
-        if (c == '\r') continue;
+        if (c == '\r')
+            continue;
         if (c == '\n' && m_lineType != LineType::MultiLineNewline) {
-            if (changed) Notify();
+            if (changed)
+                Notify();
             Submit();
             return true;
         }
-        if (m_characterLimit > 0 && static_cast<int>(chars.size()) >= m_characterLimit) break;
+        if (m_characterLimit > 0 && static_cast<int>(chars.size()) >= m_characterLimit)
+            break;
         const std::string current = Utf8::Encode(chars);
         const int index = static_cast<int>(chars.size());
         c = Validate(current, index, c);
-        if (c != 0 && onValidateInput) c = onValidateInput(current, index, c);
-        if (c == 0) continue;
+        if (c != 0 && onValidateInput)
+            c = onValidateInput(current, index, c);
+        if (c == 0)
+            continue;
         chars.push_back(c);
         m_text = Utf8::Encode(chars);
         changed = true;
@@ -126,9 +154,11 @@ bool InputField::Type(std::string_view utf8) {
 }
 
 bool InputField::Backspace() {
-    if (!AcceptsInput()) return false;
+    if (!AcceptsInput())
+        return false;
     std::vector<char32_t> chars = Utf8::Decode(m_text);
-    if (chars.empty()) return true;
+    if (chars.empty())
+        return true;
     chars.pop_back();
     m_text = Utf8::Encode(chars);
     UpdateLabel();
@@ -137,7 +167,8 @@ bool InputField::Backspace() {
 }
 
 bool InputField::Submit() {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+    if (!IsActiveAndEnabled() || !IsInteractable())
+        return false;
     m_focused = false;
     const std::string text = m_text;
     const auto submit = onSubmit;
@@ -162,7 +193,8 @@ void InputField::Set(std::string_view text, bool notify) {
     }
     m_text = std::move(next);
     UpdateLabel();
-    if (notify) Notify();
+    if (notify)
+        Notify();
 }
 
 void InputField::Notify() {
@@ -177,11 +209,14 @@ std::string InputField::GetDisplayedText() const {
 }
 
 void InputField::UpdateLabel() {
-    if (Text* label = m_textComponent.Get()) label->SetText(GetDisplayedText());
+    if (Text* label = m_textComponent.Get())
+        label->SetText(GetDisplayedText());
     if (Graphic* placeholder = m_placeholder.Get())
         placeholder->GetGameObject().SetActive(m_text.empty());
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 }  // namespace Platform

@@ -38,7 +38,8 @@ public:
 
     // Gets the text so far, the index the character goes to and the character;
     // returns the character to insert, or 0 to drop it.
-    using ValidateInput = std::function<char32_t(const std::string& text, int charIndex, char32_t added)>;
+    using ValidateInput =
+        std::function<char32_t(const std::string& text, int charIndex, char32_t added)>;
 
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;

@@ -17,8 +17,10 @@ std::vector<I*> Live(const GameObject& object) {
     std::vector<I*> out;
     for (auto& ref : object.GetComponents<Component>()) {
         Component* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (auto* cast = dynamic_cast<I*>(c)) out.push_back(cast);
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* cast = dynamic_cast<I*>(c))
+            out.push_back(cast);
     }
     return out;
 }
@@ -29,7 +31,8 @@ float Property(const RectTransform& rect, float defaultValue,
     int best = INT_MIN;
     for (ILayoutElement* e : Live<ILayoutElement>(rect.GetGameObject())) {
         const float value = read(*e);
-        if (!(value >= 0.0f)) continue;  // also skips NaN
+        if (!(value >= 0.0f))
+            continue;  // also skips NaN
         const int priority = e->GetLayoutPriority();
         if (priority > best) {
             result = value;
@@ -48,7 +51,8 @@ std::vector<Ref<GameObject>> Subtree(GameObject& root) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        if (o->IsPendingDestroy() || !o->ActiveInHierarchy()) continue;
+        if (o->IsPendingDestroy() || !o->ActiveInHierarchy())
+            continue;
         out.emplace_back(*o);
         const auto& children = o->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -63,7 +67,8 @@ void Controllers(GameObject& object, bool horizontal) {
     for (int pass = 0; pass < 2; ++pass) {
         for (ILayoutController* c : controllers) {
             const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
-            if (self != (pass == 0)) continue;
+            if (self != (pass == 0))
+                continue;
             if (horizontal)
                 c->SetLayoutHorizontal();
             else
@@ -96,12 +101,14 @@ float GetPreferredSize(const RectTransform& rect, Axis axis) {
 float GetFlexibleSize(const RectTransform& rect, Axis axis) {
     return axis == Axis::Horizontal
                ? Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); })
-               : Property(rect, 0.0f, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); });
+               : Property(rect, 0.0f,
+                          [](const ILayoutElement& e) { return e.GetFlexibleHeight(); });
 }
 
 bool IsIgnored(const GameObject& object) {
     for (ILayoutIgnorer* i : Live<ILayoutIgnorer>(object))
-        if (i->IgnoreLayout()) return true;
+        if (i->IgnoreLayout())
+            return true;
     return false;
 }
 
@@ -114,7 +121,8 @@ void ForceRebuildLayoutImmediate(GameObject& root) {
     auto input = [&](bool horizontal) {
         for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
             GameObject* o = it->Get();
-            if (!o) continue;
+            if (!o)
+                continue;
             for (ILayoutElement* e : Live<ILayoutElement>(*o)) {
                 if (horizontal)
                     e->CalculateLayoutInputHorizontal();
@@ -125,7 +133,8 @@ void ForceRebuildLayoutImmediate(GameObject& root) {
     };
     auto layout = [&](bool horizontal) {
         for (auto& ref : objects)
-            if (GameObject* o = ref.Get()) Controllers(*o, horizontal);
+            if (GameObject* o = ref.Get())
+                Controllers(*o, horizontal);
     };
     input(true);
     layout(true);
@@ -134,7 +143,8 @@ void ForceRebuildLayoutImmediate(GameObject& root) {
     // Parents resized: children keep their anchored positions in the new rectangles.
     for (auto& ref : objects) {
         if (GameObject* o = ref.Get())
-            if (auto rect = o->GetComponent<RectTransform>()) rect->Refresh();
+            if (auto rect = o->GetComponent<RectTransform>())
+                rect->Refresh();
     }
 }
 

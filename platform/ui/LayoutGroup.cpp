@@ -11,12 +11,18 @@ namespace {
 
 // Server-filled lists can be long; a bad cell size must not turn into a
 // division by zero or a count that overflows.
-float Positive(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
-float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+float Positive(float value) {
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
+float Finite(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
 
 }  // namespace
 
-void LayoutGroup::Awake() { RectTransform::Require(GetGameObject()); }
+void LayoutGroup::Awake() {
+    RectTransform::Require(GetGameObject());
+}
 
 RectTransform* LayoutGroup::GetRectTransform() const {
     return GetGameObject().GetComponent<RectTransform>().Get();
@@ -26,9 +32,11 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     m_rectChildren.clear();
     for (Transform* child : GetTransform().Children()) {
         GameObject& object = child->GetGameObject();
-        if (object.IsPendingDestroy() || !object.ActiveInHierarchy()) continue;
+        if (object.IsPendingDestroy() || !object.ActiveInHierarchy())
+            continue;
         auto rect = object.GetComponent<RectTransform>();
-        if (!rect || LayoutUtility::IsIgnored(object)) continue;
+        if (!rect || LayoutUtility::IsIgnored(object))
+            continue;
         m_rectChildren.push_back(rect.Get());
     }
 }
@@ -51,12 +59,13 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) c
     RectTransform* rect = GetRectTransform();
     const float available = rect ? rect->GetRect().Size()[axis] : 0.0f;
     const float surplus = available - required;
-    return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? padding.left : padding.top) +
+           surplus * GetAlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
-                                        pos, size);
+    child.SetInsetAndSizeFromParentEdge(
+        axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
@@ -65,9 +74,9 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
 
 // ---------------------------------------------------------------------------
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis, bool controlSize,
-                                                    bool forceExpand, float& min, float& preferred,
-                                                    float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis,
+                                                    bool controlSize, bool forceExpand, float& min,
+                                                    float& preferred, float& flexible) const {
     const Axis a = axis == 0 ? Axis::Horizontal : Axis::Vertical;
     if (!controlSize) {
         min = child.GetSizeDelta()[axis];
@@ -78,11 +87,13 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int ax
         preferred = LayoutUtility::GetPreferredSize(child, a);
         flexible = LayoutUtility::GetFlexibleSize(child, a);
     }
-    if (forceExpand) flexible = std::max(flexible, 1.0f);
+    if (forceExpand)
+        flexible = std::max(flexible, 1.0f);
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
     const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
     const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     const float gap = Finite(spacing);
@@ -113,17 +124,20 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
     RectTransform* self = GetRectTransform();
-    if (!self) return;
+    if (!self)
+        return;
     const float size = self->GetRect().Size()[axis];
     const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
     const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     const float alignment = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical != (axis == 1);
     const float gap = Finite(spacing);
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
 
     std::vector<RectTransform*> children = m_rectChildren;
-    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    if (reverseArrangement)
+        std::reverse(children.begin(), children.end());
 
     if (alongOtherAxis) {
         const float innerSize = size - combinedPadding;
@@ -154,9 +168,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0.0f;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis)) {
-        minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) /
-                                    (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
-                                0.0f, 1.0f);
+        minMaxLerp = std::clamp(
+            (size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
+            0.0f, 1.0f);
     }
     for (RectTransform* child : children) {
         float min = 0, preferred = 0, flexible = 0;
@@ -177,17 +191,29 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, false);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
+void HorizontalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
+void VerticalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, true);
+}
+void VerticalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, true);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -200,8 +226,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = fixed;
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns =
-            static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(fixed) - 0.001f));
+        minColumns = preferredColumns = static_cast<int>(
+            std::ceil(static_cast<float>(count) / static_cast<float>(fixed) - 0.001f));
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
@@ -210,7 +236,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     const float gap = Finite(spacing.x);
     const float pad = static_cast<float>(padding.Horizontal());
     SetLayoutInputForAxis(pad + (cell + gap) * static_cast<float>(minColumns) - gap,
-                          pad + (cell + gap) * static_cast<float>(preferredColumns) - gap, -1.0f, 0);
+                          pad + (cell + gap) * static_cast<float>(preferredColumns) - gap, -1.0f,
+                          0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -218,7 +245,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     const int fixed = std::max(1, constraintCount);
     int minRows = 0;
     if (constraint == Constraint::FixedColumnCount) {
-        minRows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(fixed) - 0.001f));
+        minRows = static_cast<int>(
+            std::ceil(static_cast<float>(count) / static_cast<float>(fixed) - 0.001f));
     } else if (constraint == Constraint::FixedRowCount) {
         minRows = fixed;
     } else {
@@ -227,11 +255,13 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         const float step = Positive(cellSize.x) + Finite(spacing.x);
         int columns = 1;
         if (step > 0.0f) {
-            const float fit = std::floor((width - static_cast<float>(padding.Horizontal()) +
-                                          Finite(spacing.x) + 0.001f) / step);
+            const float fit = std::floor(
+                (width - static_cast<float>(padding.Horizontal()) + Finite(spacing.x) + 0.001f) /
+                step);
             columns = std::max(1, static_cast<int>(std::clamp(fit, 1.0f, 1.0e6f)));
         }
-        minRows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(columns)));
+        minRows =
+            static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(columns)));
     }
     const float gap = Finite(spacing.y);
     const float minSpace = static_cast<float>(padding.Vertical()) +
@@ -239,8 +269,12 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     SetLayoutInputForAxis(minSpace, minSpace, -1.0f, 1);
 }
 
-void GridLayoutGroup::SetLayoutHorizontal() { SetCellsAlongAxis(0); }
-void GridLayoutGroup::SetLayoutVertical() { SetCellsAlongAxis(1); }
+void GridLayoutGroup::SetLayoutHorizontal() {
+    SetCellsAlongAxis(0);
+}
+void GridLayoutGroup::SetLayoutVertical() {
+    SetCellsAlongAxis(1);
+}
 
 void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     const glm::vec2 cell{Positive(cellSize.x), Positive(cellSize.y)};
@@ -255,26 +289,32 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         return;
     }
     RectTransform* self = GetRectTransform();
-    if (!self || count == 0) return;
+    if (!self || count == 0)
+        return;
     const glm::vec2 size = self->GetRect().Size();
     const long fixed = std::max(1, constraintCount);
     // Counts are kept within the child count: a zero cell must not claim
     // "infinitely many" cells per row.
     auto fitCount = [&](float available, float step) -> long {
-        if (step <= 0.0f) return count;
+        if (step <= 0.0f)
+            return count;
         const float fit = std::floor((available + 0.001f) / step);
-        return std::clamp(static_cast<long>(std::clamp(fit, 1.0f, 1.0e9f)), 1L, std::max(1L, count));
+        return std::clamp(static_cast<long>(std::clamp(fit, 1.0f, 1.0e9f)), 1L,
+                          std::max(1L, count));
     };
     long cellsX = 1;
     long cellsY = 1;
     if (constraint == Constraint::FixedColumnCount) {
         cellsX = fixed;
-        if (count > cellsX) cellsY = count / cellsX + (count % cellsX > 0 ? 1 : 0);
+        if (count > cellsX)
+            cellsY = count / cellsX + (count % cellsX > 0 ? 1 : 0);
     } else if (constraint == Constraint::FixedRowCount) {
         cellsY = fixed;
-        if (count > cellsY) cellsX = count / cellsY + (count % cellsY > 0 ? 1 : 0);
+        if (count > cellsY)
+            cellsX = count / cellsY + (count % cellsY > 0 ? 1 : 0);
     } else {
-        cellsX = fitCount(size.x - static_cast<float>(padding.Horizontal()) + gap.x, cell.x + gap.x);
+        cellsX =
+            fitCount(size.x - static_cast<float>(padding.Horizontal()) + gap.x, cell.x + gap.x);
         cellsY = fitCount(size.y - static_cast<float>(padding.Vertical()) + gap.y, cell.y + gap.y);
     }
     const int cornerX = static_cast<int>(startCorner) % 2;
@@ -305,8 +345,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
             x = i / perMainAxis;
             y = i % perMainAxis;
         }
-        if (cornerX == 1) x = actualX - 1 - x;
-        if (cornerY == 1) y = actualY - 1 - y;
+        if (cornerX == 1)
+            x = actualX - 1 - x;
+        if (cornerY == 1)
+            y = actualY - 1 - y;
         RectTransform& child = *m_rectChildren[static_cast<size_t>(i)];
         SetChildAlongAxis(child, 0, start.x + (cell.x + gap.x) * static_cast<float>(x), cell.x);
         SetChildAlongAxis(child, 1, start.y + (cell.y + gap.y) * static_cast<float>(y), cell.y);

@@ -29,10 +29,13 @@ void Prefabs::Register(std::string key, Builder builder) {
 }
 
 void Prefabs::Unregister(std::string_view key) {
-    if (auto it = Registry().find(key); it != Registry().end()) Registry().erase(it);
+    if (auto it = Registry().find(key); it != Registry().end())
+        Registry().erase(it);
 }
 
-bool Prefabs::Has(std::string_view key) { return Registry().find(key) != Registry().end(); }
+bool Prefabs::Has(std::string_view key) {
+    return Registry().find(key) != Registry().end();
+}
 
 std::vector<std::string> Prefabs::Keys() {
     std::vector<std::string> keys;
@@ -40,9 +43,12 @@ std::vector<std::string> Prefabs::Keys() {
     return keys;
 }
 
-void Prefabs::Clear() { Registry().clear(); }
+void Prefabs::Clear() {
+    Registry().clear();
+}
 
-Ref<GameObject> Prefabs::Instantiate(std::string_view key, Transform* parent, bool worldPositionStays) {
+Ref<GameObject> Prefabs::Instantiate(std::string_view key, Transform* parent,
+                                     bool worldPositionStays) {
     auto it = Registry().find(key);
     if (it == Registry().end()) {
         Log::Error("Prefabs", "no template \"" + std::string(key) + "\"");
@@ -54,7 +60,8 @@ Ref<GameObject> Prefabs::Instantiate(std::string_view key, Transform* parent, bo
     // Built in place, so the builder's rectangles are laid out in the parent's.
     const bool inPlace = parent && !worldPositionStays;
     Ref<GameObject> root = GameObject::Create(RootName(key), inPlace ? parent : nullptr);
-    if (!root) return {};
+    if (!root)
+        return {};
     try {
         builder(*root);
     } catch (const std::exception& e) {
@@ -67,7 +74,8 @@ Ref<GameObject> Prefabs::Instantiate(std::string_view key, Transform* parent, bo
         return {};
     }
     if (parent && !inPlace) {
-        if (!root->IsAlive() || root->IsPendingDestroy()) return {};
+        if (!root->IsAlive() || root->IsPendingDestroy())
+            return {};
         root->GetTransform().SetParent(parent, worldPositionStays);
         if (root->GetTransform().GetParent() != parent) {
             Destroy(root);

@@ -15,15 +15,19 @@ namespace {
 constexpr float kMaxExtent = 1.0e7f;
 
 float Sane(float value) {
-    if (!std::isfinite(value)) return 0.0f;
+    if (!std::isfinite(value))
+        return 0.0f;
     return std::clamp(value, -kMaxExtent, kMaxExtent);
 }
-glm::vec2 Sane(glm::vec2 value) { return {Sane(value.x), Sane(value.y)}; }
+glm::vec2 Sane(glm::vec2 value) {
+    return {Sane(value.x), Sane(value.y)};
+}
 
 }  // namespace
 
 RectTransform* RectTransform::Require(GameObject& object) {
-    if (auto existing = object.GetComponent<RectTransform>()) return existing.Get();
+    if (auto existing = object.GetComponent<RectTransform>())
+        return existing.Get();
     return object.AddComponent<RectTransform>().Get();
 }
 
@@ -37,35 +41,42 @@ void RectTransform::Awake() {
 }
 
 RectTransform* RectTransform::GetParentRect() const {
-    if (!IsAlive()) return nullptr;
+    if (!IsAlive())
+        return nullptr;
     Transform* parent = GetTransform().GetParent();
-    if (!parent) return nullptr;
+    if (!parent)
+        return nullptr;
     return parent->GetGameObject().GetComponent<RectTransform>().Get();
 }
 
 Rect RectTransform::GetRect() const {
     glm::vec2 parentSize{0.0f};
-    if (RectTransform* parent = GetParentRect()) parentSize = parent->GetRect().Size();
+    if (RectTransform* parent = GetParentRect())
+        parentSize = parent->GetRect().Size();
     const glm::vec2 size = parentSize * (m_anchorMax - m_anchorMin) + m_sizeDelta;
     return Rect{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
     Rect parentRect;
-    if (RectTransform* parent = GetParentRect()) parentRect = parent->GetRect();
+    if (RectTransform* parent = GetParentRect())
+        parentRect = parent->GetRect();
     const glm::vec2 min = parentRect.Min() + parentRect.Size() * m_anchorMin;
     const glm::vec2 max = parentRect.Min() + parentRect.Size() * m_anchorMax;
     return min + (max - min) * m_pivot;
 }
 
 void RectTransform::TakeOverMovedPosition() {
-    if (!m_written || !IsAlive()) return;
+    if (!m_written || !IsAlive())
+        return;
     const glm::vec2 local = glm::vec2(GetTransform().GetLocalPosition());
-    if (local != m_writtenLocal) m_anchoredPosition = Sane(local - AnchorReference());
+    if (local != m_writtenLocal)
+        m_anchoredPosition = Sane(local - AnchorReference());
 }
 
 void RectTransform::Apply() {
-    if (!IsAlive()) return;
+    if (!IsAlive())
+        return;
     Transform& t = GetTransform();
     glm::vec3 local = t.GetLocalPosition();
     const glm::vec2 xy = AnchorReference() + m_anchoredPosition;
@@ -136,7 +147,8 @@ void RectTransform::Stretch() {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     glm::vec2 parentSize{0.0f};
-    if (RectTransform* parent = GetParentRect()) parentSize = parent->GetRect().Size();
+    if (RectTransform* parent = GetParentRect())
+        parentSize = parent->GetRect().Size();
     glm::vec2 delta = m_sizeDelta;
     delta[i] = Sane(size) - parentSize[i] * (m_anchorMax[i] - m_anchorMin[i]);
     SetSizeDelta(delta);
@@ -159,8 +171,9 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {
     Refresh();
     const Rect r = GetRect();
     const Transform& t = GetTransform();
-    return {t.TransformPoint({r.XMin(), r.YMin(), 0.0f}), t.TransformPoint({r.XMin(), r.YMax(), 0.0f}),
-            t.TransformPoint({r.XMax(), r.YMax(), 0.0f}), t.TransformPoint({r.XMax(), r.YMin(), 0.0f})};
+    return {
+        t.TransformPoint({r.XMin(), r.YMin(), 0.0f}), t.TransformPoint({r.XMin(), r.YMax(), 0.0f}),
+        t.TransformPoint({r.XMax(), r.YMax(), 0.0f}), t.TransformPoint({r.XMax(), r.YMin(), 0.0f})};
 }
 
 Rect RectTransform::GetScreenRect() {

@@ -13,16 +13,21 @@ namespace Platform {
 namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
-    if (!(viewSize > 0.0f)) return 0.0f;
+    if (!(viewSize > 0.0f))
+        return 0.0f;
     const float sign = overStretching < 0.0f ? -1.0f : 1.0f;
     return (1.0f - 1.0f / (std::abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
 }
 
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
 
-void ScrollRect::Awake() { RectTransform::Require(GetGameObject()); }
+void ScrollRect::Awake() {
+    RectTransform::Require(GetGameObject());
+}
 
 void ScrollRect::OnDisable() {
     m_dragging = false;
@@ -35,7 +40,8 @@ void ScrollRect::SetContent(RectTransform* content) {
 }
 
 RectTransform* ScrollRect::GetViewport() const {
-    if (RectTransform* v = m_viewport.Get()) return v;
+    if (RectTransform* v = m_viewport.Get())
+        return v;
     return GetComponent<RectTransform>().Get();
 }
 
@@ -45,19 +51,23 @@ void ScrollRect::SetViewport(RectTransform* viewport) {
 }
 
 void ScrollRect::SetElasticity(float value) {
-    if (std::isfinite(value) && value >= 0.0f) m_elasticity = value;
+    if (std::isfinite(value) && value >= 0.0f)
+        m_elasticity = value;
 }
 
 void ScrollRect::SetDecelerationRate(float value) {
-    if (std::isfinite(value)) m_decelerationRate = std::clamp(value, 0.0f, 1.0f);
+    if (std::isfinite(value))
+        m_decelerationRate = std::clamp(value, 0.0f, 1.0f);
 }
 
 void ScrollRect::SetScrollSensitivity(float value) {
-    if (std::isfinite(value)) m_scrollSensitivity = value;
+    if (std::isfinite(value))
+        m_scrollSensitivity = value;
 }
 
 void ScrollRect::SetVelocity(glm::vec2 velocity) {
-    if (Finite(velocity)) m_velocity = velocity;
+    if (Finite(velocity))
+        m_velocity = velocity;
 }
 
 void ScrollRect::UpdateBounds() {
@@ -65,10 +75,12 @@ void ScrollRect::UpdateBounds() {
     RectTransform* content = m_content.Get();
     m_viewBounds = {};
     m_contentBounds = {};
-    if (!view) return;
+    if (!view)
+        return;
     const Rect viewRect = view->GetRect();
     m_viewBounds = {viewRect.Min(), viewRect.Max()};
-    if (!content) return;
+    if (!content)
+        return;
     // The content's corners in the viewport's space.
     const auto corners = content->GetWorldCorners();
     glm::vec2 min{std::numeric_limits<float>::max()};
@@ -95,12 +107,14 @@ void ScrollRect::UpdateBounds() {
 
 glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
     glm::vec2 offset{0.0f};
-    if (m_movementType == MovementType::Unrestricted) return offset;
+    if (m_movementType == MovementType::Unrestricted)
+        return offset;
     glm::vec2 min = m_contentBounds.min;
     glm::vec2 max = m_contentBounds.max;
     const bool enabled[2] = {m_horizontal, m_vertical};
     for (int axis = 0; axis < 2; ++axis) {
-        if (!enabled[axis]) continue;
+        if (!enabled[axis])
+            continue;
         min[axis] += delta[axis];
         max[axis] += delta[axis];
         const float maxOffset = m_viewBounds.max[axis] - max[axis];
@@ -115,10 +129,13 @@ glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
 
 void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
     RectTransform* content = m_content.Get();
-    if (!content || !Finite(position)) return;
+    if (!content || !Finite(position))
+        return;
     const glm::vec2 current = content->GetAnchoredPosition();
-    if (!m_horizontal) position.x = current.x;
-    if (!m_vertical) position.y = current.y;
+    if (!m_horizontal)
+        position.x = current.x;
+    if (!m_vertical)
+        position.y = current.y;
     if (position != current) {
         content->SetAnchoredPosition(position);
         UpdateBounds();
@@ -127,27 +144,34 @@ void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
 
 bool ScrollRect::LocalCursor(glm::vec2 screen, glm::vec2& local) const {
     RectTransform* view = GetViewport();
-    if (!view) return false;
+    if (!view)
+        return false;
     local = glm::vec2(view->GetTransform().InverseTransformPoint({screen.x, screen.y, 0.0f}));
     return Finite(local);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = {0.0f, 0.0f}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    m_velocity = {0.0f, 0.0f};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-    if (!IsActiveAndEnabled() || !m_content) return;
+    if (!IsActiveAndEnabled() || !m_content)
+        return;
     UpdateBounds();
     // From where the finger went down: the list stays under it, the drag
     // threshold included.
-    if (!LocalCursor(eventData.pressPosition, m_pointerStartLocal)) return;
+    if (!LocalCursor(eventData.pressPosition, m_pointerStartLocal))
+        return;
     m_contentStartPosition = m_content->GetAnchoredPosition();
     m_dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
-    if (!m_dragging || !IsActiveAndEnabled() || !m_content) return;
+    if (!m_dragging || !IsActiveAndEnabled() || !m_content)
+        return;
     glm::vec2 local;
-    if (!LocalCursor(eventData.position, local)) return;
+    if (!LocalCursor(eventData.position, local))
+        return;
     UpdateBounds();
     glm::vec2 position = m_contentStartPosition + (local - m_pointerStartLocal);
     const glm::vec2 offset = CalculateOffset(position - m_content->GetAnchoredPosition());
@@ -161,19 +185,24 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
-    if (!IsActiveAndEnabled() || !m_content) return;
+    if (!IsActiveAndEnabled() || !m_content)
+        return;
     UpdateBounds();
     glm::vec2 delta = eventData.scrollDelta;
     // A wheel scrolls along the only axis a one-axis list has.
     if (m_vertical && !m_horizontal) {
-        if (std::abs(delta.x) > std::abs(delta.y)) delta.y = delta.x;
+        if (std::abs(delta.x) > std::abs(delta.y))
+            delta.y = delta.x;
         delta.x = 0.0f;
     }
     if (m_horizontal && !m_vertical) {
-        if (std::abs(delta.y) > std::abs(delta.x)) delta.x = delta.y;
+        if (std::abs(delta.y) > std::abs(delta.x))
+            delta.x = delta.y;
         delta.y = 0.0f;
     }
     glm::vec2 position = m_content->GetAnchoredPosition() + delta * m_scrollSensitivity;
@@ -184,7 +213,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 
 void ScrollRect::LateUpdate() {
     RectTransform* content = m_content.Get();
-    if (!content) return;
+    if (!content)
+        return;
     UpdateBounds();
     const float dt = Time::UnscaledDeltaTime();
     const glm::vec2 offset = CalculateOffset({0.0f, 0.0f});
@@ -195,21 +225,25 @@ void ScrollRect::LateUpdate() {
                 float speed = m_velocity[axis];
                 position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed,
                                             m_elasticity, dt);
-                if (std::abs(speed) < 1.0f) speed = 0.0f;
+                if (std::abs(speed) < 1.0f)
+                    speed = 0.0f;
                 m_velocity[axis] = speed;
             } else if (m_inertia) {
                 m_velocity[axis] *= std::pow(m_decelerationRate, dt);
-                if (std::abs(m_velocity[axis]) < 1.0f) m_velocity[axis] = 0.0f;
+                if (std::abs(m_velocity[axis]) < 1.0f)
+                    m_velocity[axis] = 0.0f;
                 position[axis] += m_velocity[axis] * dt;
             } else {
                 m_velocity[axis] = 0.0f;
             }
         }
         if (m_movementType == MovementType::Clamped) {
-            const glm::vec2 clampOffset = CalculateOffset(position - content->GetAnchoredPosition());
+            const glm::vec2 clampOffset =
+                CalculateOffset(position - content->GetAnchoredPosition());
             position += clampOffset;
             for (int axis = 0; axis < 2; ++axis)
-                if (clampOffset[axis] != 0.0f) m_velocity[axis] = 0.0f;
+                if (clampOffset[axis] != 0.0f)
+                    m_velocity[axis] = 0.0f;
         }
         SetContentAnchoredPosition(position);
     }
@@ -223,7 +257,8 @@ void ScrollRect::LateUpdate() {
 
 void ScrollRect::NotifyIfChanged() {
     RectTransform* content = m_content.Get();
-    if (!content) return;
+    if (!content)
+        return;
     const glm::vec2 position = content->GetAnchoredPosition();
     const bool changed = !m_hasPrev || position != m_prevPosition ||
                          m_viewBounds.min != m_prevViewBounds.min ||
@@ -250,10 +285,16 @@ float ScrollRect::NormalizedOnAxis(int axis) {
     return (m_viewBounds.min[axis] - m_contentBounds.min[axis]) / (content - view);
 }
 
-float ScrollRect::GetHorizontalNormalizedPosition() { return NormalizedOnAxis(0); }
-float ScrollRect::GetVerticalNormalizedPosition() { return NormalizedOnAxis(1); }
+float ScrollRect::GetHorizontalNormalizedPosition() {
+    return NormalizedOnAxis(0);
+}
+float ScrollRect::GetVerticalNormalizedPosition() {
+    return NormalizedOnAxis(1);
+}
 
-glm::vec2 ScrollRect::GetNormalizedPosition() { return {NormalizedOnAxis(0), NormalizedOnAxis(1)}; }
+glm::vec2 ScrollRect::GetNormalizedPosition() {
+    return {NormalizedOnAxis(0), NormalizedOnAxis(1)};
+}
 
 void ScrollRect::SetNormalizedPosition(glm::vec2 value) {
     SetNormalizedPositionOnAxis(value.x, 0);
@@ -262,7 +303,8 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 value) {
 
 void ScrollRect::SetNormalizedPositionOnAxis(float value, int axis) {
     RectTransform* content = m_content.Get();
-    if (!content || !std::isfinite(value)) return;
+    if (!content || !std::isfinite(value))
+        return;
     UpdateBounds();
     const float hidden = m_contentBounds.Size()[axis] - m_viewBounds.Size()[axis];
     const float wantedMin = m_viewBounds.min[axis] - value * hidden;

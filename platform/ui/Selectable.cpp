@@ -8,11 +8,14 @@ namespace Platform {
 
 void Selectable::Awake() {
     RectTransform::Require(GetGameObject());
-    if (!m_targetGraphic) m_targetGraphic = GetComponent<Graphic>();
+    if (!m_targetGraphic)
+        m_targetGraphic = GetComponent<Graphic>();
     UpdateVisualState();
 }
 
-void Selectable::OnEnable() { UpdateVisualState(); }
+void Selectable::OnEnable() {
+    UpdateVisualState();
+}
 
 void Selectable::OnDisable() {
     m_pointerDown = false;
@@ -20,12 +23,16 @@ void Selectable::OnDisable() {
     UpdateVisualState();
 }
 
-void Selectable::LateUpdate() { UpdateVisualState(); }
+void Selectable::LateUpdate() {
+    UpdateVisualState();
+}
 
 void Selectable::SetInteractable(bool value) {
-    if (m_interactable == value) return;
+    if (m_interactable == value)
+        return;
     m_interactable = value;
-    if (!value) m_pointerDown = false;
+    if (!value)
+        m_pointerDown = false;
     UpdateVisualState();
 }
 
@@ -38,12 +45,16 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
     UpdateVisualState();
 }
 
-Image* Selectable::GetImage() const { return dynamic_cast<Image*>(m_targetGraphic.Get()); }
+Image* Selectable::GetImage() const {
+    return dynamic_cast<Image*>(m_targetGraphic.Get());
+}
 
 void Selectable::SetTransition(Transition transition) {
     // Leave no tint or sprite of the old transition behind.
-    if (Graphic* g = m_targetGraphic.Get()) g->CrossFadeColor(Colors::White);
-    if (Image* image = GetImage()) image->SetOverrideSprite({});
+    if (Graphic* g = m_targetGraphic.Get())
+        g->CrossFadeColor(Colors::White);
+    if (Image* image = GetImage())
+        image->SetOverrideSprite({});
     m_transition = transition;
     UpdateVisualState();
 }
@@ -59,41 +70,67 @@ void Selectable::SetSpriteState(const SpriteState& state) {
 }
 
 Selectable::SelectionState Selectable::GetCurrentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
-    if (m_pointerDown) return SelectionState::Pressed;
-    if (m_pointerInside) return SelectionState::Highlighted;
+    if (!IsInteractable())
+        return SelectionState::Disabled;
+    if (m_pointerDown)
+        return SelectionState::Pressed;
+    if (m_pointerInside)
+        return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
 void Selectable::UpdateVisualState() {
-    if (!IsAlive()) return;
+    if (!IsAlive())
+        return;
     const SelectionState state = GetCurrentSelectionState();
     switch (m_transition) {
-        case Transition::None: break;
+        case Transition::None:
+            break;
         case Transition::ColorTint: {
             Graphic* g = m_targetGraphic.Get();
-            if (!g) break;
+            if (!g)
+                break;
             Color tint = m_colors.normalColor;
             switch (state) {
-                case SelectionState::Normal: tint = m_colors.normalColor; break;
-                case SelectionState::Highlighted: tint = m_colors.highlightedColor; break;
-                case SelectionState::Pressed: tint = m_colors.pressedColor; break;
-                case SelectionState::Selected: tint = m_colors.selectedColor; break;
-                case SelectionState::Disabled: tint = m_colors.disabledColor; break;
+                case SelectionState::Normal:
+                    tint = m_colors.normalColor;
+                    break;
+                case SelectionState::Highlighted:
+                    tint = m_colors.highlightedColor;
+                    break;
+                case SelectionState::Pressed:
+                    tint = m_colors.pressedColor;
+                    break;
+                case SelectionState::Selected:
+                    tint = m_colors.selectedColor;
+                    break;
+                case SelectionState::Disabled:
+                    tint = m_colors.disabledColor;
+                    break;
             }
             g->CrossFadeColor(tint * m_colors.colorMultiplier);
             break;
         }
         case Transition::SpriteSwap: {
             Image* image = GetImage();
-            if (!image) break;
+            if (!image)
+                break;
             std::string sprite;
             switch (state) {
-                case SelectionState::Normal: break;
-                case SelectionState::Highlighted: sprite = m_spriteState.highlightedSprite; break;
-                case SelectionState::Pressed: sprite = m_spriteState.pressedSprite; break;
-                case SelectionState::Selected: sprite = m_spriteState.selectedSprite; break;
-                case SelectionState::Disabled: sprite = m_spriteState.disabledSprite; break;
+                case SelectionState::Normal:
+                    break;
+                case SelectionState::Highlighted:
+                    sprite = m_spriteState.highlightedSprite;
+                    break;
+                case SelectionState::Pressed:
+                    sprite = m_spriteState.pressedSprite;
+                    break;
+                case SelectionState::Selected:
+                    sprite = m_spriteState.selectedSprite;
+                    break;
+                case SelectionState::Disabled:
+                    sprite = m_spriteState.disabledSprite;
+                    break;
             }
             image->SetOverrideSprite(std::move(sprite));
             break;
@@ -102,7 +139,8 @@ void Selectable::UpdateVisualState() {
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     m_pointerDown = true;
     UpdateVisualState();
 }

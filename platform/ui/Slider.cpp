@@ -9,14 +9,16 @@
 namespace Platform {
 
 void Slider::SetMinValue(float value) {
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value))
+        return;
     m_minValue = value;
     Set(m_value, true);
     UpdateVisuals();
 }
 
 void Slider::SetMaxValue(float value) {
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value))
+        return;
     m_maxValue = value;
     Set(m_value, true);
     UpdateVisuals();
@@ -36,7 +38,8 @@ float Slider::ClampValue(float value) const {
     const float lo = std::min(m_minValue, m_maxValue);
     const float hi = std::max(m_minValue, m_maxValue);
     float v = std::clamp(value, lo, hi);
-    if (m_wholeNumbers) v = std::round(v);
+    if (m_wholeNumbers)
+        v = std::round(v);
     return v;
 }
 
@@ -46,7 +49,8 @@ void Slider::Set(float value, bool notify) {
         return;
     }
     const float v = ClampValue(value);
-    if (v == m_value) return;
+    if (v == m_value)
+        return;
     m_value = v;
     UpdateVisuals();
     if (notify) {
@@ -56,12 +60,14 @@ void Slider::Set(float value, bool notify) {
 }
 
 float Slider::GetNormalizedValue() const {
-    if (m_maxValue == m_minValue) return 0.0f;
+    if (m_maxValue == m_minValue)
+        return 0.0f;
     return std::clamp((m_value - m_minValue) / (m_maxValue - m_minValue), 0.0f, 1.0f);
 }
 
 void Slider::SetNormalizedValue(float value) {
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value))
+        return;
     SetValue(m_minValue + (m_maxValue - m_minValue) * std::clamp(value, 0.0f, 1.0f));
 }
 
@@ -76,8 +82,10 @@ void Slider::SetHandleRect(RectTransform* rect) {
 }
 
 void Slider::UpdateVisuals() {
-    const int axis = (m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft) ? 0 : 1;
-    const bool reverse = m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom;
+    const int axis =
+        (m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft) ? 0 : 1;
+    const bool reverse =
+        m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom;
     const float n = GetNormalizedValue();
     if (RectTransform* fill = m_fillRect.Get()) {
         glm::vec2 min = fill->GetAnchorMin();
@@ -96,23 +104,29 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(const PointerEventData& eventData) {
     RectTransform* rect = GetComponent<RectTransform>().Get();
-    if (!rect) return;
+    if (!rect)
+        return;
     const Rect screen = rect->GetScreenRect();
-    const int axis = (m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft) ? 0 : 1;
+    const int axis =
+        (m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft) ? 0 : 1;
     const float length = axis == 0 ? screen.width : screen.height;
-    if (!(length > 0.0f)) return;
+    if (!(length > 0.0f))
+        return;
     float n = (eventData.position[axis] - screen.Min()[axis]) / length;
-    if (m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom) n = 1.0f - n;
+    if (m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom)
+        n = 1.0f - n;
     SetNormalizedValue(n);
 }
 
 void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
-    if (IsActiveAndEnabled() && IsInteractable()) SetFromPointer(eventData);
+    if (IsActiveAndEnabled() && IsInteractable())
+        SetFromPointer(eventData);
 }
 
 void Slider::OnDrag(PointerEventData& eventData) {
-    if (IsActiveAndEnabled() && IsInteractable()) SetFromPointer(eventData);
+    if (IsActiveAndEnabled() && IsInteractable())
+        SetFromPointer(eventData);
 }
 
 void Slider::OnInitializePotentialDrag(PointerEventData&) {}

@@ -9,9 +9,10 @@
 
 namespace Platform {
 
-inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                        float maxSpeed = std::numeric_limits<float>::infinity()) {
-    if (!(deltaTime > 0.0f)) return current;
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                        float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity()) {
+    if (!(deltaTime > 0.0f))
+        return current;
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

@@ -12,11 +12,12 @@ namespace {
 
 bool IsKnownTag(std::string_view tag) {
     // tag is what sits between '<' and '>'.
-    if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+    if (!tag.empty() && tag.front() == '/')
+        tag.remove_prefix(1);
     const size_t end = tag.find_first_of("= ");
     const std::string_view name = tag.substr(0, end);
-    static constexpr std::array<std::string_view, 6> kNames{"b", "i", "color", "size", "material",
-                                                            "quad"};
+    static constexpr std::array<std::string_view, 6> kNames{"b",    "i",        "color",
+                                                            "size", "material", "quad"};
     return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }
 
@@ -36,10 +37,13 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 }  // namespace
 
-void Text::SetFontSize(int size) { m_fontSize = std::clamp(size, 1, 1000); }
+void Text::SetFontSize(int size) {
+    m_fontSize = std::clamp(size, 1, 1000);
+}
 
 void Text::SetLineSpacing(float spacing) {
-    if (std::isfinite(spacing)) m_lineSpacing = std::clamp(spacing, 0.0f, 100.0f);
+    if (std::isfinite(spacing))
+        m_lineSpacing = std::clamp(spacing, 0.0f, 100.0f);
 }
 
 std::string Text::StripRichText(std::string_view text) {
@@ -73,7 +77,8 @@ std::vector<std::string> Text::GetLines() const {
     const std::string shown = GetDisplayedText();
     std::vector<std::string> out;
     float width = 0.0f;
-    if (auto rect = GetGameObject().GetComponent<RectTransform>()) width = rect->GetRect().width;
+    if (auto rect = GetGameObject().GetComponent<RectTransform>())
+        width = rect->GetRect().width;
     const bool wrap = m_horizontalOverflow == HorizontalOverflow::Wrap && width > 0.0f;
     for (std::string_view line : SplitLines(shown)) {
         if (!wrap || MeasureWidth(line) <= width) {
@@ -85,7 +90,8 @@ std::vector<std::string> Text::GetLines() const {
         size_t pos = 0;
         while (pos <= line.size()) {
             size_t space = line.find(' ', pos);
-            if (space == std::string_view::npos) space = line.size();
+            if (space == std::string_view::npos)
+                space = line.size();
             const std::string_view word = line.substr(pos, space - pos);
             const std::string candidate =
                 current.empty() ? std::string(word) : current + " " + std::string(word);
@@ -110,7 +116,8 @@ float Text::GetPreferredWidth() const {
 }
 
 float Text::GetPreferredHeight() const {
-    if (m_text.empty()) return 0.0f;
+    if (m_text.empty())
+        return 0.0f;
     return static_cast<float>(GetLines().size()) * static_cast<float>(m_fontSize) *
            kLineHeightPerFontSize * m_lineSpacing;
 }

@@ -10,7 +10,8 @@ void Toggle::Awake() {
 }
 
 void Toggle::OnDestroy() {
-    if (ToggleGroup* group = m_group.Get()) group->UnregisterToggle(*this);
+    if (ToggleGroup* group = m_group.Get())
+        group->UnregisterToggle(*this);
 }
 
 void Toggle::SetGraphic(Graphic* graphic) {
@@ -19,16 +20,19 @@ void Toggle::SetGraphic(Graphic* graphic) {
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (ToggleGroup* old = m_group.Get()) old->UnregisterToggle(*this);
+    if (ToggleGroup* old = m_group.Get())
+        old->UnregisterToggle(*this);
     m_group = Ref<ToggleGroup>(group);
     if (group) {
         group->RegisterToggle(*this);
-        if (m_isOn) group->NotifyToggleOn(*this);
+        if (m_isOn)
+            group->NotifyToggleOn(*this);
     }
 }
 
 void Toggle::Set(bool value, bool notify) {
-    if (m_isOn == value) return;
+    if (m_isOn == value)
+        return;
     const bool was = m_isOn;
     m_isOn = value;
     ToggleGroup* group = m_group.Get();
@@ -41,7 +45,8 @@ void Toggle::Set(bool value, bool notify) {
     }
     ShowGraphic();
     // Refused by the group: nothing changed, so nothing to report.
-    if (m_isOn == was) return;
+    if (m_isOn == was)
+        return;
     if (notify) {
         const ToggleEvent event = onValueChanged;
         event.Invoke(m_isOn);
@@ -49,11 +54,13 @@ void Toggle::Set(bool value, bool notify) {
 }
 
 void Toggle::ShowGraphic() {
-    if (Graphic* g = m_graphic.Get()) g->CrossFadeAlpha(m_isOn ? 1.0f : 0.0f);
+    if (Graphic* g = m_graphic.Get())
+        g->CrossFadeAlpha(m_isOn ? 1.0f : 0.0f);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (!IsActiveAndEnabled() || !IsInteractable())
+        return;
     SetIsOn(!m_isOn);
 }
 
@@ -65,7 +72,8 @@ bool ToggleGroup::AnyTogglesOn() const {
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
     for (const auto& t : m_toggles)
-        if (t && t->GetIsOn()) out.push_back(t.Get());
+        if (t && t->GetIsOn())
+            out.push_back(t.Get());
     return out;
 }
 
@@ -97,7 +105,8 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
     const auto toggles = m_toggles;
     for (const auto& t : toggles) {
         Toggle* other = t.Get();
-        if (!other || other == &toggle) continue;
+        if (!other || other == &toggle)
+            continue;
         if (notify)
             other->SetIsOn(false);
         else

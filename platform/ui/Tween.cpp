@@ -52,11 +52,14 @@ public:
         return instance;
     }
     static bool Ensure() {
-        if (Instance()) return true;
-        if (!Engine::IsRunning()) return false;
+        if (Instance())
+            return true;
+        if (!Engine::IsRunning())
+            return false;
         Tweens().clear();
         auto object = GameObject::Create("[Tweens]");
-        if (!object) return false;
+        if (!object)
+            return false;
         DontDestroyOnLoad(object);
         Instance() = object->AddComponent<TweenRunner>();
         return static_cast<bool>(Instance());
@@ -68,7 +71,8 @@ protected:
 };
 
 void Call(const std::function<void()>& fn, const char* what) {
-    if (!fn) return;
+    if (!fn)
+        return;
     try {
         fn();
     } catch (const std::exception& e) {
@@ -78,16 +82,20 @@ void Call(const std::function<void()>& fn, const char* what) {
     }
 }
 
-bool Alive(const State& s) { return s.target && s.target->alive; }
+bool Alive(const State& s) {
+    return s.target && s.target->alive;
+}
 
 void Begin(State& s) {
-    if (s.started) return;
+    if (s.started)
+        return;
     s.started = true;
     Call(s.begin, "start");
 }
 
 void Apply(State& s, float progress) {
-    if (!s.apply || !Alive(s)) return;
+    if (!s.apply || !Alive(s))
+        return;
     const float eased = Easing::Evaluate(s.ease, progress);
     try {
         s.apply(eased);
@@ -112,24 +120,29 @@ void TweenRunner::Update() {
     // A snapshot: completions may start or kill tweens.
     const auto tweens = Tweens();
     for (const auto& s : tweens) {
-        if (s->done) continue;
+        if (s->done)
+            continue;
         if (!Alive(*s)) {
             s->done = true;
             continue;
         }
-        if (s->createdFrame >= frame) continue;
+        if (s->createdFrame >= frame)
+            continue;
         double dt = s->ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-        if (!(dt > 0.0)) dt = 0.0;
+        if (!(dt > 0.0))
+            dt = 0.0;
         if (s->waited < s->delay) {
             s->waited += dt;
-            if (s->waited < s->delay) continue;
+            if (s->waited < s->delay)
+                continue;
             dt = s->waited - s->delay;
         }
         Begin(*s);
         s->elapsed += dt;
         const bool end = s->duration <= 0.0 || s->elapsed >= s->duration;
         Apply(*s, end ? 1.0f : static_cast<float>(s->elapsed / s->duration));
-        if (end && !s->done) Finish(*s);
+        if (end && !s->done)
+            Finish(*s);
     }
     std::erase_if(Tweens(), [](const std::shared_ptr<State>& s) { return s->done; });
 }
@@ -160,27 +173,33 @@ V Lerp(const V& a, const V& b, float t) {
     return a + (b - a) * t;
 }
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto s = m_state.lock()) s->ease = ease;
+    if (auto s = m_state.lock())
+        s->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (auto s = m_state.lock()) s->delay = SaneDuration(seconds);
+    if (auto s = m_state.lock())
+        s->delay = SaneDuration(seconds);
     return *this;
 }
 
 Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    if (auto s = m_state.lock()) s->ignoreTimeScale = ignore;
+    if (auto s = m_state.lock())
+        s->ignoreTimeScale = ignore;
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto s = m_state.lock(); s && !s->done) s->onComplete = std::move(callback);
+    if (auto s = m_state.lock(); s && !s->done)
+        s->onComplete = std::move(callback);
     return *this;
 }
 
@@ -191,14 +210,17 @@ bool Tween::IsActive() const {
 
 float Tween::GetProgress() const {
     auto s = m_state.lock();
-    if (!s) return 1.0f;
-    if (s->duration <= 0.0) return s->done ? 1.0f : 0.0f;
+    if (!s)
+        return 1.0f;
+    if (s->duration <= 0.0)
+        return s->done ? 1.0f : 0.0f;
     return static_cast<float>(std::clamp(s->elapsed / s->duration, 0.0, 1.0));
 }
 
 void Tween::Kill(bool complete) {
     auto s = m_state.lock();
-    if (!s || s->done) return;
+    if (!s || s->done)
+        return;
     if (complete && Alive(*s)) {
         Begin(*s);
         Apply(*s, 1.0f);
@@ -210,7 +232,8 @@ void Tween::Kill(bool complete) {
 namespace Tweens {
 
 Tween Scale(Transform& target, glm::vec3 to, float duration) {
-    if (!Finite(to)) return {};
+    if (!Finite(to))
+        return {};
     Transform* t = &target;
     auto from = std::make_shared<glm::vec3>(0.0f);
     return Make(
@@ -220,7 +243,8 @@ Tween Scale(Transform& target, glm::vec3 to, float duration) {
 }
 
 Tween Move(Transform& target, glm::vec3 to, float duration) {
-    if (!Finite(to)) return {};
+    if (!Finite(to))
+        return {};
     Transform* t = &target;
     auto from = std::make_shared<glm::vec3>(0.0f);
     return Make(
@@ -230,7 +254,8 @@ Tween Move(Transform& target, glm::vec3 to, float duration) {
 }
 
 Tween MoveLocal(Transform& target, glm::vec3 to, float duration) {
-    if (!Finite(to)) return {};
+    if (!Finite(to))
+        return {};
     Transform* t = &target;
     auto from = std::make_shared<glm::vec3>(0.0f);
     return Make(
@@ -240,7 +265,8 @@ Tween MoveLocal(Transform& target, glm::vec3 to, float duration) {
 }
 
 Tween MoveAnchored(RectTransform& target, glm::vec2 to, float duration) {
-    if (!std::isfinite(to.x) || !std::isfinite(to.y)) return {};
+    if (!std::isfinite(to.x) || !std::isfinite(to.y))
+        return {};
     RectTransform* r = &target;
     auto from = std::make_shared<glm::vec2>(0.0f);
     return Make(
@@ -250,16 +276,19 @@ Tween MoveAnchored(RectTransform& target, glm::vec2 to, float duration) {
 }
 
 Tween Alpha(CanvasGroup& target, float to, float duration) {
-    if (!std::isfinite(to)) return {};
+    if (!std::isfinite(to))
+        return {};
     CanvasGroup* g = &target;
     auto from = std::make_shared<float>(0.0f);
     return Make(
         target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [g, from] { *from = g->GetAlpha(); }, [g, from, to](float e) { g->SetAlpha(Lerp(*from, to, e)); });
+        [g, from] { *from = g->GetAlpha(); },
+        [g, from, to](float e) { g->SetAlpha(Lerp(*from, to, e)); });
 }
 
 Tween Alpha(Graphic& target, float to, float duration) {
-    if (!std::isfinite(to)) return {};
+    if (!std::isfinite(to))
+        return {};
     Graphic* g = &target;
     auto from = std::make_shared<float>(0.0f);
     return Make(
@@ -272,8 +301,10 @@ Tween Alpha(Graphic& target, float to, float duration) {
         });
 }
 
-Tween Value(const Object& owner, float from, float to, float duration, std::function<void(float)> setter) {
-    if (!std::isfinite(from) || !std::isfinite(to) || !setter) return {};
+Tween Value(const Object& owner, float from, float to, float duration,
+            std::function<void(float)> setter) {
+    if (!std::isfinite(from) || !std::isfinite(to) || !setter)
+        return {};
     int objectId = owner.GetInstanceId();
     if (auto* component = dynamic_cast<const Component*>(&owner))
         objectId = component->GetGameObject().GetInstanceId();
@@ -285,7 +316,8 @@ int KillTweensOf(const GameObject& object, bool complete) {
     int killed = 0;
     const auto tweens = TweenRunner::Tweens();
     for (const auto& s : tweens) {
-        if (s->done || s->objectId != object.GetInstanceId()) continue;
+        if (s->done || s->objectId != object.GetInstanceId())
+            continue;
         Tween(s).Kill(complete);
         ++killed;
     }
@@ -299,8 +331,9 @@ void KillAll(bool complete) {
 }
 
 int ActiveCount() {
-    return static_cast<int>(std::count_if(TweenRunner::Tweens().begin(), TweenRunner::Tweens().end(),
-                                          [](const std::shared_ptr<State>& s) { return !s->done && Alive(*s); }));
+    return static_cast<int>(
+        std::count_if(TweenRunner::Tweens().begin(), TweenRunner::Tweens().end(),
+                      [](const std::shared_ptr<State>& s) { return !s->done && Alive(*s); }));
 }
 
 }  // namespace Tweens

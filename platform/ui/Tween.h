@@ -66,7 +66,8 @@ Tween Alpha(CanvasGroup& target, float to, float duration);
 // The graphic's colour alpha.
 Tween Alpha(Graphic& target, float to, float duration);
 // Calls setter with values from..to; ends when owner is destroyed.
-Tween Value(const Object& owner, float from, float to, float duration, std::function<void(float)> setter);
+Tween Value(const Object& owner, float from, float to, float duration,
+            std::function<void(float)> setter);
 
 // Tweens of an object (its transform and components); returns how many.
 int KillTweensOf(const GameObject& object, bool complete = false);

@@ -73,8 +73,10 @@ public:
         // Snapshots: the lists are never changed in place, only replaced.
         const auto persistent = m_persistent;
         const auto runtime = m_runtime;
-        if (persistent) Call(*persistent, args...);
-        if (runtime) Call(*runtime, args...);
+        if (persistent)
+            Call(*persistent, args...);
+        if (runtime)
+            Call(*runtime, args...);
     }
 
 private:
@@ -87,7 +89,8 @@ private:
 
     static ListenerId Add(std::shared_ptr<const List>& list, Listener listener,
                           std::shared_ptr<const LifeToken> owner) {
-        if (!listener) return 0;
+        if (!listener)
+            return 0;
         auto next = list ? std::make_shared<List>(*list) : std::make_shared<List>();
         const ListenerId id = Internal::NextListenerId();
         next->push_back(Entry{id, std::move(listener), std::move(owner)});
@@ -95,9 +98,11 @@ private:
         return id;
     }
     static bool Remove(std::shared_ptr<const List>& list, ListenerId id) {
-        if (!list || id == 0) return false;
+        if (!list || id == 0)
+            return false;
         for (size_t i = 0; i < list->size(); ++i) {
-            if ((*list)[i].id != id) continue;
+            if ((*list)[i].id != id)
+                continue;
             auto next = std::make_shared<List>(*list);
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
             list = next->empty() ? nullptr : std::shared_ptr<const List>(std::move(next));
@@ -110,7 +115,8 @@ private:
     }
     static void Call(const List& list, const Args&... args) {
         for (const Entry& entry : list) {
-            if (entry.owner && !entry.owner->alive) continue;
+            if (entry.owner && !entry.owner->alive)
+                continue;
             try {
                 entry.listener(args...);
             } catch (const std::exception& e) {

@@ -15,32 +15,38 @@ RectTransform* RectOf(const Ref<GameObject>& object) {
 
 Ref<GameObject> CreateRect(std::string name, const Ref<GameObject>& parent, glm::vec2 size) {
     auto object = GameObject::Create(std::move(name), parent);
-    if (auto* rect = RectOf(object)) rect->SetSizeDelta(size);
+    if (auto* rect = RectOf(object))
+        rect->SetSizeDelta(size);
     return object;
 }
 
 Ref<GameObject> CreateStretched(std::string name, const Ref<GameObject>& parent) {
     auto object = GameObject::Create(std::move(name), parent);
-    if (auto* rect = RectOf(object)) rect->Stretch();
+    if (auto* rect = RectOf(object))
+        rect->Stretch();
     return object;
 }
 
 Ref<Canvas> CreateCanvas(std::string name, int sortingOrder, const Ref<GameObject>& parent) {
-    auto object = parent ? CreateStretched(std::move(name), parent) : GameObject::Create(std::move(name));
-    if (!object) return {};
+    auto object =
+        parent ? CreateStretched(std::move(name), parent) : GameObject::Create(std::move(name));
+    if (!object)
+        return {};
     RectTransform::Require(*object);
     auto canvas = object->AddComponent<Canvas>();
     if (canvas) {
         canvas->SetSortingOrder(sortingOrder);
-        if (parent) canvas->SetOverrideSorting(true);
+        if (parent)
+            canvas->SetOverrideSorting(true);
     }
     return canvas;
 }
 
-Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::string text, int fontSize,
-                     glm::vec2 size) {
+Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::string text,
+                     int fontSize, glm::vec2 size) {
     auto object = CreateRect(std::move(name), parent, size);
-    if (!object) return {};
+    if (!object)
+        return {};
     auto label = object->AddComponent<Text>(std::move(text));
     if (label) {
         label->SetFontSize(fontSize);
@@ -49,22 +55,26 @@ Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::strin
     return label;
 }
 
-Ref<Image> CreateImage(std::string name, const Ref<GameObject>& parent, std::string sprite, glm::vec2 size,
-                       Color color) {
+Ref<Image> CreateImage(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                       glm::vec2 size, Color color) {
     auto object = CreateRect(std::move(name), parent, size);
-    if (!object) return {};
+    if (!object)
+        return {};
     auto image = object->AddComponent<Image>(std::move(sprite));
-    if (image) image->SetColor(color);
+    if (image)
+        image->SetColor(color);
     return image;
 }
 
 Ref<Button> CreateButton(std::string name, const Ref<GameObject>& parent, std::string sprite,
                          std::string label, glm::vec2 size) {
     auto image = CreateImage(std::move(name), parent, std::move(sprite), size);
-    if (!image) return {};
+    if (!image)
+        return {};
     GameObject& object = image->GetGameObject();
     auto button = object.AddComponent<Button>();
-    if (button) button->SetTargetGraphic(image.Get());
+    if (button)
+        button->SetTargetGraphic(image.Get());
     auto textObject = CreateStretched("Text", Ref<GameObject>(object));
     if (textObject) {
         auto text = textObject->AddComponent<Text>(std::move(label));

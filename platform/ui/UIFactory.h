@@ -26,13 +26,15 @@ class Text;
 namespace UIFactory {
 
 // A game object with a RectTransform (centred, of that size) below parent.
-Ref<GameObject> CreateRect(std::string name, const Ref<GameObject>& parent, glm::vec2 size = {100, 100});
+Ref<GameObject> CreateRect(std::string name, const Ref<GameObject>& parent,
+                           glm::vec2 size = {100, 100});
 // The same, stretched over the whole parent.
 Ref<GameObject> CreateStretched(std::string name, const Ref<GameObject>& parent);
 // A root canvas covering the screen (or a nested one when parent is given).
-Ref<Canvas> CreateCanvas(std::string name, int sortingOrder = 0, const Ref<GameObject>& parent = {});
-Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::string text, int fontSize = 32,
-                     glm::vec2 size = {400, 60});
+Ref<Canvas> CreateCanvas(std::string name, int sortingOrder = 0,
+                         const Ref<GameObject>& parent = {});
+Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::string text,
+                     int fontSize = 32, glm::vec2 size = {400, 60});
 Ref<Image> CreateImage(std::string name, const Ref<GameObject>& parent, std::string sprite,
                        glm::vec2 size = {100, 100}, Color color = Colors::White);
 // An image with a Button and a stretched child text "Text" (not a raycast target).

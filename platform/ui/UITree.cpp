@@ -39,17 +39,21 @@ std::vector<Drawn> Walk(bool includeInactiveChildren) {
     size_t index = 0;
     for (auto& ref : FindObjectsOfType<Canvas>(true)) {
         Canvas* root = ref.Get();
-        if (!root || !root->IsRootCanvas()) continue;
-        std::vector<std::pair<GameObject*, int>> stack{{&root->GetGameObject(), root->GetSortingOrder()}};
+        if (!root || !root->IsRootCanvas())
+            continue;
+        std::vector<std::pair<GameObject*, int>> stack{
+            {&root->GetGameObject(), root->GetSortingOrder()}};
         while (!stack.empty()) {
             auto [object, order] = stack.back();
             stack.pop_back();
-            if (object->IsPendingDestroy()) continue;
+            if (object->IsPendingDestroy())
+                continue;
             if (auto canvas = object->GetComponent<Canvas>();
                 canvas && (canvas->GetOverrideSorting() || canvas->IsRootCanvas()))
                 order = canvas->GetSortingOrder();
             out.push_back({object, order, index++});
-            if (!object->ActiveInHierarchy() && !includeInactiveChildren) continue;
+            if (!object->ActiveInHierarchy() && !includeInactiveChildren)
+                continue;
             const auto& children = object->GetTransform().Children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
                 stack.emplace_back(&(*it)->GetGameObject(), order);
@@ -62,7 +66,8 @@ std::vector<Drawn> Walk(bool includeInactiveChildren) {
 std::vector<Drawn> TopFirst(bool includeInactive) {
     auto list = Walk(includeInactive);
     std::stable_sort(list.begin(), list.end(), [](const Drawn& a, const Drawn& b) {
-        if (a.order != b.order) return a.order > b.order;
+        if (a.order != b.order)
+            return a.order > b.order;
         return a.index > b.index;
     });
     return list;
@@ -72,8 +77,10 @@ std::vector<std::string_view> Segments(std::string_view path) {
     std::vector<std::string_view> out;
     while (!path.empty()) {
         const size_t slash = path.find('/');
-        if (slash != 0) out.push_back(path.substr(0, slash));
-        if (slash == std::string_view::npos) break;
+        if (slash != 0)
+            out.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos)
+            break;
         path.remove_prefix(slash + 1);
     }
     return out;
@@ -82,7 +89,8 @@ std::vector<std::string_view> Segments(std::string_view path) {
 bool EndsWithPath(const GameObject& object, const std::vector<std::string_view>& segments) {
     const Transform* t = &object.GetTransform();
     for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
-        if (!t || t->GetGameObject().GetName() != *it) return false;
+        if (!t || t->GetGameObject().GetName() != *it)
+            return false;
         t = t->GetParent();
     }
     return true;
@@ -97,12 +105,23 @@ std::string Escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out.push_back(c);
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -115,7 +134,8 @@ std::string FormatNumber(float value) {
 }
 
 InputField* InputOf(const GameObject& object) {
-    if (auto field = object.GetComponent<InputField>()) return field.Get();
+    if (auto field = object.GetComponent<InputField>())
+        return field.Get();
     return object.GetComponentInChildren<InputField>(true).Get();
 }
 
@@ -141,11 +161,16 @@ Described Describe(const GameObject& object) {
         return {"Toggle", text, toggle->IsEnabled() && toggle->IsInteractable()};
     }
     if (auto slider = object.GetComponent<Slider>())
-        return {"Slider", FormatNumber(slider->GetValue()), slider->IsEnabled() && slider->IsInteractable()};
-    if (object.GetComponent<ScrollRect>()) return {"ScrollRect", "", groupsAllow};
-    if (auto text = object.GetComponent<Text>()) return {"Text", text->GetDisplayedText(), groupsAllow};
-    if (auto image = object.GetComponent<Image>()) return {"Image", image->GetActiveSprite(), groupsAllow};
-    if (object.GetComponent<Canvas>()) return {"Canvas", "", groupsAllow};
+        return {"Slider", FormatNumber(slider->GetValue()),
+                slider->IsEnabled() && slider->IsInteractable()};
+    if (object.GetComponent<ScrollRect>())
+        return {"ScrollRect", "", groupsAllow};
+    if (auto text = object.GetComponent<Text>())
+        return {"Text", text->GetDisplayedText(), groupsAllow};
+    if (auto image = object.GetComponent<Image>())
+        return {"Image", image->GetActiveSprite(), groupsAllow};
+    if (object.GetComponent<Canvas>())
+        return {"Canvas", "", groupsAllow};
     return {"Rect", "", groupsAllow};
 }
 
@@ -157,7 +182,8 @@ std::string PathOf(const GameObject& object) {
         names.push_back(&t->GetGameObject().GetName());
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (!path.empty()) path.push_back('/');
+        if (!path.empty())
+            path.push_back('/');
         path += **it;
     }
     return path;
@@ -166,10 +192,13 @@ std::string PathOf(const GameObject& object) {
 std::vector<Ref<GameObject>> FindAll(std::string_view path, bool includeInactive) {
     std::vector<Ref<GameObject>> out;
     const auto segments = Segments(path);
-    if (segments.empty()) return out;
+    if (segments.empty())
+        return out;
     for (const Drawn& d : TopFirst(includeInactive)) {
-        if (!includeInactive && !d.object->ActiveInHierarchy()) continue;
-        if (EndsWithPath(*d.object, segments)) out.emplace_back(*d.object);
+        if (!includeInactive && !d.object->ActiveInHierarchy())
+            continue;
+        if (EndsWithPath(*d.object, segments))
+            out.emplace_back(*d.object);
     }
     return out;
 }
@@ -180,19 +209,27 @@ Ref<GameObject> Find(std::string_view path, bool includeInactive) {
 }
 
 std::string WhyNotClickable(GameObject& object) {
-    if (!object.IsAlive() || object.IsPendingDestroy()) return "destroyed";
-    if (!Canvas::IsVisible(object)) return "not visible";
+    if (!object.IsAlive() || object.IsPendingDestroy())
+        return "destroyed";
+    if (!Canvas::IsVisible(object))
+        return "not visible";
     auto rect = object.GetComponent<RectTransform>();
-    if (!rect) return "no rectangle";
+    if (!rect)
+        return "no rectangle";
     Canvas::ForceUpdateCanvases();
     const Rect screen = rect->GetScreenRect();
-    if (!(screen.width > 0.0f && screen.height > 0.0f)) return "zero size";
+    if (!(screen.width > 0.0f && screen.height > 0.0f))
+        return "zero size";
     GameObject* top = EventSystem::RaycastTop(screen.Center()).Get();
-    if (!top) return "nothing to tap at its centre";
-    if (!IsInSubtree(*top, object)) return "covered by " + PathOf(*top);
+    if (!top)
+        return "nothing to tap at its centre";
+    if (!IsInSubtree(*top, object))
+        return "covered by " + PathOf(*top);
     GameObject* handler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(top);
-    if (!handler) return "no click handler";
-    if (auto selectable = handler->GetComponent<Selectable>(); selectable && !selectable->IsInteractable())
+    if (!handler)
+        return "no click handler";
+    if (auto selectable = handler->GetComponent<Selectable>();
+        selectable && !selectable->IsInteractable())
         return "not interactable";
     return {};
 }
@@ -239,8 +276,10 @@ bool Submit(std::string_view path) {
 std::string ReadText(const GameObject& object) {
     if (InputField* field = InputOf(object); field && field->GetGameObject().ActiveInHierarchy())
         return field->GetDisplayedText();
-    if (auto text = object.GetComponent<Text>()) return text->GetDisplayedText();
-    if (auto text = object.GetComponentInChildren<Text>(true)) return text->GetDisplayedText();
+    if (auto text = object.GetComponent<Text>())
+        return text->GetDisplayedText();
+    if (auto text = object.GetComponentInChildren<Text>(true))
+        return text->GetDisplayedText();
     return {};
 }
 
@@ -252,24 +291,31 @@ std::string ReadText(std::string_view path) {
 std::vector<std::string> VisibleTexts() {
     std::vector<std::string> out;
     for (const Drawn& d : Walk(false)) {
-        if (!Canvas::IsVisible(*d.object)) continue;
+        if (!Canvas::IsVisible(*d.object))
+            continue;
         auto text = d.object->GetComponent<Text>();
-        if (!text || !text->IsEnabled() || text->GetVisibleColor().a <= 0.0f) continue;
+        if (!text || !text->IsEnabled() || text->GetVisibleColor().a <= 0.0f)
+            continue;
         std::string shown = text->GetDisplayedText();
-        if (!shown.empty()) out.push_back(std::move(shown));
+        if (!shown.empty())
+            out.push_back(std::move(shown));
     }
     return out;
 }
 
 std::vector<std::string> VisibleTexts(const GameObject& root) {
     std::vector<std::string> out;
-    if (!root.IsAlive()) return out;
+    if (!root.IsAlive())
+        return out;
     for (auto& ref : root.GetComponentsInChildren<Text>()) {
         Text* text = ref.Get();
-        if (!text || !text->IsEnabled() || !Canvas::IsVisible(text->GetGameObject())) continue;
-        if (text->GetVisibleColor().a <= 0.0f) continue;
+        if (!text || !text->IsEnabled() || !Canvas::IsVisible(text->GetGameObject()))
+            continue;
+        if (text->GetVisibleColor().a <= 0.0f)
+            continue;
         std::string shown = text->GetDisplayedText();
-        if (!shown.empty()) out.push_back(std::move(shown));
+        if (!shown.empty())
+            out.push_back(std::move(shown));
     }
     return out;
 }
@@ -279,8 +325,8 @@ std::vector<std::string> DumpLines() {
     std::vector<std::string> lines;
     for (const Drawn& d : Walk(false)) {
         const Described w = Describe(*d.object);
-        lines.push_back(PathOf(*d.object) + " " + w.kind + " \"" + Escape(w.text) + "\" active=" +
-                        (d.object->ActiveInHierarchy() ? "1" : "0") +
+        lines.push_back(PathOf(*d.object) + " " + w.kind + " \"" + Escape(w.text) +
+                        "\" active=" + (d.object->ActiveInHierarchy() ? "1" : "0") +
                         " interactable=" + (w.interactable ? "1" : "0"));
     }
     return lines;
@@ -296,7 +342,8 @@ std::string Dump() {
 }
 
 void TraceDump(std::string_view reason) {
-    if (!Trace::Active()) return;
+    if (!Trace::Active())
+        return;
     nlohmann::ordered_json fields;
     fields["reason"] = std::string(reason);
     fields["widgets"] = DumpLines();

@@ -6,7 +6,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 }
 
 char32_t PopFront(std::string_view& text) {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     const auto b0 = static_cast<unsigned char>(text[0]);
     size_t length = 0;
     char32_t cp = 0;
@@ -58,7 +59,8 @@ std::vector<char32_t> Decode(std::string_view text) {
 }
 
 void Append(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = kReplacement;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {

@@ -56,7 +56,8 @@ TEST_F(DialogTest, MessageBoxClosesFirstThenRunsItsActionWithItsParameter) {
         "Error", "Connection lost", "Retry", EColor::BLUE,
         [&](const std::any& p) {
             stackSeen = StackNames();
-            boxOpenSeen = MessageBox::messageBox && MessageBox::messageBox->GetGameObject().ActiveSelf();
+            boxOpenSeen =
+                MessageBox::messageBox && MessageBox::messageBox->GetGameObject().ActiveSelf();
             param = std::any_cast<std::string>(p);
         },
         std::string("reconnect"));
@@ -104,8 +105,9 @@ TEST_F(DialogTest, TwoBoxesStackAndAPressClosesTheTopAndRunsThePressedBoxAction)
 }
 
 TEST_F(DialogTest, ActionMayOpenAnotherDialogThatLandsOnTop) {
-    MessageBox::ShowMessageBox("A", "first", "OK", EColor::BLUE,
-                               [](const std::any&) { MessageBox::ShowMessageBox("B", "next", "OK"); });
+    MessageBox::ShowMessageBox("A", "first", "OK", EColor::BLUE, [](const std::any&) {
+        MessageBox::ShowMessageBox("B", "next", "OK");
+    });
     EXPECT_TRUE(UITree::Click("MessageBox/Box/Button"));
     EXPECT_THAT(StackNames(), ElementsAre("Menu", "Box"));
     EXPECT_EQ(UITree::ReadText("Box/Text"), "next");
@@ -126,7 +128,8 @@ TEST_P(MessageBoxLook, RedGivesTheRedButtonAndOrangeLabelEverythingElseBlue) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->m_redButton->GetGameObject().ActiveSelf(), c.red);
     EXPECT_EQ(box->m_blueButton->GetGameObject().ActiveSelf(), !c.red);
-    EXPECT_EQ(box->m_button->GetTargetGraphic(), c.red ? box->m_redButton.Get() : box->m_blueButton.Get());
+    EXPECT_EQ(box->m_button->GetTargetGraphic(),
+              c.red ? box->m_redButton.Get() : box->m_blueButton.Get());
     auto gradient = box->m_buttonText->GetGameObject().GetComponent<GradientColorEffect>();
     const auto expected = *TextColorUtils::GetGradientColors(c.red ? EColor::ORANGE : EColor::BLUE);
     EXPECT_EQ(gradient->firstColor, expected.first);
@@ -134,7 +137,8 @@ TEST_P(MessageBoxLook, RedGivesTheRedButtonAndOrangeLabelEverythingElseBlue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, MessageBoxLook,
-                         ::testing::Values(LookCase{"Red", EColor::RED, true}, LookCase{"Blue", EColor::BLUE, false},
+                         ::testing::Values(LookCase{"Red", EColor::RED, true},
+                                           LookCase{"Blue", EColor::BLUE, false},
                                            LookCase{"White", EColor::WHITE, false},
                                            LookCase{"Gold", EColor::GOLD, false},
                                            LookCase{"Unknown", static_cast<EColor>(99), false}),
@@ -167,7 +171,8 @@ TEST_F(DialogTest, BoxInASceneWithoutAStackStillCloses) {
     Destroy(controller);
     Step();
     bool ran = false;
-    auto box = MessageBox::ShowMessageBox("T", "x", "OK", EColor::BLUE, [&](const std::any&) { ran = true; });
+    auto box = MessageBox::ShowMessageBox("T", "x", "OK", EColor::BLUE,
+                                          [&](const std::any&) { ran = true; });
     EXPECT_TRUE(UITree::Click("MessageBox/Box/Button"));
     EXPECT_TRUE(ran);
     EXPECT_FALSE(MessageBox::s_isMessageBoxActive);
@@ -195,7 +200,8 @@ TEST_F(DialogTest, TraceHasOneLinePerDialogWithItsTexts) {
     MessageBox::ShowMessageBox("Error", "Connection lost", "OK", EColor::RED);
     const auto lines = trace.Lines("dialog_shown");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], HasSubstr(R"("dialog":"MessageBox","title":"Error","text":"Connection lost")"));
+    EXPECT_THAT(lines[0],
+                HasSubstr(R"("dialog":"MessageBox","title":"Error","text":"Connection lost")"));
     EXPECT_THAT(lines[0], HasSubstr(R"("buttons":["OK"],"color":"RED")"));
     EXPECT_EQ(trace.Count("screen_shown"), 1u);
 }
@@ -209,13 +215,14 @@ protected:
         DialogTest::SetUp();
         refs = canvas->AddComponent<SceneReferences>();
         DialogTemplates::CreateSceneDialogs(*refs, &canvas->GetTransform());
-        tutorial = SignalBus<SignalTutorialClick>::Handler::From([this](const SignalTutorialClick&) {
-            events.push_back("tutorial");
-        });
+        tutorial = SignalBus<SignalTutorialClick>::Handler::From(
+            [this](const SignalTutorialClick&) { events.push_back("tutorial"); });
         SignalBus<SignalTutorialClick>::Subscribe(tutorial);
     }
     std::function<void()> Note(std::string what) {
-        return [this, what] { events.push_back(what + (IsOpen(refs->yesNoBox->screenInfo) ? " (open)" : "")); };
+        return [this, what] {
+            events.push_back(what + (IsOpen(refs->yesNoBox->screenInfo) ? " (open)" : ""));
+        };
     }
     Ref<SceneReferences> refs;
     SignalBus<SignalTutorialClick>::Handler tutorial;
@@ -274,13 +281,18 @@ TEST_F(SceneDialogTest, InformationRowsReplaceConstantsAndShowMarks) {
     GlobalInfo::GetInstance().ArenaMedalsPerCombat = 5;
     GlobalInfo::GetInstance().ArenaProtectionMinutes = 30;
     using E = EServerConstants;
-    refs->infoBoxUI->Show("Rules", {{EInfoBoxTextType::TITLE_TEXT, "#ARENA", {}, false},
-                                    {EInfoBoxTextType::INFO_TEXT, "#arena_rule", {E::ARENA_MEDALS_PER_COMBAT}, true},
-                                    {EInfoBoxTextType::INFO_TEXT, "#arena_two",
-                                     {E::ARENA_MEDALS_PER_COMBAT, E::ARENA_PROTECTION_MINUTES}, false},
-                                    {EInfoBoxTextType::INFO_TEXT, "#arena_two",
-                                     {E::ARENA_MEDALS_PER_COMBAT, E::ARENA_MEDALS_PER_COMBAT,
-                                      E::ARENA_MEDALS_PER_COMBAT}, false}});
+    refs->infoBoxUI->Show(
+        "Rules",
+        {{EInfoBoxTextType::TITLE_TEXT, "#ARENA", {}, false},
+         {EInfoBoxTextType::INFO_TEXT, "#arena_rule", {E::ARENA_MEDALS_PER_COMBAT}, true},
+         {EInfoBoxTextType::INFO_TEXT,
+          "#arena_two",
+          {E::ARENA_MEDALS_PER_COMBAT, E::ARENA_PROTECTION_MINUTES},
+          false},
+         {EInfoBoxTextType::INFO_TEXT,
+          "#arena_two",
+          {E::ARENA_MEDALS_PER_COMBAT, E::ARENA_MEDALS_PER_COMBAT, E::ARENA_MEDALS_PER_COMBAT},
+          false}});
     EXPECT_THAT(StackNames(), ElementsAre("Menu", "InfoBox"));
     EXPECT_THAT(UITree::VisibleTexts(refs->infoBoxUI->GetGameObject()),
                 ElementsAre("Rules", "Arena", "Win 5 medals, lose 5 at most", "5 and 30", "OK"));
@@ -380,7 +392,8 @@ TEST_F(TwoOptionsTest, ALaterCopyDestroysItselfWhileTheFirstLives) {
     EXPECT_NE(TwoOptionsUI::Instance(), nullptr);
 }
 
-class OptionColors : public TwoOptionsTest, public ::testing::WithParamInterface<OptionColorCase> {};
+class OptionColors : public TwoOptionsTest,
+                     public ::testing::WithParamInterface<OptionColorCase> {};
 
 TEST_P(OptionColors, BackgroundFollowsTheConfiguredColour) {
     const OptionColorCase& c = GetParam();
@@ -394,7 +407,9 @@ TEST_P(OptionColors, BackgroundFollowsTheConfiguredColour) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionColors,
     ::testing::Values(OptionColorCase{"Yellow", ButtonConfig::K_YELLOW, false, true, false},
-                      OptionColorCase{"NearlyYellow", ButtonConfig::K_YELLOW + Color(1e-6f, 0, 0, 0), false, true, false},
+                      OptionColorCase{"NearlyYellow",
+                                      ButtonConfig::K_YELLOW + Color(1e-6f, 0, 0, 0), false, true,
+                                      false},
                       OptionColorCase{"Green", ButtonConfig::K_GREEN, false, false, true},
                       OptionColorCase{"Blue", ButtonConfig::K_BLUE, true, false, false},
                       OptionColorCase{"Red", Color(1, 0, 0, 1), true, false, false},

@@ -73,7 +73,8 @@ protected:
 };
 
 TEST_F(TreasureCryptTest, ShowReadsTheOfferAndBlocksTheBackKey) {
-    crypt->Show(Json::parse(R"({"show_treasure_crypt":"True","single_card_price":"20","all_cards_price":90,
+    crypt->Show(
+        Json::parse(R"({"show_treasure_crypt":"True","single_card_price":"20","all_cards_price":90,
                                 "possible_rewards":[{"consumable":2,"quantity":"5"},{"consumable":"1","quantity":100}]})"));
     EXPECT_EQ(crypt->SingleCardPrice(), 20);
     EXPECT_EQ(crypt->AllCardsPrice(), 90);

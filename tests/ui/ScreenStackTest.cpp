@@ -10,10 +10,10 @@
 namespace Korvane::Testing {
 namespace {
 
+using Platform::Ref;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Platform::Ref;
 
 class ScreenStackTest : public FrameworkTest {};
 
@@ -210,7 +210,8 @@ TEST_F(ScreenStackTest, SceneReferencesIsTheLiveRegistry) {
 TEST_F(ScreenStackTest, TraceHasOneLinePerScreenShownOrClosed) {
     Platform::TraceCapture trace;
     auto menu = MakeScreen("Menu", EScreenType::BASE_SCREEN);
-    Platform::UIFactory::CreateText("Title", Ref<Platform::GameObject>(menu->GetGameObject()), "Main menu");
+    Platform::UIFactory::CreateText("Title", Ref<Platform::GameObject>(menu->GetGameObject()),
+                                    "Main menu");
     auto shop = MakeScreen("Shop", EScreenType::POP_UP);
     Open(menu);
     Open(shop);

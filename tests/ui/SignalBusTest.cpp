@@ -85,7 +85,8 @@ TYPED_TEST(BusTest, ReentrantFiringRunsToItsEndBeforeTheOuterGoesOn) {
     int depth = 0;
     auto outer = TypeParam::Handler::From([&](const auto& signal) {
         this->calls.push_back("outer" + std::to_string(signal.value));
-        if (depth++ == 0) TypeParam::Fire({1});
+        if (depth++ == 0)
+            TypeParam::Fire({1});
     });
     TypeParam::Subscribe(outer);
     TypeParam::Subscribe(this->Record("after"));
@@ -94,7 +95,8 @@ TYPED_TEST(BusTest, ReentrantFiringRunsToItsEndBeforeTheOuterGoesOn) {
 }
 
 TYPED_TEST(BusTest, ThrowingHandlerIsLoggedAndOthersRun) {
-    TypeParam::Subscribe(TypeParam::Handler::From([](const auto&) { throw std::runtime_error("bad handler"); }));
+    TypeParam::Subscribe(
+        TypeParam::Handler::From([](const auto&) { throw std::runtime_error("bad handler"); }));
     TypeParam::Subscribe(this->Record("ok"));
     Platform::LogCapture log;
     TypeParam::Fire({});

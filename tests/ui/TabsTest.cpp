@@ -51,15 +51,21 @@ protected:
             auto page = UIFactory::CreateRect("Page" + n, pages)->AddComponent<RecordingPage>(&log);
             tabs->sections.push_back(page);
         }
-        tutorial = SignalBus<SignalTutorialClick>::Handler::From([this](const SignalTutorialClick&) { ++tutorialClicks; });
+        tutorial = SignalBus<SignalTutorialClick>::Handler::From(
+            [this](const SignalTutorialClick&) { ++tutorialClicks; });
         SignalBus<SignalTutorialClick>::Subscribe(tutorial);
     }
-    std::string Sprite(int i) { return tabs->tabButtons[static_cast<size_t>(i)]->imageToChange->GetSprite(); }
-    bool ButtonOn(int i) { return tabs->tabButtons[static_cast<size_t>(i)]->ownButton->IsEnabled(); }
+    std::string Sprite(int i) {
+        return tabs->tabButtons[static_cast<size_t>(i)]->imageToChange->GetSprite();
+    }
+    bool ButtonOn(int i) {
+        return tabs->tabButtons[static_cast<size_t>(i)]->ownButton->IsEnabled();
+    }
     bool Shown(int i) { return tabs->sections[static_cast<size_t>(i)].As<RecordingPage>()->shown; }
     std::vector<std::string> SiblingOrder() {
         std::vector<std::string> names;
-        for (Transform* child : tabs->GetTransform().Children()) names.push_back(child->GetGameObject().GetName());
+        for (Transform* child : tabs->GetTransform().Children())
+            names.push_back(child->GetGameObject().GetName());
         return names;
     }
 
@@ -138,16 +144,17 @@ TEST_F(TabsTest, NotSelectedHidesEverythingAndInitializeInitsThenHides) {
     EXPECT_EQ(Sprite(0), "tab_off");
     log.clear();
     tabs->Initialize();
-    EXPECT_THAT(log, ElementsAre("Page0:init", "Page0:hide", "Page1:init", "Page1:hide", "Page2:init", "Page2:hide"));
+    EXPECT_THAT(log, ElementsAre("Page0:init", "Page0:hide", "Page1:init", "Page1:hide",
+                                 "Page2:init", "Page2:hide"));
 }
 
 TEST_F(TabsTest, PressingATabThroughItsButton) {
     for (int i = 0; i < 3; ++i) {
         Ref<TabsSystem> bar = tabs;
-        tabs->tabButtons[static_cast<size_t>(i)]->ownButton->onClick.AddListener([bar, i] {
-            bar->SetButtonAsSelected(i);
-        });
-        UIFactory::RectOf(Ref<GameObject>(tabs->tabButtons[static_cast<size_t>(i)]->GetGameObject()))
+        tabs->tabButtons[static_cast<size_t>(i)]->ownButton->onClick.AddListener(
+            [bar, i] { bar->SetButtonAsSelected(i); });
+        UIFactory::RectOf(
+            Ref<GameObject>(tabs->tabButtons[static_cast<size_t>(i)]->GetGameObject()))
             ->SetAnchoredPosition({-300.0f + 300.0f * static_cast<float>(i), 0});
     }
     EXPECT_TRUE(UITree::Click("Bar/Tab2"));

@@ -19,7 +19,8 @@ TEST_F(TweenTest, OutBounceCurveHitsItsKnownPoints) {
     struct Point {
         float t, value;
     };
-    for (const Point p : {Point{0, 0}, Point{0.5f, 0.765625f}, Point{1.0f / 2.75f, 1.0f}, Point{1, 1}})
+    for (const Point p :
+         {Point{0, 0}, Point{0.5f, 0.765625f}, Point{1.0f / 2.75f, 1.0f}, Point{1, 1}})
         EXPECT_NEAR(Easing::Evaluate(Ease::OutBounce, p.t), p.value, 1e-5) << p.t;
     for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {
         const auto ease = static_cast<Ease>(i);
@@ -64,8 +65,10 @@ TEST_F(TweenTest, KillStopsOrCompletesAndDestroyedTargetsEndSilently) {
     auto a = GameObject::Create("A");
     auto b = GameObject::Create("B");
     int completions = 0;
-    auto moveA = Tweens::MoveLocal(a->GetTransform(), {100, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
-    auto moveB = Tweens::MoveLocal(b->GetTransform(), {100, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    auto moveA =
+        Tweens::MoveLocal(a->GetTransform(), {100, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    auto moveB =
+        Tweens::MoveLocal(b->GetTransform(), {100, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
     Advance(0.5);
     moveA.Kill();
     EXPECT_NEAR(a->GetTransform().GetLocalPosition().x, 50.0f, 1.0f);

@@ -66,7 +66,8 @@ protected:
         Localization::LocalizationManager::LoadHelperEnglishLanguage();
         Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
         UISetup::Install();
-        canvas = Platform::Ref<Platform::GameObject>(Platform::UIFactory::CreateCanvas("SceneCanvas")->GetGameObject());
+        canvas = Platform::Ref<Platform::GameObject>(
+            Platform::UIFactory::CreateCanvas("SceneCanvas")->GetGameObject());
         controller = canvas->AddComponent<ScreenControllerUI>();
         canvas->AddComponent<BackKeyHost>();
     }
@@ -94,13 +95,16 @@ protected:
         object.AddComponent<PopUpUI>()->screenInfo = info;
         return info;
     }
-    static void Open(const Platform::Ref<ScreenTypeInfo>& screen) { screen->GetGameObject().SetActive(true); }
+    static void Open(const Platform::Ref<ScreenTypeInfo>& screen) {
+        screen->GetGameObject().SetActive(true);
+    }
     static bool IsOpen(const Platform::Ref<ScreenTypeInfo>& screen) {
         return screen && screen->GetGameObject().ActiveSelf();
     }
     std::vector<std::string> StackNames() {
         std::vector<std::string> names;
-        for (auto& s : controller->GetStack()) names.push_back(s ? s->GetGameObject().GetName() : "<dead>");
+        for (auto& s : controller->GetStack())
+            names.push_back(s ? s->GetGameObject().GetName() : "<dead>");
         return names;
     }
     void PressBack() {

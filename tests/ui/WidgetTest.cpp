@@ -116,7 +116,8 @@ TEST_F(WidgetTest, VerticalLayoutStacksRowsInsidePaddingWithSpacing) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(*list);
     const float top = 540.0f + 250.0f;
     for (int i = 0; i < 3; ++i) {
-        const Rect r = UIFactory::RectOf(UITree::Find("List/Row" + std::to_string(i)))->GetScreenRect();
+        const Rect r =
+            UIFactory::RectOf(UITree::Find("List/Row" + std::to_string(i)))->GetScreenRect();
         EXPECT_FLOAT_EQ(r.YMax(), top - 20.0f - 45.0f * static_cast<float>(i)) << i;
         EXPECT_FLOAT_EQ(r.width, 280.0f) << i;  // controlled width, forced to expand
         EXPECT_FLOAT_EQ(r.height, 40.0f) << i;
@@ -175,7 +176,8 @@ TEST_F(WidgetTest, GridSurvivesZeroCellsAndHugeConstraints) {
     layout->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     layout->constraintCount = 2000000000;
     Canvas::ForceUpdateCanvases();
-    for (auto* child : layout->GetRectChildren()) EXPECT_TRUE(std::isfinite(child->GetRect().height));
+    for (auto* child : layout->GetRectChildren())
+        EXPECT_TRUE(std::isfinite(child->GetRect().height));
 }
 
 TEST_F(WidgetTest, ContentSizeFitterGrowsALabelToItsText) {
@@ -307,7 +309,8 @@ TEST_F(WidgetTest, WhatIsDrawnOverAButtonTakesTheTap) {
     auto blocker = UIFactory::CreateStretched("Blocker", overlay);
     blocker->AddComponent<Image>()->SetColor({0, 0, 0, 0});  // invisible, still blocks
 
-    EXPECT_THAT(UITree::WhyNotClickable(button->GetGameObject()), HasSubstr("covered by Overlay/Blocker"));
+    EXPECT_THAT(UITree::WhyNotClickable(button->GetGameObject()),
+                HasSubstr("covered by Overlay/Blocker"));
     EXPECT_FALSE(UITree::Click("Play"));
     blocker->GetComponent<Image>()->SetRaycastTarget(false);
     EXPECT_TRUE(UITree::Click("Play"));
@@ -334,7 +337,8 @@ TEST_F(WidgetTest, DragInAScrollListMovesItAndCancelsTheButtonPress) {
     auto canvas = CanvasObject();
     auto view = UIFactory::CreateImage("View", canvas, "", {400, 300});
     auto scroll = view->GetGameObject().AddComponent<ScrollRect>();
-    auto content = UIFactory::CreateRect("Content", Ref<GameObject>(view->GetGameObject()), {400, 1000});
+    auto content =
+        UIFactory::CreateRect("Content", Ref<GameObject>(view->GetGameObject()), {400, 1000});
     auto* contentRect = UIFactory::RectOf(content);
     contentRect->SetAnchors({0, 1}, {1, 1});
     contentRect->SetPivot({0.5f, 1});
@@ -455,22 +459,29 @@ TEST_P(InputFieldCases, TypedTextPassesValidationAndLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Table, InputFieldCases,
     ::testing::Values(
-        InputCase{"Limit", InputField::ContentType::Standard, 5, "Brakka the Bold", "Brakk", "Brakk"},
-        InputCase{"LimitCountsCharacters", InputField::ContentType::Standard, 3, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                  "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        InputCase{"Limit", InputField::ContentType::Standard, 5, "Brakka the Bold", "Brakk",
+                  "Brakk"},
+        InputCase{"LimitCountsCharacters", InputField::ContentType::Standard, 3,
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9",
+                  "\xC3\xA9\xC3\xA9\xC3\xA9"},
         InputCase{"Integer", InputField::ContentType::IntegerNumber, 0, "-12a3-", "-123", "-123"},
         InputCase{"Decimal", InputField::ContentType::DecimalNumber, 0, "1.5.2", "1.52", "1.52"},
-        InputCase{"Email", InputField::ContentType::EmailAddress, 0, "a b@c@d.e", "ab@cd.e", "ab@cd.e"},
-        InputCase{"PasswordIsMasked", InputField::ContentType::Password, 0, "s3cret", "s3cret", "******"},
+        InputCase{"Email", InputField::ContentType::EmailAddress, 0, "a b@c@d.e", "ab@cd.e",
+                  "ab@cd.e"},
+        InputCase{"PasswordIsMasked", InputField::ContentType::Password, 0, "s3cret", "s3cret",
+                  "******"},
         InputCase{"PinTakesDigits", InputField::ContentType::Pin, 4, "12a345", "1234", "****"},
-        InputCase{"TagsStayText", InputField::ContentType::Standard, 0, "<b>hi</b>", "<b>hi</b>", "<b>hi</b>"}),
+        InputCase{"TagsStayText", InputField::ContentType::Standard, 0, "<b>hi</b>", "<b>hi</b>",
+                  "<b>hi</b>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, InputFieldValidatorAndSubmit) {
     auto canvas = CanvasObject();
     auto object = UIFactory::CreateImage("Name", canvas, "GUI/Field", {300, 60});
     auto field = object->GetGameObject().AddComponent<InputField>();
-    field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t { return c == '#' ? 0 : c; };
+    field->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t {
+        return c == '#' ? 0 : c;
+    };
     std::vector<std::string> values;
     std::vector<std::string> submitted;
     field->onValueChanged.AddListener([&](const std::string& v) { values.push_back(v); });
