@@ -1,7 +1,7 @@
 // socketio-bench: round trips of "echo" events through the local game server.
 //
 //   socketio-bench --url URL [--path P] [--transport polling|websocket|auto]
-//                  [--messages N] [--size BYTES] [--window W] [--ca FILE]
+//                  [--messages N] [--size BYTES] [--window W] [--ca FILE] [--spin]
 //
 // Connects, sends N events "echo" with a JSON object of about BYTES bytes and
 // a sequence number, keeping at most W in flight, checks each comes back in
@@ -37,12 +37,13 @@ struct Options {
     int size = 1024;
     int window = 1;
     std::string ca;
+    bool spin = false;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::cerr << "socketio-bench: " << problem << "\n"
               << "usage: socketio-bench --url URL [--path P] [--transport polling|websocket|auto] "
-                 "[--messages N] [--size BYTES] [--window W] [--ca FILE]\n";
+                 "[--messages N] [--size BYTES] [--window W] [--ca FILE] [--spin]\n";
     std::exit(2);
 }
 
@@ -50,6 +51,10 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
+        if (key == "--spin") {
+            o.spin = true;
+            continue;
+        }
         if (i + 1 >= argc) Usage(key + " needs a value");
         const std::string value = argv[++i];
         auto number = [&](int& out) {
@@ -137,8 +142,13 @@ int main(int argc, char** argv) {
 
     const auto deadline = Clock::now() + 120s;
     while (!failed && received < o.messages && Clock::now() < deadline) {
-        // Blocks in the loop until something is ready, as a frame would poll.
-        Platform::Net::RunFor(50ms);
+        if (o.spin) {
+            // A frame loop at an unbounded rate: poll without ever blocking.
+            Platform::Net::Poll();
+        } else {
+            // Blocks in the loop until something is ready.
+            Platform::Net::RunFor(50ms);
+        }
         if (!started && client.IsConnected() && (o.transport != "auto" || client.TransportName() == "websocket")) {
             started = true;
             begin = Clock::now();

@@ -58,7 +58,6 @@ struct PendingRequest {
     std::shared_ptr<HttpChannel> channel;
     std::unique_ptr<asio::steady_timer> timer;
     std::shared_ptr<ssl::context> tls;
-    std::string tlsCaFile;
     HttpClient::Callback callback;
 };
 

@@ -291,7 +291,7 @@ void SocketIoClient::Impl::OnNamespaceConnected(const Json& payload) {
 void SocketIoClient::Impl::DeliverEvent(Json& payload) {
     std::string name;
     Json args;
-    if (!SIO::ParseEvent(payload, name, args)) {
+    if (!SIO::TakeEvent(payload, name, args)) {
         return LoseConnection("parse error", "event without a name", true);
     }
     if (!Raise(m_onAny, std::string_view(name), args)) return;

@@ -189,6 +189,21 @@ bool ParseEvent(const Json& payload, std::string& name, Json& args) {
     return true;
 }
 
+bool TakeEvent(Json& payload, std::string& name, Json& args) {
+    if (!payload.is_array() || payload.empty()) return false;
+    Json& first = payload.front();
+    if (first.is_string()) {
+        name = std::move(first.get_ref<std::string&>());
+    } else if (first.is_number_integer()) {
+        name = std::to_string(first.get<int64_t>());
+    } else {
+        return false;
+    }
+    payload.erase(payload.begin());
+    args = std::move(payload);
+    return true;
+}
+
 bool FillPlaceholders(Json& value, const std::vector<std::string>& attachments) {
     if (value.is_object()) {
         const auto flag = value.find("_placeholder");

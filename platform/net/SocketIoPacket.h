@@ -68,6 +68,9 @@ std::string EncodeEventWithArgument(std::string_view nsp, std::string_view event
 bool ParseEvent(const nlohmann::ordered_json& payload, std::string& name,
                 nlohmann::ordered_json& args);
 
+// The same, moving the arguments out of payload instead of copying them.
+bool TakeEvent(nlohmann::ordered_json& payload, std::string& name, nlohmann::ordered_json& args);
+
 // Replaces every {"_placeholder":true,"num":n} in value by the binary
 // attachment n; false when a placeholder names a missing attachment.
 bool FillPlaceholders(nlohmann::ordered_json& value, const std::vector<std::string>& attachments);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -412,27 +417,53 @@ TEST_F(SocketIoClientTest, ARefusedNamespaceIsAConnectErrorWithoutRetries) {
     ConnectAndWait(*client);
 }
 
-TEST_F(SocketIoClientTest, ConnectionTimeoutAndRefusedPortsRetryThenGiveUp) {
+TEST_F(SocketIoClientTest, AServerThatNeverAnswersTimesOut) {
     // A listening socket that never accepts: the TCP handshake completes in the
     // backlog, but no byte ever comes back.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 16), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    for (auto mode : {ETransportMode::POLLING, ETransportMode::WEBSOCKET}) {
+        SCOPED_TRACE(ModeName(mode));
+        auto options = FastOptions(mode);
+        options.reconnection = false;
+        options.timeout = 300ms;
+        SocketIoClient client(url, options);
+        Recorder recorder;
+        recorder.Attach(client);
+        const auto started = Clock::now();
+        client.Connect();
+        ASSERT_TRUE(RunUntil([&] { return recorder.Count("connect_error") == 1; }));
+        EXPECT_EQ(recorder.Last("connect_error")->detail, "timeout");
+        EXPECT_GE(recorder.Last("connect_error")->at - started, 300ms);
+        EXPECT_EQ(client.State(), SocketIoClient::EState::CLOSED);
+    }
+    ::close(fd);
+}
+
+TEST_F(SocketIoClientTest, ARefusedPortIsRetriedThenGivenUp) {
     StartServer();
-    auto silentPort = m_server.ControlPort();
-    (void)silentPort;
-    TestSupport::GameServerProcess down;
-    auto options = FastOptions(ETransportMode::POLLING);
-    options.reconnectionAttempts = 2;
-    options.timeout = 300ms;
-    // A port with nothing behind it: ask the server for one, then stop it.
+    // A port with nothing behind it: the server's, once it has stopped.
     const int port = m_server.Port();
     m_server.Stop();
-    auto client = std::make_unique<SocketIoClient>("http://127.0.0.1:" + std::to_string(port), options);
+    auto options = FastOptions(ETransportMode::POLLING);
+    options.reconnectionAttempts = 2;
+    SocketIoClient client("http://127.0.0.1:" + std::to_string(port), options);
     Recorder recorder;
-    recorder.Attach(*client);
-    client->Connect();
+    recorder.Attach(client);
+    client.Connect();
     ASSERT_TRUE(RunUntil([&] { return recorder.Count("reconnect_failed") == 1; }));
     EXPECT_EQ(recorder.Count("connect_error"), 3);
     EXPECT_EQ(recorder.Count("reconnect_attempt"), 2);
-    EXPECT_EQ(client->State(), SocketIoClient::EState::CLOSED);
+    EXPECT_EQ(client.State(), SocketIoClient::EState::CLOSED);
 }
 
 TEST_F(SocketIoClientTest, ClientCloseLeavesTheNamespaceAndStopsReconnecting) {
