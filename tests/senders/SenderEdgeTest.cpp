@@ -149,6 +149,7 @@ using SecretsTest = SenderSession;
 TEST_F(SecretsTest, NeverReachTheTraceOrTheLog) {
     Platform::TraceCapture trace;
     Platform::LogCapture log;
+    const Platform::LogLevel level = Platform::Log::GetMinLevel();
     Platform::Log::SetMinLevel(Platform::LogLevel::Debug);
     Connect();
     core->C_Login("user-1", "pw-9f2c1");
@@ -158,7 +159,7 @@ TEST_F(SecretsTest, NeverReachTheTraceOrTheLog) {
     Login();  // the buffer goes out: traced as sent
     core->C_SendDeviceInfo("push-7f1e");
     core->C_BuyInAppPurchase("rcpt-2b9d", "google_play");
-    Platform::Log::SetMinLevel(Platform::LogLevel::Info);
+    Platform::Log::SetMinLevel(level);
 
     std::string wire;
     for (const Emitted* e : Commands()) wire += e->wire;
