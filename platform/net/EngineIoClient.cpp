@@ -394,10 +394,12 @@ void EngineIoClient::Impl::Flush() {
         m_queue.pop_front();
     }
     m_posting = true;
-    auto self = shared_from_this();
+    // Weak: a graceful close is kept alive by its deadline timer instead, so
+    // no cycle outlives the session.
+    std::weak_ptr<Impl> weak = weak_from_this();
     m_postChannel->Send(MakeRequest(true, Eio::EncodePayload(batch)), m_options.stepTimeout, 4096,
-                        [self](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
-                            self->OnPost(outcome, response);
+                        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+                            if (auto self = weak.lock()) self->OnPost(outcome, response);
                         });
 }
 
