@@ -20,6 +20,12 @@
 // and at engine shutdown and when the service goes. A damaged file is moved
 // aside and read as empty. When the data folder changes (--data-dir, a test's
 // fresh folder), the next call reads the new folder's file. Main thread only.
+//
+// The file, for tools that read it after a run:
+//   {"version":1,
+//    "channels":[{"id","name","description","importance"}],
+//    "notifications":[{"id","title","text","fire_time_ms" (Unix ms),"channel",
+//                      "small_icon","large_icon"}]}
 
 #include <chrono>
 #include <cstddef>

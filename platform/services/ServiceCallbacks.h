@@ -6,8 +6,8 @@
 // later frame, never inside the call that asked for it.
 //
 //   ServiceCallbacks m_callbacks{"Push"};
-//   m_callbacks.Post(0.5, [source] { source.TrySetResult(token); },
-//                    [source] { source.TrySetCanceled(); });
+//   m_callbacks.Post(0.5, [source]() mutable { source.TrySetResult(token); },
+//                    [source]() mutable { source.TrySetCanceled(); });
 //
 // Real time (the engine clock) is used, not game time: a paused fight or a
 // time scale of 0 does not hold back a push token. A delivery is dropped,
