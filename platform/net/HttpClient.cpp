@@ -171,6 +171,10 @@ void HttpClient::Impl::OnAnswer(const std::shared_ptr<PendingRequest>& request, 
             result.outcome = EHttpOutcome::DATA_PROCESSING_ERROR;
             result.error = outcome.message + " (cap " + std::to_string(request->options.maxBodyBytes) + " bytes)";
             return Finish(request->id, std::move(result));
+        case HttpChannel::EError::TIMEOUT:
+            result.outcome = EHttpOutcome::CONNECTION_ERROR;
+            result.error = "request timed out (" + outcome.message + ")";
+            return Finish(request->id, std::move(result));
         case HttpChannel::EError::PROTOCOL:
             result.outcome = EHttpOutcome::PROTOCOL_ERROR;
             result.error = outcome.message;
