@@ -15,7 +15,9 @@ namespace Eio = Platform::Net::EngineIo;
 namespace Sio = Platform::Net::SocketIo;
 
 Json Message(std::size_t bytes) {
-    return Json{{"command", "c_get_my_character"}, {"seq", 42}, {"data", {{"pad", std::string(bytes, 'x')}}}};
+    return Json{{"command", "c_get_my_character"},
+                {"seq", 42},
+                {"data", {{"pad", std::string(bytes, 'x')}}}};
 }
 
 void EncodeEmit(benchmark::State& state) {
@@ -29,7 +31,9 @@ void EncodeEmit(benchmark::State& state) {
 BENCHMARK(EncodeEmit)->Arg(64)->Arg(1024)->Arg(64 * 1024);
 
 void DecodeEvent(benchmark::State& state) {
-    const std::string frame = "4" + Sio::EncodeEventWithArgument("/", "subcommands_pack", Message(static_cast<std::size_t>(state.range(0))));
+    const std::string frame =
+        "4" + Sio::EncodeEventWithArgument("/", "subcommands_pack",
+                                           Message(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         Eio::Packet engine;
         Eio::Decode(frame, engine);
@@ -48,7 +52,8 @@ BENCHMARK(DecodeEvent)->Arg(64)->Arg(1024)->Arg(64 * 1024);
 void DecodePollingPayload(benchmark::State& state) {
     std::vector<Eio::Packet> packets;
     for (int i = 0; i < state.range(0); ++i)
-        packets.push_back({Eio::EPacketType::MESSAGE, Sio::EncodeEventWithArgument("/", "e", Message(256)), false});
+        packets.push_back({Eio::EPacketType::MESSAGE,
+                           Sio::EncodeEventWithArgument("/", "e", Message(256)), false});
     const std::string payload = Eio::EncodePayload(packets);
     for (auto _ : state) {
         std::vector<Eio::Packet> out;

@@ -9,8 +9,8 @@
 // round-trip p50 and p99 in microseconds, errors.
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -55,31 +55,46 @@ Options Parse(int argc, char** argv) {
             o.spin = true;
             continue;
         }
-        if (i + 1 >= argc) Usage(key + " needs a value");
+        if (i + 1 >= argc)
+            Usage(key + " needs a value");
         const std::string value = argv[++i];
         auto number = [&](int& out) {
             char* end = nullptr;
             const long v = std::strtol(value.c_str(), &end, 10);
-            if (*end != '\0' || v <= 0 || v > 100000000) Usage(key + " needs a positive number");
+            if (*end != '\0' || v <= 0 || v > 100000000)
+                Usage(key + " needs a positive number");
             out = static_cast<int>(v);
         };
-        if (key == "--url") o.url = value;
-        else if (key == "--path") o.path = value;
-        else if (key == "--transport") o.transport = value;
-        else if (key == "--messages") number(o.messages);
-        else if (key == "--size") number(o.size);
-        else if (key == "--window") number(o.window);
-        else if (key == "--ca") o.ca = value;
-        else Usage("unknown option " + key);
+        if (key == "--url")
+            o.url = value;
+        else if (key == "--path")
+            o.path = value;
+        else if (key == "--transport")
+            o.transport = value;
+        else if (key == "--messages")
+            number(o.messages);
+        else if (key == "--size")
+            number(o.size);
+        else if (key == "--window")
+            number(o.window);
+        else if (key == "--ca")
+            o.ca = value;
+        else
+            Usage("unknown option " + key);
     }
-    if (o.url.empty()) Usage("--url is required");
-    if (o.transport != "polling" && o.transport != "websocket" && o.transport != "auto") Usage("bad --transport");
+    if (o.url.empty())
+        Usage("--url is required");
+    if (o.transport != "polling" && o.transport != "websocket" && o.transport != "auto")
+        Usage("bad --transport");
     return o;
 }
 
 double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0;
-    const auto index = std::min(sorted.size() - 1, static_cast<std::size_t>(p / 100.0 * static_cast<double>(sorted.size())));
+    if (sorted.empty())
+        return 0;
+    const auto index =
+        std::min(sorted.size() - 1,
+                 static_cast<std::size_t>(p / 100.0 * static_cast<double>(sorted.size())));
     return sorted[index];
 }
 
@@ -91,9 +106,10 @@ int main(int argc, char** argv) {
 
     Platform::Net::SocketIoOptions options;
     options.path = o.path;
-    options.transports = o.transport == "polling"     ? Platform::Net::ETransportMode::POLLING
-                         : o.transport == "websocket" ? Platform::Net::ETransportMode::WEBSOCKET
-                                                      : Platform::Net::ETransportMode::POLLING_THEN_WEBSOCKET;
+    options.transports = o.transport == "polling" ? Platform::Net::ETransportMode::POLLING
+                         : o.transport == "websocket"
+                             ? Platform::Net::ETransportMode::WEBSOCKET
+                             : Platform::Net::ETransportMode::POLLING_THEN_WEBSOCKET;
     options.reconnection = false;
     options.caFile = o.ca;
     Platform::Net::SocketIoClient client(o.url, options);
@@ -113,20 +129,25 @@ int main(int argc, char** argv) {
         while (next < o.messages && next - received < o.window) {
             sentAt[static_cast<std::size_t>(next)] = Clock::now();
             Json message = {{"seq", next}, {"data", pad}};
-            if (!client.Emit("echo", message)) ++errors;
+            if (!client.Emit("echo", message))
+                ++errors;
             ++next;
         }
     };
     client.On("echo", [&](const Json& args) {
         const auto now = Clock::now();
-        const bool ok = !args.empty() && args[0].is_object() && args[0].value("seq", -1) == received;
+        const bool ok =
+            !args.empty() && args[0].is_object() && args[0].value("seq", -1) == received;
         if (ok) {
-            rtts.push_back(std::chrono::duration<double, std::micro>(now - sentAt[static_cast<std::size_t>(received)]).count());
+            rtts.push_back(std::chrono::duration<double, std::micro>(
+                               now - sentAt[static_cast<std::size_t>(received)])
+                               .count());
         } else {
             ++errors;
         }
         ++received;
-        if (received < o.messages) sendMore();
+        if (received < o.messages)
+            sendMore();
     });
     client.OnConnectError([&](std::string_view message) {
         std::cerr << "connect_error: " << message << "\n";
@@ -149,13 +170,15 @@ int main(int argc, char** argv) {
             // Blocks in the loop until something is ready.
             Platform::Net::RunFor(50ms);
         }
-        if (!started && client.IsConnected() && (o.transport != "auto" || client.TransportName() == "websocket")) {
+        if (!started && client.IsConnected() &&
+            (o.transport != "auto" || client.TransportName() == "websocket")) {
             started = true;
             begin = Clock::now();
             sendMore();
         }
     }
-    const double seconds = started ? std::chrono::duration<double>(Clock::now() - begin).count() : 0.0;
+    const double seconds =
+        started ? std::chrono::duration<double>(Clock::now() - begin).count() : 0.0;
     std::sort(rtts.begin(), rtts.end());
     const Json line = {
         {"client", "korvane"},

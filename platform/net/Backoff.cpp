@@ -24,7 +24,8 @@ double Backoff::Base(int attempt) const {
 
 Backoff::Milliseconds Backoff::Duration() {
     const int attempt = m_attempts;
-    if (m_attempts < 1 << 30) ++m_attempts;
+    if (m_attempts < 1 << 30)
+        ++m_attempts;
     double ms = Base(attempt);
     if (m_randomization > 0.0) {
         const double r = std::clamp(m_random ? m_random() : 0.5, 0.0, 0.999999);
@@ -38,7 +39,8 @@ Backoff::Milliseconds Backoff::Duration() {
 
 Backoff::Milliseconds Backoff::LowerBound(int attempt) const {
     const double ms = Base(attempt);
-    const double low = std::min(std::ceil(ms - m_randomization * ms), static_cast<double>(m_max.count()));
+    const double low =
+        std::min(std::ceil(ms - m_randomization * ms), static_cast<double>(m_max.count()));
     return Milliseconds{static_cast<Milliseconds::rep>(std::max(low, 0.0))};
 }
 

@@ -55,17 +55,21 @@ bool ParseHandshake(std::string_view text, EngineIoHandshake& out, std::string& 
             milliseconds{value->get<int64_t>()};
     }
     const auto maxPayload = json.find("maxPayload");
-    if (maxPayload != json.end() && maxPayload->is_number_integer() && maxPayload->get<int64_t>() > 0)
+    if (maxPayload != json.end() && maxPayload->is_number_integer() &&
+        maxPayload->get<int64_t>() > 0)
         out.maxPayload = static_cast<std::size_t>(maxPayload->get<int64_t>());
     const auto upgrades = json.find("upgrades");
     if (upgrades != json.end() && upgrades->is_array()) {
         for (const auto& u : *upgrades)
-            if (u.is_string()) out.upgrades.push_back(u.get<std::string>());
+            if (u.is_string())
+                out.upgrades.push_back(u.get<std::string>());
     }
     return true;
 }
 
-std::string EncodeOutgoing(const Eio::Packet& packet) { return Eio::Encode(packet); }
+std::string EncodeOutgoing(const Eio::Packet& packet) {
+    return Eio::Encode(packet);
+}
 
 std::size_t PollingSize(const Eio::Packet& packet) {
     return packet.binary ? 1 + (packet.data.size() + 2) / 3 * 4 : 1 + packet.data.size();
@@ -92,9 +96,12 @@ public:
 
     std::string_view TransportName() const {
         switch (m_transport) {
-            case ETransport::POLLING: return "polling";
-            case ETransport::WEBSOCKET: return "websocket";
-            case ETransport::NONE: break;
+            case ETransport::POLLING:
+                return "polling";
+            case ETransport::WEBSOCKET:
+                return "websocket";
+            case ETransport::NONE:
+                break;
         }
         return "";
     }
@@ -128,7 +135,8 @@ private:
     void ArmHeartbeat(milliseconds wait);
     void Fail(std::string_view reason, const std::string& description);
     void FinishClose();
-    std::string HttpFailure(const char* what, const HttpChannel::Outcome& outcome, const HttpChannel::Response& response);
+    std::string HttpFailure(const char* what, const HttpChannel::Outcome& outcome,
+                            const HttpChannel::Response& response);
 
     EngineIoOptions m_options;
     Callbacks m_callbacks;
@@ -154,16 +162,19 @@ private:
 
 std::string EngineIoClient::Impl::Target(ETransport transport, bool withSid) {
     std::string target = m_options.path.empty() ? "/" : m_options.path;
-    if (target.front() != '/') target.insert(target.begin(), '/');
+    if (target.front() != '/')
+        target.insert(target.begin(), '/');
     target += "?EIO=4&transport=";
     target += transport == ETransport::WEBSOCKET ? "websocket" : "polling";
-    if (withSid) target += "&sid=" + PercentEncode(m_handshake.sid);
+    if (withSid)
+        target += "&sid=" + PercentEncode(m_handshake.sid);
     if (transport == ETransport::POLLING) {
         // Defeats caches between us and the server, as the reference does.
-        target += "&t=" + std::to_string(Clock::now().time_since_epoch().count() % 100000000) + "." +
-                  std::to_string(++m_requestCounter);
+        target += "&t=" + std::to_string(Clock::now().time_since_epoch().count() % 100000000) +
+                  "." + std::to_string(++m_requestCounter);
     }
-    if (!m_options.query.empty()) target += "&" + FormEncode(m_options.query);
+    if (!m_options.query.empty())
+        target += "&" + FormEncode(m_options.query);
     return target;
 }
 
@@ -189,7 +200,8 @@ HttpChannel::Request EngineIoClient::Impl::MakeRequest(bool post, std::string bo
 }
 
 void EngineIoClient::Impl::Open() {
-    if (m_used) return;
+    if (m_used)
+        return;
     m_used = true;
     m_state = EState::OPENING;
     if (m_options.server.IsSecure()) {
@@ -201,7 +213,8 @@ void EngineIoClient::Impl::Open() {
             asio::post(IoContext(), [self, error] { self->Fail("transport error", error); });
             return;
         }
-        if (!m_options.verifyPeer) Log::Warning(K_TAG, "certificate verification is off");
+        if (!m_options.verifyPeer)
+            Log::Warning(K_TAG, "certificate verification is off");
     }
     if (m_options.transports == ETransportMode::WEBSOCKET) {
         StartWebSocketOnly();
@@ -216,31 +229,39 @@ void EngineIoClient::Impl::StartPollingHandshake() {
     m_postChannel = std::make_shared<HttpChannel>(m_options.server, m_tls);
     std::weak_ptr<Impl> weak = weak_from_this();
     m_polling = true;
-    m_pollChannel->Send(MakeRequest(false, {}), m_options.stepTimeout, m_options.maxIncomingBytes,
-                        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
-                            if (auto self = weak.lock()) self->OnPollingHandshake(outcome, response);
-                        });
+    m_pollChannel->Send(
+        MakeRequest(false, {}), m_options.stepTimeout, m_options.maxIncomingBytes,
+        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+            if (auto self = weak.lock())
+                self->OnPollingHandshake(outcome, response);
+        });
 }
 
 std::string EngineIoClient::Impl::HttpFailure(const char* what, const HttpChannel::Outcome& outcome,
                                               const HttpChannel::Response& response) {
-    if (outcome.error != HttpChannel::EError::NONE) return std::string(what) + ": " + outcome.message;
+    if (outcome.error != HttpChannel::EError::NONE)
+        return std::string(what) + ": " + outcome.message;
     std::string text = std::string(what) + ": HTTP status " + std::to_string(response.result_int());
-    if (!response.body().empty()) text += " " + response.body().substr(0, 200);
+    if (!response.body().empty())
+        text += " " + response.body().substr(0, 200);
     return text;
 }
 
-void EngineIoClient::Impl::OnPollingHandshake(const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+void EngineIoClient::Impl::OnPollingHandshake(const HttpChannel::Outcome& outcome,
+                                              HttpChannel::Response& response) {
     m_polling = false;
-    if (m_state != EState::OPENING) return;
+    if (m_state != EState::OPENING)
+        return;
     if (outcome.error != HttpChannel::EError::NONE || response.result_int() != 200)
         return Fail("transport error", HttpFailure("handshake failed", outcome, response));
     std::vector<Eio::Packet> packets;
-    if (!Eio::DecodePayload(response.body(), packets) || packets.front().type != Eio::EPacketType::OPEN)
+    if (!Eio::DecodePayload(response.body(), packets) ||
+        packets.front().type != Eio::EPacketType::OPEN)
         return Fail("parse error", "handshake answer is not an open packet");
     OnOpened(packets.front().data);
     for (std::size_t i = 1; i < packets.size() && Alive(); ++i) HandlePacket(packets[i]);
-    if (!Alive()) return;
+    if (!Alive())
+        return;
     Poll();
     Flush();
 }
@@ -251,16 +272,20 @@ void EngineIoClient::Impl::StartWebSocketOnly() {
     std::weak_ptr<Impl> weak = weak_from_this();
     m_ws->SetHandlers(
         [weak](std::string_view data, bool binary) {
-            if (auto self = weak.lock()) self->OnWebSocketMessage(data, binary);
+            if (auto self = weak.lock())
+                self->OnWebSocketMessage(data, binary);
         },
         [weak](WebSocketChannel::EError error, const std::string& message) {
-            if (auto self = weak.lock()) self->OnWebSocketClosed(error, message);
+            if (auto self = weak.lock())
+                self->OnWebSocketClosed(error, message);
         });
     m_ws->Connect(Target(ETransport::WEBSOCKET, false), m_options.stepTimeout,
                   [weak](WebSocketChannel::EError error, const std::string& message) {
                       auto self = weak.lock();
-                      if (!self || self->m_state != EState::OPENING) return;
-                      if (error != WebSocketChannel::EError::NONE) return self->Fail("transport error", message);
+                      if (!self || self->m_state != EState::OPENING)
+                          return;
+                      if (error != WebSocketChannel::EError::NONE)
+                          return self->Fail("transport error", message);
                       self->m_ws->StartReading();
                       // The open packet must come within the step limit too.
                       self->m_silenceLimit = self->m_options.stepTimeout;
@@ -271,7 +296,8 @@ void EngineIoClient::Impl::StartWebSocketOnly() {
 
 void EngineIoClient::Impl::OnOpened(const std::string& handshakeJson) {
     std::string error;
-    if (!ParseHandshake(handshakeJson, m_handshake, error)) return Fail("parse error", error);
+    if (!ParseHandshake(handshakeJson, m_handshake, error))
+        return Fail("parse error", error);
     m_state = EState::OPEN;
     m_silenceLimit = m_handshake.pingInterval + m_handshake.pingTimeout;
     m_lastReceive = Clock::now();
@@ -285,48 +311,61 @@ void EngineIoClient::Impl::OnOpened(const std::string& handshakeJson) {
             ++it;
         }
     }
-    if (m_callbacks.onOpen) m_callbacks.onOpen(m_handshake);
-    if (!Alive()) return;
-    const bool offered = std::find(m_handshake.upgrades.begin(), m_handshake.upgrades.end(), "websocket") !=
-                         m_handshake.upgrades.end();
+    if (m_callbacks.onOpen)
+        m_callbacks.onOpen(m_handshake);
+    if (!Alive())
+        return;
+    const bool offered = std::find(m_handshake.upgrades.begin(), m_handshake.upgrades.end(),
+                                   "websocket") != m_handshake.upgrades.end();
     if (m_transport == ETransport::POLLING && offered &&
         m_options.transports == ETransportMode::POLLING_THEN_WEBSOCKET)
         StartProbe();
 }
 
 void EngineIoClient::Impl::Poll() {
-    if (!Alive() || m_transport != ETransport::POLLING || m_polling || m_upgrading) return;
+    if (!Alive() || m_transport != ETransport::POLLING || m_polling || m_upgrading)
+        return;
     m_polling = true;
     std::weak_ptr<Impl> weak = weak_from_this();
     // The server holds a poll for up to pingInterval; the heartbeat decides
     // when silence is too long, so the request itself only needs a wide limit.
     const milliseconds limit = m_silenceLimit + m_options.stepTimeout;
-    m_pollChannel->Send(MakeRequest(false, {}), limit, m_options.maxIncomingBytes,
-                        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
-                            if (auto self = weak.lock()) self->OnPoll(outcome, response);
-                        });
+    m_pollChannel->Send(
+        MakeRequest(false, {}), limit, m_options.maxIncomingBytes,
+        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+            if (auto self = weak.lock())
+                self->OnPoll(outcome, response);
+        });
 }
 
-void EngineIoClient::Impl::OnPoll(const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+void EngineIoClient::Impl::OnPoll(const HttpChannel::Outcome& outcome,
+                                  HttpChannel::Response& response) {
     m_polling = false;
-    if (m_state != EState::OPEN && m_state != EState::CLOSING) return;
-    if (m_state == EState::CLOSING) return;
+    if (m_state != EState::OPEN && m_state != EState::CLOSING)
+        return;
+    if (m_state == EState::CLOSING)
+        return;
     if (outcome.error == HttpChannel::EError::TOO_LARGE)
-        return Fail("transport error", "poll answer larger than " + std::to_string(m_options.maxIncomingBytes) + " bytes");
+        return Fail("transport error", "poll answer larger than " +
+                                           std::to_string(m_options.maxIncomingBytes) + " bytes");
     if (outcome.error != HttpChannel::EError::NONE || response.result_int() != 200)
         return Fail("transport error", HttpFailure("poll failed", outcome, response));
     HandlePayload(response.body());
-    if (!Alive()) return;
-    if (m_upgrading) return MaybeFinishUpgrade();
+    if (!Alive())
+        return;
+    if (m_upgrading)
+        return MaybeFinishUpgrade();
     Poll();
 }
 
 void EngineIoClient::Impl::HandlePayload(std::string_view payload) {
     std::vector<Eio::Packet> packets;
-    if (!Eio::DecodePayload(payload, packets)) return Fail("parse error", "malformed polling payload");
+    if (!Eio::DecodePayload(payload, packets))
+        return Fail("parse error", "malformed polling payload");
     for (auto& packet : packets) {
         HandlePacket(packet);
-        if (!Alive()) return;
+        if (!Alive())
+            return;
     }
 }
 
@@ -338,38 +377,47 @@ void EngineIoClient::Impl::HandlePacket(Eio::Packet& packet) {
             Flush();
             return;
         case Eio::EPacketType::MESSAGE:
-            if (m_callbacks.onMessage) m_callbacks.onMessage(packet.data, packet.binary);
+            if (m_callbacks.onMessage)
+                m_callbacks.onMessage(packet.data, packet.binary);
             return;
-        case Eio::EPacketType::CLOSE: return Fail("transport close", "the server closed the session");
+        case Eio::EPacketType::CLOSE:
+            return Fail("transport close", "the server closed the session");
         case Eio::EPacketType::OPEN:
             if (m_state == EState::OPENING && m_transport == ETransport::WEBSOCKET) {
                 OnOpened(packet.data);
-                if (Alive()) Flush();
+                if (Alive())
+                    Flush();
                 return;
             }
             return Fail("parse error", "unexpected open packet");
         case Eio::EPacketType::PONG:
         case Eio::EPacketType::UPGRADE:
-        case Eio::EPacketType::NOOP: return;
+        case Eio::EPacketType::NOOP:
+            return;
     }
 }
 
 bool EngineIoClient::Impl::Send(std::string data, bool binary) {
-    if (!Alive()) return false;
+    if (!Alive())
+        return false;
     Eio::Packet packet{Eio::EPacketType::MESSAGE, std::move(data), binary};
     if (m_handshake.maxPayload > 0 && PollingSize(packet) > m_handshake.maxPayload) {
         Log::Error(K_TAG, "refused to send a packet of " + std::to_string(PollingSize(packet)) +
-                              " bytes; the server accepts " + std::to_string(m_handshake.maxPayload));
+                              " bytes; the server accepts " +
+                              std::to_string(m_handshake.maxPayload));
         return false;
     }
     m_queue.push_back(std::move(packet));
-    if (m_state == EState::OPEN) Flush();
+    if (m_state == EState::OPEN)
+        Flush();
     return true;
 }
 
 void EngineIoClient::Impl::Flush() {
-    if (m_queue.empty()) return;
-    if (m_state != EState::OPEN && m_state != EState::CLOSING) return;
+    if (m_queue.empty())
+        return;
+    if (m_state != EState::OPEN && m_state != EState::CLOSING)
+        return;
     if (m_transport == ETransport::WEBSOCKET) {
         while (!m_queue.empty()) {
             Eio::Packet& packet = m_queue.front();
@@ -382,13 +430,15 @@ void EngineIoClient::Impl::Flush() {
         }
         return;
     }
-    if (m_posting || m_upgrading) return;
+    if (m_posting || m_upgrading)
+        return;
     // One POST carries as many packets as fit in the server's limit, always at least one.
     std::vector<Eio::Packet> batch;
     std::size_t size = 0;
     while (!m_queue.empty()) {
         const std::size_t next = PollingSize(m_queue.front()) + (batch.empty() ? 0 : 1);
-        if (!batch.empty() && m_handshake.maxPayload > 0 && size + next > m_handshake.maxPayload) break;
+        if (!batch.empty() && m_handshake.maxPayload > 0 && size + next > m_handshake.maxPayload)
+            break;
         size += next;
         batch.push_back(std::move(m_queue.front()));
         m_queue.pop_front();
@@ -397,27 +447,34 @@ void EngineIoClient::Impl::Flush() {
     // Weak: a graceful close is kept alive by its deadline timer instead, so
     // no cycle outlives the session.
     std::weak_ptr<Impl> weak = weak_from_this();
-    m_postChannel->Send(MakeRequest(true, Eio::EncodePayload(batch)), m_options.stepTimeout, 4096,
-                        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
-                            if (auto self = weak.lock()) self->OnPost(outcome, response);
-                        });
+    m_postChannel->Send(
+        MakeRequest(true, Eio::EncodePayload(batch)), m_options.stepTimeout, 4096,
+        [weak](const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+            if (auto self = weak.lock())
+                self->OnPost(outcome, response);
+        });
 }
 
-void EngineIoClient::Impl::OnPost(const HttpChannel::Outcome& outcome, HttpChannel::Response& response) {
+void EngineIoClient::Impl::OnPost(const HttpChannel::Outcome& outcome,
+                                  HttpChannel::Response& response) {
     m_posting = false;
     if (m_state == EState::CLOSING) {
-        if (m_queue.empty()) return FinishClose();
+        if (m_queue.empty())
+            return FinishClose();
         return Flush();
     }
-    if (m_state != EState::OPEN) return;
+    if (m_state != EState::OPEN)
+        return;
     if (outcome.error != HttpChannel::EError::NONE || response.result_int() != 200)
         return Fail("transport error", HttpFailure("sending failed", outcome, response));
-    if (m_upgrading) return MaybeFinishUpgrade();
+    if (m_upgrading)
+        return MaybeFinishUpgrade();
     Flush();
 }
 
 void EngineIoClient::Impl::OnWebSocketMessage(std::string_view data, bool binary) {
-    if (!Alive()) return;
+    if (!Alive())
+        return;
     Eio::Packet packet;
     if (binary) {
         packet = Eio::DecodeBinaryFrame(data);
@@ -427,9 +484,12 @@ void EngineIoClient::Impl::OnWebSocketMessage(std::string_view data, bool binary
     HandlePacket(packet);
 }
 
-void EngineIoClient::Impl::OnWebSocketClosed(WebSocketChannel::EError error, const std::string& message) {
-    if (!Alive()) return;
-    if (error == WebSocketChannel::EError::CLOSED) return Fail("transport close", message);
+void EngineIoClient::Impl::OnWebSocketClosed(WebSocketChannel::EError error,
+                                             const std::string& message) {
+    if (!Alive())
+        return;
+    if (error == WebSocketChannel::EError::CLOSED)
+        return Fail("transport close", message);
     Fail("transport error", message);
 }
 
@@ -439,34 +499,42 @@ void EngineIoClient::Impl::StartProbe() {
     m_probeTimer.expires_after(m_options.stepTimeout);
     m_probeTimer.async_wait([weak](const error_code& ec) {
         auto self = weak.lock();
-        if (!ec && self && self->m_probe) self->AbandonProbe("no answer to the probe in time");
+        if (!ec && self && self->m_probe)
+            self->AbandonProbe("no answer to the probe in time");
     });
     m_probe->SetHandlers(
         [weak](std::string_view data, bool binary) {
-            if (auto self = weak.lock()) self->OnProbeMessage(data, binary);
+            if (auto self = weak.lock())
+                self->OnProbeMessage(data, binary);
         },
         [weak](WebSocketChannel::EError, const std::string& message) {
-            if (auto self = weak.lock()) self->AbandonProbe(message);
+            if (auto self = weak.lock())
+                self->AbandonProbe(message);
         });
     m_probe->Connect(Target(ETransport::WEBSOCKET, true), m_options.stepTimeout,
                      [weak](WebSocketChannel::EError error, const std::string& message) {
                          auto self = weak.lock();
-                         if (!self || !self->m_probe || self->m_state != EState::OPEN) return;
-                         if (error != WebSocketChannel::EError::NONE) return self->AbandonProbe(message);
+                         if (!self || !self->m_probe || self->m_state != EState::OPEN)
+                             return;
+                         if (error != WebSocketChannel::EError::NONE)
+                             return self->AbandonProbe(message);
                          self->m_probe->StartReading();
                          self->m_probe->Send("2probe");
                      });
 }
 
 void EngineIoClient::Impl::OnProbeMessage(std::string_view data, bool binary) {
-    if (!m_probe || m_state != EState::OPEN) return;
-    if (binary || data != "3probe" || m_upgrading) return AbandonProbe("unexpected answer to the probe");
+    if (!m_probe || m_state != EState::OPEN)
+        return;
+    if (binary || data != "3probe" || m_upgrading)
+        return AbandonProbe("unexpected answer to the probe");
     m_upgrading = true;
     MaybeFinishUpgrade();
 }
 
 void EngineIoClient::Impl::MaybeFinishUpgrade() {
-    if (!m_upgrading || m_polling || m_posting || !m_probe) return;
+    if (!m_upgrading || m_polling || m_posting || !m_probe)
+        return;
     m_probeTimer.cancel();
     m_upgrading = false;
     m_ws = std::move(m_probe);
@@ -478,17 +546,21 @@ void EngineIoClient::Impl::MaybeFinishUpgrade() {
     std::weak_ptr<Impl> weak = weak_from_this();
     m_ws->SetHandlers(
         [weak](std::string_view data, bool binary) {
-            if (auto self = weak.lock()) self->OnWebSocketMessage(data, binary);
+            if (auto self = weak.lock())
+                self->OnWebSocketMessage(data, binary);
         },
         [weak](WebSocketChannel::EError error, const std::string& message) {
-            if (auto self = weak.lock()) self->OnWebSocketClosed(error, message);
+            if (auto self = weak.lock())
+                self->OnWebSocketClosed(error, message);
         });
     Flush();
-    if (m_callbacks.onUpgrade) m_callbacks.onUpgrade("websocket");
+    if (m_callbacks.onUpgrade)
+        m_callbacks.onUpgrade("websocket");
 }
 
 void EngineIoClient::Impl::AbandonProbe(const std::string& why) {
-    if (!m_probe) return;
+    if (!m_probe)
+        return;
     Log::Warning(K_TAG, "WebSocket upgrade failed, staying on polling: " + why);
     m_probeTimer.cancel();
     m_probe->Abort();
@@ -505,18 +577,23 @@ void EngineIoClient::Impl::ArmHeartbeat(milliseconds wait) {
     m_heartbeat.expires_after(wait);
     m_heartbeat.async_wait([weak](const error_code& ec) {
         auto self = weak.lock();
-        if (ec || !self || !self->Alive()) return;
-        const auto silent = std::chrono::duration_cast<milliseconds>(Clock::now() - self->m_lastReceive);
+        if (ec || !self || !self->Alive())
+            return;
+        const auto silent =
+            std::chrono::duration_cast<milliseconds>(Clock::now() - self->m_lastReceive);
         if (silent >= self->m_silenceLimit) {
-            if (self->m_state == EState::OPENING) return self->Fail("transport error", "no open packet in time");
-            return self->Fail("ping timeout", "no packet from the server for " + std::to_string(silent.count()) + " ms");
+            if (self->m_state == EState::OPENING)
+                return self->Fail("transport error", "no open packet in time");
+            return self->Fail("ping timeout", "no packet from the server for " +
+                                                  std::to_string(silent.count()) + " ms");
         }
         self->ArmHeartbeat(self->m_silenceLimit - silent);
     });
 }
 
 void EngineIoClient::Impl::Fail(std::string_view reason, const std::string& description) {
-    if (m_state == EState::CLOSED) return;
+    if (m_state == EState::CLOSED)
+        return;
     const bool closing = m_state == EState::CLOSING;
     auto callback = std::move(m_callbacks.onClose);
     // After bad input the transport still works: tell the server we leave,
@@ -526,18 +603,22 @@ void EngineIoClient::Impl::Fail(std::string_view reason, const std::string& desc
     } else {
         Abort();
     }
-    if (closing || !callback) return;
+    if (closing || !callback)
+        return;
     callback(reason, description);
 }
 
 void EngineIoClient::Impl::Close() {
-    if (m_state == EState::CLOSED || m_state == EState::CLOSING) return;
+    if (m_state == EState::CLOSED || m_state == EState::CLOSING)
+        return;
     m_callbacks = Callbacks{};
-    if (m_state == EState::OPENING) return Abort();
+    if (m_state == EState::OPENING)
+        return Abort();
     m_state = EState::CLOSING;
     m_heartbeat.cancel();
     m_probeTimer.cancel();
-    if (m_probe) m_probe->Abort();
+    if (m_probe)
+        m_probe->Abort();
     m_probe.reset();
     m_upgrading = false;
     if (m_transport == ETransport::WEBSOCKET) {
@@ -549,13 +630,16 @@ void EngineIoClient::Impl::Close() {
     auto self = shared_from_this();
     m_closeTimer.expires_after(K_CLOSE_DEADLINE);
     m_closeTimer.async_wait([self](const error_code& ec) {
-        if (!ec) self->FinishClose();
+        if (!ec)
+            self->FinishClose();
     });
     m_queue.push_back(Eio::Packet{Eio::EPacketType::CLOSE, "", false});
     Flush();
 }
 
-void EngineIoClient::Impl::FinishClose() { Abort(); }
+void EngineIoClient::Impl::FinishClose() {
+    Abort();
+}
 
 void EngineIoClient::Impl::Abort() {
     m_state = EState::CLOSED;
@@ -563,10 +647,14 @@ void EngineIoClient::Impl::Abort() {
     m_heartbeat.cancel();
     m_probeTimer.cancel();
     m_closeTimer.cancel();
-    if (m_pollChannel) m_pollChannel->Close();
-    if (m_postChannel) m_postChannel->Close();
-    if (m_ws) m_ws->Abort();
-    if (m_probe) m_probe->Abort();
+    if (m_pollChannel)
+        m_pollChannel->Close();
+    if (m_postChannel)
+        m_postChannel->Close();
+    if (m_ws)
+        m_ws->Abort();
+    if (m_probe)
+        m_probe->Abort();
     m_ws.reset();
     m_probe.reset();
     m_queue.clear();
@@ -578,14 +666,27 @@ EngineIoClient::EngineIoClient(EngineIoOptions options, Callbacks callbacks)
 
 EngineIoClient::~EngineIoClient() {
     // A graceful close finishes on its own; anything else stops here.
-    if (m_impl->m_state != EState::CLOSING) m_impl->Abort();
+    if (m_impl->m_state != EState::CLOSING)
+        m_impl->Abort();
 }
 
-void EngineIoClient::Open() { m_impl->Open(); }
-bool EngineIoClient::Send(std::string data, bool binary) { return m_impl->Send(std::move(data), binary); }
-void EngineIoClient::Close() { m_impl->Close(); }
-EngineIoClient::EState EngineIoClient::State() const { return m_impl->m_state; }
-std::string_view EngineIoClient::TransportName() const { return m_impl->TransportName(); }
-const EngineIoHandshake& EngineIoClient::Handshake() const { return m_impl->m_handshake; }
+void EngineIoClient::Open() {
+    m_impl->Open();
+}
+bool EngineIoClient::Send(std::string data, bool binary) {
+    return m_impl->Send(std::move(data), binary);
+}
+void EngineIoClient::Close() {
+    m_impl->Close();
+}
+EngineIoClient::EState EngineIoClient::State() const {
+    return m_impl->m_state;
+}
+std::string_view EngineIoClient::TransportName() const {
+    return m_impl->TransportName();
+}
+const EngineIoHandshake& EngineIoClient::Handshake() const {
+    return m_impl->m_handshake;
+}
 
 }  // namespace Platform::Net

@@ -10,7 +10,8 @@ constexpr char K_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw
 constexpr std::array<signed char, 256> MakeReverse() {
     std::array<signed char, 256> table{};
     for (auto& v : table) v = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(K_ALPHABET[i])] = static_cast<signed char>(i);
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(K_ALPHABET[i])] = static_cast<signed char>(i);
     return table;
 }
 constexpr auto K_REVERSE = MakeReverse();
@@ -50,13 +51,15 @@ std::string Base64Encode(std::string_view bytes) {
 bool Base64Decode(std::string_view text, std::string& out) {
     out.clear();
     while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-    if (text.size() % 4 == 1) return false;
+    if (text.size() % 4 == 1)
+        return false;
     out.reserve(text.size() * 3 / 4);
     unsigned buffer = 0;
     int bits = 0;
     for (char c : text) {
         const int v = K_REVERSE[static_cast<unsigned char>(c)];
-        if (v < 0) return false;
+        if (v < 0)
+            return false;
         buffer = buffer << 6 | static_cast<unsigned>(v);
         bits += 6;
         if (bits >= 8) {
@@ -85,14 +88,16 @@ std::string Encode(const Packet& packet) {
 }
 
 bool Decode(std::string_view text, Packet& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     const char head = text.front();
     if (head == 'b') {
         out.type = EPacketType::MESSAGE;
         out.binary = true;
         return Base64Decode(text.substr(1), out.data);
     }
-    if (head < '0' || head > '6') return false;
+    if (head < '0' || head > '6')
+        return false;
     out.type = static_cast<EPacketType>(head - '0');
     out.binary = false;
     out.data.assign(text.substr(1));
@@ -113,7 +118,8 @@ std::string EncodePayload(const std::vector<Packet>& packets) {
     std::string out;
     out.reserve(size);
     for (std::size_t i = 0; i < packets.size(); ++i) {
-        if (i > 0) out += K_RECORD_SEPARATOR;
+        if (i > 0)
+            out += K_RECORD_SEPARATOR;
         EncodeTo(packets[i], out);
     }
     return out;
@@ -121,30 +127,41 @@ std::string EncodePayload(const std::vector<Packet>& packets) {
 
 bool DecodePayload(std::string_view payload, std::vector<Packet>& out, std::size_t maxPackets) {
     out.clear();
-    if (payload.empty()) return false;
+    if (payload.empty())
+        return false;
     std::size_t start = 0;
     while (true) {
-        if (out.size() >= maxPackets) return false;
+        if (out.size() >= maxPackets)
+            return false;
         const std::size_t end = payload.find(K_RECORD_SEPARATOR, start);
-        const std::string_view record =
-            payload.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view record = payload.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         Packet packet;
-        if (!Decode(record, packet)) return false;
+        if (!Decode(record, packet))
+            return false;
         out.push_back(std::move(packet));
-        if (end == std::string_view::npos) return true;
+        if (end == std::string_view::npos)
+            return true;
         start = end + 1;
     }
 }
 
 const char* TypeName(EPacketType type) {
     switch (type) {
-        case EPacketType::OPEN: return "open";
-        case EPacketType::CLOSE: return "close";
-        case EPacketType::PING: return "ping";
-        case EPacketType::PONG: return "pong";
-        case EPacketType::MESSAGE: return "message";
-        case EPacketType::UPGRADE: return "upgrade";
-        case EPacketType::NOOP: return "noop";
+        case EPacketType::OPEN:
+            return "open";
+        case EPacketType::CLOSE:
+            return "close";
+        case EPacketType::PING:
+            return "ping";
+        case EPacketType::PONG:
+            return "pong";
+        case EPacketType::MESSAGE:
+            return "message";
+        case EPacketType::UPGRADE:
+            return "upgrade";
+        case EPacketType::NOOP:
+            return "noop";
     }
     return "unknown";
 }

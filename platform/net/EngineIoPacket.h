@@ -15,7 +15,15 @@
 
 namespace Platform::Net::EngineIo {
 
-enum class EPacketType { OPEN = 0, CLOSE = 1, PING = 2, PONG = 3, MESSAGE = 4, UPGRADE = 5, NOOP = 6 };
+enum class EPacketType {
+    OPEN = 0,
+    CLOSE = 1,
+    PING = 2,
+    PONG = 3,
+    MESSAGE = 4,
+    UPGRADE = 5,
+    NOOP = 6
+};
 
 inline constexpr char K_RECORD_SEPARATOR = '\x1e';
 inline constexpr int K_PROTOCOL_VERSION = 4;

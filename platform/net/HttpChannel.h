@@ -40,7 +40,8 @@ public:
     ~HttpChannel();
 
     // One request at a time. The handler runs once, unless Close comes first.
-    void Send(Request request, std::chrono::milliseconds timeout, std::size_t bodyLimit, Handler handler);
+    void Send(Request request, std::chrono::milliseconds timeout, std::size_t bodyLimit,
+              Handler handler);
     // Drops the connection; a pending handler is not called.
     void Close();
     bool IsBusy() const { return m_handler != nullptr; }

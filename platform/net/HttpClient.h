@@ -73,7 +73,8 @@ public:
     RequestId DownloadImage(const std::string& url, Callback callback);
     // Any of the above with options of its own.
     RequestId Send(const std::string& method, const std::string& url, std::string body,
-                   std::string contentType, const HttpRequestOptions& options, bool image, Callback callback);
+                   std::string contentType, const HttpRequestOptions& options, bool image,
+                   Callback callback);
 
     // The callback of a cancelled request never runs.
     void Cancel(RequestId id);

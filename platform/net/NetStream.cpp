@@ -17,7 +17,8 @@ std::shared_ptr<ssl::context> MakeTlsContext(const TlsSettings& settings, std::s
     auto context = std::make_shared<ssl::context>(ssl::context::tls_client);
     error_code ec;
     context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                             ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1,
+                             ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
+                             ssl::context::no_tlsv1_1,
                          ec);
     context->set_default_verify_paths(ec);
     // A machine without a system store still works with an explicit CA file.
@@ -35,12 +36,18 @@ std::shared_ptr<ssl::context> MakeTlsContext(const TlsSettings& settings, std::s
 
 const char* StreamErrorName(EStreamError error) {
     switch (error) {
-        case EStreamError::NONE: return "none";
-        case EStreamError::RESOLVE: return "resolve";
-        case EStreamError::CONNECT: return "connect";
-        case EStreamError::TLS: return "tls";
-        case EStreamError::TIMEOUT: return "timeout";
-        case EStreamError::ABORTED: return "aborted";
+        case EStreamError::NONE:
+            return "none";
+        case EStreamError::RESOLVE:
+            return "resolve";
+        case EStreamError::CONNECT:
+            return "connect";
+        case EStreamError::TLS:
+            return "tls";
+        case EStreamError::TIMEOUT:
+            return "timeout";
+        case EStreamError::ABORTED:
+            return "aborted";
     }
     return "unknown";
 }
@@ -51,7 +58,8 @@ std::string DescribeError(const error_code& ec) {
         char text[256];
         ERR_error_string_n(code, text, sizeof text);
         std::string out = text;
-        if (ERR_GET_REASON(code) == SSL_R_CERTIFICATE_VERIFY_FAILED) out += " (certificate verify failed)";
+        if (ERR_GET_REASON(code) == SSL_R_CERTIFICATE_VERIFY_FAILED)
+            out += " (certificate verify failed)";
         return out;
     }
     return ec.message();
@@ -67,7 +75,8 @@ NetStream::NetStream(const Url& url, std::shared_ptr<ssl::context> tls)
 }
 
 bool NetStream::IsOpen() const {
-    if (m_tls) return beast::get_lowest_layer(*m_tls).socket().is_open();
+    if (m_tls)
+        return beast::get_lowest_layer(*m_tls).socket().is_open();
     return m_tcp && m_tcp->socket().is_open();
 }
 
@@ -82,57 +91,77 @@ void NetStream::Connect(std::chrono::milliseconds timeout, ConnectHandler handle
     m_resolver.async_resolve(
         m_url.host, std::to_string(m_url.port),
         [this, alive](const error_code& ec, asio::ip::tcp::resolver::results_type results) {
-            if (alive.expired()) return;
+            if (alive.expired())
+                return;
             OnResolved(ec, results);
         });
 }
 
-void NetStream::OnResolved(const error_code& ec, const asio::ip::tcp::resolver::results_type& results) {
-    if (m_closed) return Finish(EStreamError::ABORTED, "closed");
-    if (ec) return Finish(EStreamError::RESOLVE, "cannot resolve " + m_url.host + ": " + ec.message());
+void NetStream::OnResolved(const error_code& ec,
+                           const asio::ip::tcp::resolver::results_type& results) {
+    if (m_closed)
+        return Finish(EStreamError::ABORTED, "closed");
+    if (ec)
+        return Finish(EStreamError::RESOLVE, "cannot resolve " + m_url.host + ": " + ec.message());
     Lowest().expires_after(m_timeout);
     std::weak_ptr<bool> alive = m_alive;
-    Lowest().async_connect(results, [this, alive](const error_code& ec2, const asio::ip::tcp::endpoint&) {
-        if (alive.expired()) return;
-        OnConnected(ec2);
-    });
+    Lowest().async_connect(results,
+                           [this, alive](const error_code& ec2, const asio::ip::tcp::endpoint&) {
+                               if (alive.expired())
+                                   return;
+                               OnConnected(ec2);
+                           });
 }
 
 void NetStream::OnConnected(const error_code& ec) {
-    if (m_closed) return Finish(EStreamError::ABORTED, "closed");
-    if (ec == beast::error::timeout) return Finish(EStreamError::TIMEOUT, "connect timed out");
-    if (ec) return Finish(EStreamError::CONNECT, "cannot connect to " + m_url.HostHeader() + ": " + ec.message());
+    if (m_closed)
+        return Finish(EStreamError::ABORTED, "closed");
+    if (ec == beast::error::timeout)
+        return Finish(EStreamError::TIMEOUT, "connect timed out");
+    if (ec)
+        return Finish(EStreamError::CONNECT,
+                      "cannot connect to " + m_url.HostHeader() + ": " + ec.message());
     error_code ignored;
     Lowest().socket().set_option(asio::ip::tcp::no_delay(true), ignored);
-    if (!m_tls) return Finish(EStreamError::NONE, "");
+    if (!m_tls)
+        return Finish(EStreamError::NONE, "");
 
     SSL* handle = m_tls->native_handle();
     error_code addressError;
     asio::ip::make_address(m_url.host, addressError);
     const bool isAddress = !addressError;
     // Server name indication is for host names only.
-    if (!isAddress) SSL_set_tlsext_host_name(handle, m_url.host.c_str());
+    if (!isAddress)
+        SSL_set_tlsext_host_name(handle, m_url.host.c_str());
     X509_VERIFY_PARAM* param = SSL_get0_param(handle);
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     const int set = isAddress ? X509_VERIFY_PARAM_set1_ip_asc(param, m_url.host.c_str())
                               : X509_VERIFY_PARAM_set1_host(param, m_url.host.c_str(), 0);
-    if (set != 1) return Finish(EStreamError::TLS, "cannot set the host name to verify");
+    if (set != 1)
+        return Finish(EStreamError::TLS, "cannot set the host name to verify");
 
     std::weak_ptr<bool> alive = m_alive;
     m_tls->async_handshake(ssl::stream_base::client, [this, alive](const error_code& ec2) {
-        if (alive.expired()) return;
-        if (m_closed) return Finish(EStreamError::ABORTED, "closed");
-        if (ec2 == beast::error::timeout) return Finish(EStreamError::TIMEOUT, "TLS handshake timed out");
-        if (ec2) return Finish(EStreamError::TLS, "TLS handshake with " + m_url.host + " failed: " + DescribeError(ec2));
+        if (alive.expired())
+            return;
+        if (m_closed)
+            return Finish(EStreamError::ABORTED, "closed");
+        if (ec2 == beast::error::timeout)
+            return Finish(EStreamError::TIMEOUT, "TLS handshake timed out");
+        if (ec2)
+            return Finish(EStreamError::TLS,
+                          "TLS handshake with " + m_url.host + " failed: " + DescribeError(ec2));
         Finish(EStreamError::NONE, "");
     });
 }
 
 void NetStream::Finish(EStreamError error, const std::string& message) {
-    if (error == EStreamError::NONE) Lowest().expires_never();
+    if (error == EStreamError::NONE)
+        Lowest().expires_never();
     auto handler = std::move(m_handler);
     m_handler = nullptr;
-    if (handler) handler(error, message);
+    if (handler)
+        handler(error, message);
 }
 
 void NetStream::Close() {

@@ -62,7 +62,8 @@ public:
 
     template <class F>
     decltype(auto) WithStream(F&& f) {
-        if (m_tls) return f(*m_tls);
+        if (m_tls)
+            return f(*m_tls);
         return f(*m_tcp);
     }
 

@@ -25,7 +25,9 @@ constexpr const char* K_TAG = "SocketIo";
 
 struct StringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 template <class F>
@@ -35,10 +37,14 @@ using Shared = std::shared_ptr<F>;
 
 const char* StateName(SocketIoClient::EState state) {
     switch (state) {
-        case SocketIoClient::EState::CLOSED: return "closed";
-        case SocketIoClient::EState::CONNECTING: return "connecting";
-        case SocketIoClient::EState::CONNECTED: return "connected";
-        case SocketIoClient::EState::RECONNECT_WAIT: return "reconnect wait";
+        case SocketIoClient::EState::CLOSED:
+            return "closed";
+        case SocketIoClient::EState::CONNECTING:
+            return "connecting";
+        case SocketIoClient::EState::CONNECTED:
+            return "connected";
+        case SocketIoClient::EState::RECONNECT_WAIT:
+            return "reconnect wait";
     }
     return "unknown";
 }
@@ -49,10 +55,12 @@ public:
         : m_urlText(std::move(url)),
           m_url(Net::Url::Parse(m_urlText)),
           m_options(std::move(options)),
-          m_backoff(m_options.reconnectionDelay, m_options.reconnectionDelayMax, m_options.randomizationFactor),
+          m_backoff(m_options.reconnectionDelay, m_options.reconnectionDelayMax,
+                    m_options.randomizationFactor),
           m_reconnectTimer(IoContext()),
           m_connectTimer(IoContext()) {
-        if (m_options.nsp.empty() || m_options.nsp.front() != '/') m_options.nsp.insert(0, "/");
+        if (m_options.nsp.empty() || m_options.nsp.front() != '/')
+            m_options.nsp.insert(0, "/");
     }
 
     void Connect();
@@ -96,7 +104,8 @@ private:
     // destroyed meanwhile, so the caller must stop.
     template <class H, class... A>
     bool Raise(const Shared<H>& handler, A&&... args) {
-        if (!handler || !*handler) return true;
+        if (!handler || !*handler)
+            return true;
         const uint64_t generation = m_generation;
         auto keep = handler;
         (*keep)(std::forward<A>(args)...);
@@ -117,7 +126,8 @@ private:
 };
 
 void SocketIoClient::Impl::Connect() {
-    if (m_shutdown || m_state != EState::CLOSED) return;
+    if (m_shutdown || m_state != EState::CLOSED)
+        return;
     m_reconnecting = false;
     m_backoff.Reset();
     if (!m_url) {
@@ -126,7 +136,8 @@ void SocketIoClient::Impl::Connect() {
         const uint64_t generation = m_generation;
         asio::post(IoContext(), [weak, generation] {
             auto self = weak.lock();
-            if (self && generation == self->m_generation) self->Raise(self->m_onConnectError, "bad server URL");
+            if (self && generation == self->m_generation)
+                self->Raise(self->m_onConnectError, "bad server URL");
         });
         return;
     }
@@ -155,15 +166,18 @@ void SocketIoClient::Impl::OpenAttempt() {
     EngineIoClient::Callbacks callbacks;
     callbacks.onOpen = [weak, generation](const EngineIoHandshake&) {
         auto self = weak.lock();
-        if (self && generation == self->m_generation) self->OnEngineOpen();
+        if (self && generation == self->m_generation)
+            self->OnEngineOpen();
     };
     callbacks.onMessage = [weak, generation](std::string_view data, bool binary) {
         auto self = weak.lock();
-        if (self && generation == self->m_generation) self->OnEngineMessage(data, binary);
+        if (self && generation == self->m_generation)
+            self->OnEngineMessage(data, binary);
     };
     callbacks.onClose = [weak, generation](std::string_view reason, std::string_view description) {
         auto self = weak.lock();
-        if (self && generation == self->m_generation) self->OnEngineClose(reason, description);
+        if (self && generation == self->m_generation)
+            self->OnEngineClose(reason, description);
     };
     callbacks.onUpgrade = [](std::string_view transport) {
         Log::Info(K_TAG, std::string("transport upgraded to ") + std::string(transport));
@@ -173,7 +187,8 @@ void SocketIoClient::Impl::OpenAttempt() {
     m_connectTimer.expires_after(m_options.timeout);
     m_connectTimer.async_wait([weak, generation](const boost::system::error_code& ec) {
         auto self = weak.lock();
-        if (ec || !self || generation != self->m_generation || self->m_state != EState::CONNECTING) return;
+        if (ec || !self || generation != self->m_generation || self->m_state != EState::CONNECTING)
+            return;
         self->AttemptFailed("timeout");
     });
     m_engine->Open();
@@ -193,7 +208,8 @@ void SocketIoClient::Impl::OnEngineMessage(std::string_view data, bool binary) {
             return;
         }
         m_attachments.emplace_back(data);
-        if (static_cast<int>(m_attachments.size()) < m_binaryPacket.attachments) return;
+        if (static_cast<int>(m_attachments.size()) < m_binaryPacket.attachments)
+            return;
         Json payload = std::move(*m_binaryPayload);
         m_binaryPayload.reset();
         if (!SIO::FillPlaceholders(payload, m_attachments)) {
@@ -201,7 +217,8 @@ void SocketIoClient::Impl::OnEngineMessage(std::string_view data, bool binary) {
             return LoseConnection("parse error", "binary placeholder without its attachment", true);
         }
         m_attachments.clear();
-        if (m_binaryPacket.type == SIO::EPacketType::BINARY_EVENT) DeliverEvent(payload);
+        if (m_binaryPacket.type == SIO::EPacketType::BINARY_EVENT)
+            DeliverEvent(payload);
         return;
     }
     SIO::Packet packet;
@@ -215,7 +232,8 @@ void SocketIoClient::Impl::OnEngineMessage(std::string_view data, bool binary) {
         Log::Error(K_TAG, "packet arrived before the attachments of a binary packet, closing");
         return LoseConnection("parse error", "missing binary attachments", true);
     }
-    if (packet.nsp != m_options.nsp) return;
+    if (packet.nsp != m_options.nsp)
+        return;
     OnPacket(packet, payload);
 }
 
@@ -232,7 +250,8 @@ void SocketIoClient::Impl::OnPacket(const SIO::Packet& packet, Json& payload) {
             std::string message = "namespace refused";
             if (payload.is_string()) {
                 message = payload.get<std::string>();
-            } else if (payload.is_object() && payload.contains("message") && payload["message"].is_string()) {
+            } else if (payload.is_object() && payload.contains("message") &&
+                       payload["message"].is_string()) {
                 message = payload["message"].get<std::string>();
             }
             Log::Error(K_TAG, "the server refused the connection: " + message);
@@ -247,7 +266,8 @@ void SocketIoClient::Impl::OnPacket(const SIO::Packet& packet, Json& payload) {
         }
         case SIO::EPacketType::DISCONNECT:
             Log::Info(K_TAG, "the server disconnected us");
-            return LoseConnection("io server disconnect", "", m_options.reconnectAfterServerDisconnect);
+            return LoseConnection("io server disconnect", "",
+                                  m_options.reconnectAfterServerDisconnect);
         case SIO::EPacketType::EVENT:
             if (m_state != EState::CONNECTED) {
                 Log::Warning(K_TAG, "event before the namespace connected, ignored");
@@ -282,9 +302,12 @@ void SocketIoClient::Impl::OnNamespaceConnected(const Json& payload) {
     const int attempts = m_backoff.Attempts();
     m_reconnecting = false;
     m_backoff.Reset();
-    Log::Info(K_TAG, "connected to " + m_urlText + " over " + std::string(m_engine->TransportName()));
-    if (wasReconnecting && !Raise(m_onReconnect, attempts)) return;
-    if (!Raise(m_onConnect)) return;
+    Log::Info(K_TAG,
+              "connected to " + m_urlText + " over " + std::string(m_engine->TransportName()));
+    if (wasReconnecting && !Raise(m_onReconnect, attempts))
+        return;
+    if (!Raise(m_onConnect))
+        return;
     FlushBuffer();
 }
 
@@ -294,9 +317,11 @@ void SocketIoClient::Impl::DeliverEvent(Json& payload) {
     if (!SIO::TakeEvent(payload, name, args)) {
         return LoseConnection("parse error", "event without a name", true);
     }
-    if (!Raise(m_onAny, std::string_view(name), args)) return;
+    if (!Raise(m_onAny, std::string_view(name), args))
+        return;
     const auto it = m_handlers.find(std::string_view(name));
-    if (it == m_handlers.end()) return;
+    if (it == m_handlers.end())
+        return;
     Raise(it->second, args);
 }
 
@@ -306,10 +331,12 @@ void SocketIoClient::Impl::OnEngineClose(std::string_view reason, std::string_vi
                                 (description.empty() ? "" : " (" + std::string(description) + ")"));
         return LoseConnection(reason, std::string(description), true);
     }
-    if (m_state == EState::CONNECTING) AttemptFailed(std::string(description.empty() ? reason : description));
+    if (m_state == EState::CONNECTING)
+        AttemptFailed(std::string(description.empty() ? reason : description));
 }
 
-void SocketIoClient::Impl::LoseConnection(std::string_view reason, const std::string& description, bool mayReconnect) {
+void SocketIoClient::Impl::LoseConnection(std::string_view reason, const std::string& description,
+                                          bool mayReconnect) {
     const EState previous = m_state;
     m_connectTimer.cancel();
     DropEngine(false);
@@ -320,9 +347,12 @@ void SocketIoClient::Impl::LoseConnection(std::string_view reason, const std::st
         AttemptFailed(description.empty() ? std::string(reason) : description);
         return;
     }
-    if (!Raise(m_onDisconnect, reason)) return;
-    if (m_state != EState::CLOSED) return;
-    if (mayReconnect && m_options.reconnection) ScheduleReconnect();
+    if (!Raise(m_onDisconnect, reason))
+        return;
+    if (m_state != EState::CLOSED)
+        return;
+    if (mayReconnect && m_options.reconnection)
+        ScheduleReconnect();
 }
 
 void SocketIoClient::Impl::AttemptFailed(const std::string& message) {
@@ -331,14 +361,18 @@ void SocketIoClient::Impl::AttemptFailed(const std::string& message) {
     DropEngine(false);
     m_state = EState::CLOSED;
     ++m_generation;
-    if (!Raise(m_onConnectError, std::string_view(message))) return;
-    if (m_state != EState::CLOSED) return;
-    if (m_options.reconnection) ScheduleReconnect();
+    if (!Raise(m_onConnectError, std::string_view(message)))
+        return;
+    if (m_state != EState::CLOSED)
+        return;
+    if (m_options.reconnection)
+        ScheduleReconnect();
 }
 
 void SocketIoClient::Impl::ScheduleReconnect() {
     if (m_backoff.Attempts() >= m_options.reconnectionAttempts) {
-        Log::Error(K_TAG, "giving up after " + std::to_string(m_backoff.Attempts()) + " reconnection attempts");
+        Log::Error(K_TAG, "giving up after " + std::to_string(m_backoff.Attempts()) +
+                              " reconnection attempts");
         m_reconnecting = false;
         m_backoff.Reset();
         Raise(m_onReconnectFailed);
@@ -353,14 +387,18 @@ void SocketIoClient::Impl::ScheduleReconnect() {
     m_reconnectTimer.expires_after(m_lastDelay);
     m_reconnectTimer.async_wait([weak, generation](const boost::system::error_code& ec) {
         auto self = weak.lock();
-        if (ec || !self || generation != self->m_generation || self->m_state != EState::RECONNECT_WAIT) return;
-        if (!self->Raise(self->m_onReconnectAttempt, self->m_backoff.Attempts())) return;
+        if (ec || !self || generation != self->m_generation ||
+            self->m_state != EState::RECONNECT_WAIT)
+            return;
+        if (!self->Raise(self->m_onReconnectAttempt, self->m_backoff.Attempts()))
+            return;
         self->OpenAttempt();
     });
 }
 
 void SocketIoClient::Impl::DropEngine(bool leaveNamespace) {
-    if (!m_engine) return;
+    if (!m_engine)
+        return;
     if (leaveNamespace) {
         SIO::Packet disconnect;
         disconnect.type = SIO::EPacketType::DISCONNECT;
@@ -372,8 +410,10 @@ void SocketIoClient::Impl::DropEngine(bool leaveNamespace) {
 }
 
 bool SocketIoClient::Impl::SendEvent(std::string packet) {
-    if (m_shutdown) return false;
-    if (m_state == EState::CONNECTED && m_engine) return m_engine->Send(std::move(packet));
+    if (m_shutdown)
+        return false;
+    if (m_state == EState::CONNECTED && m_engine)
+        return m_engine->Send(std::move(packet));
     if (m_buffer.size() >= m_options.maxBufferedEmits) {
         Log::Error(K_TAG, "not connected and the send buffer is full; event dropped");
         return false;
@@ -401,7 +441,8 @@ void SocketIoClient::Impl::Close(bool raise) {
     m_backoff.Reset();
     m_buffer.clear();
     ++m_generation;
-    if (raise && previous == EState::CONNECTED) Raise(m_onDisconnect, std::string_view("io client disconnect"));
+    if (raise && previous == EState::CONNECTED)
+        Raise(m_onDisconnect, std::string_view("io client disconnect"));
 }
 
 void SocketIoClient::Impl::Shutdown() {
@@ -422,10 +463,16 @@ void SocketIoClient::Impl::Shutdown() {
 SocketIoClient::SocketIoClient(std::string url, SocketIoOptions options)
     : m_impl(std::make_shared<Impl>(std::move(url), std::move(options))) {}
 
-SocketIoClient::~SocketIoClient() { m_impl->Shutdown(); }
+SocketIoClient::~SocketIoClient() {
+    m_impl->Shutdown();
+}
 
-void SocketIoClient::Connect() { m_impl->Connect(); }
-void SocketIoClient::Close() { m_impl->Close(true); }
+void SocketIoClient::Connect() {
+    m_impl->Connect();
+}
+void SocketIoClient::Close() {
+    m_impl->Close(true);
+}
 
 bool SocketIoClient::Emit(std::string_view event, const Json& arg) {
     return m_impl->SendEvent(SIO::EncodeEventWithArgument(m_impl->m_options.nsp, event, arg));
@@ -449,10 +496,13 @@ void SocketIoClient::On(std::string event, EventHandler handler) {
 
 void SocketIoClient::Off(std::string_view event) {
     const auto it = m_impl->m_handlers.find(event);
-    if (it != m_impl->m_handlers.end()) m_impl->m_handlers.erase(it);
+    if (it != m_impl->m_handlers.end())
+        m_impl->m_handlers.erase(it);
 }
 
-void SocketIoClient::OnAny(AnyHandler handler) { m_impl->m_onAny = std::make_shared<AnyHandler>(std::move(handler)); }
+void SocketIoClient::OnAny(AnyHandler handler) {
+    m_impl->m_onAny = std::make_shared<AnyHandler>(std::move(handler));
+}
 
 void SocketIoClient::OffAll() {
     m_impl->m_handlers.clear();
@@ -469,10 +519,12 @@ void SocketIoClient::OnConnect(std::function<void()> handler) {
     m_impl->m_onConnect = std::make_shared<std::function<void()>>(std::move(handler));
 }
 void SocketIoClient::OnDisconnect(std::function<void(std::string_view)> handler) {
-    m_impl->m_onDisconnect = std::make_shared<std::function<void(std::string_view)>>(std::move(handler));
+    m_impl->m_onDisconnect =
+        std::make_shared<std::function<void(std::string_view)>>(std::move(handler));
 }
 void SocketIoClient::OnConnectError(std::function<void(std::string_view)> handler) {
-    m_impl->m_onConnectError = std::make_shared<std::function<void(std::string_view)>>(std::move(handler));
+    m_impl->m_onConnectError =
+        std::make_shared<std::function<void(std::string_view)>>(std::move(handler));
 }
 void SocketIoClient::OnReconnectAttempt(std::function<void(int)> handler) {
     m_impl->m_onReconnectAttempt = std::make_shared<std::function<void(int)>>(std::move(handler));
@@ -484,14 +536,26 @@ void SocketIoClient::OnReconnectFailed(std::function<void()> handler) {
     m_impl->m_onReconnectFailed = std::make_shared<std::function<void()>>(std::move(handler));
 }
 
-SocketIoClient::EState SocketIoClient::State() const { return m_impl->m_state; }
-const std::string& SocketIoClient::Id() const { return m_impl->m_sid; }
+SocketIoClient::EState SocketIoClient::State() const {
+    return m_impl->m_state;
+}
+const std::string& SocketIoClient::Id() const {
+    return m_impl->m_sid;
+}
 std::string_view SocketIoClient::TransportName() const {
     return m_impl->m_engine ? m_impl->m_engine->TransportName() : std::string_view{};
 }
-const std::string& SocketIoClient::Url() const { return m_impl->m_urlText; }
-int SocketIoClient::ReconnectAttempts() const { return m_impl->m_backoff.Attempts(); }
-std::chrono::milliseconds SocketIoClient::LastReconnectDelay() const { return m_impl->m_lastDelay; }
-Backoff& SocketIoClient::GetBackoff() { return m_impl->m_backoff; }
+const std::string& SocketIoClient::Url() const {
+    return m_impl->m_urlText;
+}
+int SocketIoClient::ReconnectAttempts() const {
+    return m_impl->m_backoff.Attempts();
+}
+std::chrono::milliseconds SocketIoClient::LastReconnectDelay() const {
+    return m_impl->m_lastDelay;
+}
+Backoff& SocketIoClient::GetBackoff() {
+    return m_impl->m_backoff;
+}
 
 }  // namespace Platform::Net

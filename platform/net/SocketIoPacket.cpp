@@ -14,30 +14,41 @@ constexpr std::array<std::string_view, 6> K_RESERVED_EVENTS = {
     "connect", "connect_error", "disconnect", "disconnecting", "newListener", "removeListener"};
 
 bool Fail(std::string* error, const char* why) {
-    if (error) *error = why;
+    if (error)
+        *error = why;
     return false;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool PayloadFits(EPacketType type, const Json& payload, bool present) {
     switch (type) {
-        case EPacketType::CONNECT: return !present || payload.is_object();
-        case EPacketType::DISCONNECT: return !present;
-        case EPacketType::CONNECT_ERROR: return present && (payload.is_object() || payload.is_string());
+        case EPacketType::CONNECT:
+            return !present || payload.is_object();
+        case EPacketType::DISCONNECT:
+            return !present;
+        case EPacketType::CONNECT_ERROR:
+            return present && (payload.is_object() || payload.is_string());
         case EPacketType::EVENT:
         case EPacketType::BINARY_EVENT: {
-            if (!present || !payload.is_array() || payload.empty()) return false;
+            if (!present || !payload.is_array() || payload.empty())
+                return false;
             const Json& first = payload.front();
-            if (first.is_number_integer()) return true;
-            if (!first.is_string()) return false;
+            if (first.is_number_integer())
+                return true;
+            if (!first.is_string())
+                return false;
             const auto& name = first.get_ref<const std::string&>();
             for (auto reserved : K_RESERVED_EVENTS)
-                if (name == reserved) return false;
+                if (name == reserved)
+                    return false;
             return true;
         }
         case EPacketType::ACK:
-        case EPacketType::BINARY_ACK: return present && payload.is_array();
+        case EPacketType::BINARY_ACK:
+            return present && payload.is_array();
     }
     return false;
 }
@@ -56,7 +67,8 @@ std::string Encode(const Packet& packet) {
         out += packet.nsp;
         out += ',';
     }
-    if (packet.id >= 0) out += std::to_string(packet.id);
+    if (packet.id >= 0)
+        out += std::to_string(packet.id);
     out += packet.json;
     return out;
 }
@@ -76,7 +88,8 @@ int JsonDepth(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
+            if (++depth > deepest)
+                deepest = depth;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -85,8 +98,10 @@ int JsonDepth(std::string_view text) {
 }
 
 bool Decode(std::string_view text, Packet& out, std::string* error, Json* parsed) {
-    if (text.empty()) return Fail(error, "empty packet");
-    if (text[0] < '0' || text[0] > '6') return Fail(error, "unknown packet type");
+    if (text.empty())
+        return Fail(error, "empty packet");
+    if (text[0] < '0' || text[0] > '6')
+        return Fail(error, "unknown packet type");
     out = Packet{};
     out.type = static_cast<EPacketType>(text[0] - '0');
     std::size_t i = 1;
@@ -97,10 +112,12 @@ bool Decode(std::string_view text, Packet& out, std::string* error, Json* parsed
             return Fail(error, "bad attachment count");
         int count = 0;
         for (std::size_t k = i; k < dash; ++k) {
-            if (!IsDigit(text[k])) return Fail(error, "bad attachment count");
+            if (!IsDigit(text[k]))
+                return Fail(error, "bad attachment count");
             count = count * 10 + (text[k] - '0');
         }
-        if (count > K_MAX_ATTACHMENTS) return Fail(error, "too many attachments");
+        if (count > K_MAX_ATTACHMENTS)
+            return Fail(error, "too many attachments");
         out.attachments = count;
         i = dash + 1;
     }
@@ -116,7 +133,8 @@ bool Decode(std::string_view text, Packet& out, std::string* error, Json* parsed
         int64_t id = 0;
         int digits = 0;
         while (i < text.size() && IsDigit(text[i])) {
-            if (++digits > 15) return Fail(error, "acknowledgement id too long");
+            if (++digits > 15)
+                return Fail(error, "acknowledgement id too long");
             id = id * 10 + (text[i] - '0');
             ++i;
         }
@@ -127,24 +145,30 @@ bool Decode(std::string_view text, Packet& out, std::string* error, Json* parsed
     Json payload;
     const bool present = !body.empty();
     if (present) {
-        if (JsonDepth(body) > K_MAX_JSON_DEPTH) return Fail(error, "payload nested too deeply");
+        if (JsonDepth(body) > K_MAX_JSON_DEPTH)
+            return Fail(error, "payload nested too deeply");
         payload = Json::parse(body, nullptr, false);
-        if (payload.is_discarded()) return Fail(error, "payload is not JSON");
+        if (payload.is_discarded())
+            return Fail(error, "payload is not JSON");
     }
-    if (!PayloadFits(out.type, payload, present)) return Fail(error, "payload does not fit the packet type");
+    if (!PayloadFits(out.type, payload, present))
+        return Fail(error, "payload does not fit the packet type");
     out.json.assign(body);
-    if (parsed) *parsed = std::move(payload);
+    if (parsed)
+        *parsed = std::move(payload);
     return true;
 }
 
-std::string EncodeEvent(std::string_view nsp, std::string_view event, const Json& args, int64_t id) {
+std::string EncodeEvent(std::string_view nsp, std::string_view event, const Json& args,
+                        int64_t id) {
     std::string out;
     out += '2';
     if (!nsp.empty() && nsp != "/") {
         out += nsp;
         out += ',';
     }
-    if (id >= 0) out += std::to_string(id);
+    if (id >= 0)
+        out += std::to_string(id);
     out += '[';
     out += Json(event).dump(-1, ' ', false, Json::error_handler_t::replace);
     if (args.is_array()) {
@@ -165,7 +189,8 @@ std::string EncodeEventWithArgument(std::string_view nsp, std::string_view event
         out += nsp;
         out += ',';
     }
-    if (id >= 0) out += std::to_string(id);
+    if (id >= 0)
+        out += std::to_string(id);
     out += '[';
     out += Json(event).dump(-1, ' ', false, Json::error_handler_t::replace);
     out += ',';
@@ -175,7 +200,8 @@ std::string EncodeEventWithArgument(std::string_view nsp, std::string_view event
 }
 
 bool ParseEvent(const Json& payload, std::string& name, Json& args) {
-    if (!payload.is_array() || payload.empty()) return false;
+    if (!payload.is_array() || payload.empty())
+        return false;
     const Json& first = payload.front();
     if (first.is_string()) {
         name = first.get<std::string>();
@@ -190,7 +216,8 @@ bool ParseEvent(const Json& payload, std::string& name, Json& args) {
 }
 
 bool TakeEvent(Json& payload, std::string& name, Json& args) {
-    if (!payload.is_array() || payload.empty()) return false;
+    if (!payload.is_array() || payload.empty())
+        return false;
     Json& first = payload.front();
     if (first.is_string()) {
         name = std::move(first.get_ref<std::string&>());
@@ -211,29 +238,39 @@ bool FillPlaceholders(Json& value, const std::vector<std::string>& attachments) 
         if (value.size() == 2 && flag != value.end() && flag->is_boolean() && flag->get<bool>() &&
             num != value.end() && num->is_number_unsigned()) {
             const auto index = num->get<uint64_t>();
-            if (index >= attachments.size()) return false;
+            if (index >= attachments.size())
+                return false;
             const std::string& bytes = attachments[index];
             value = Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
             return true;
         }
         for (auto& [key, child] : value.items())
-            if (!FillPlaceholders(child, attachments)) return false;
+            if (!FillPlaceholders(child, attachments))
+                return false;
     } else if (value.is_array()) {
         for (auto& child : value)
-            if (!FillPlaceholders(child, attachments)) return false;
+            if (!FillPlaceholders(child, attachments))
+                return false;
     }
     return true;
 }
 
 const char* TypeName(EPacketType type) {
     switch (type) {
-        case EPacketType::CONNECT: return "CONNECT";
-        case EPacketType::DISCONNECT: return "DISCONNECT";
-        case EPacketType::EVENT: return "EVENT";
-        case EPacketType::ACK: return "ACK";
-        case EPacketType::CONNECT_ERROR: return "CONNECT_ERROR";
-        case EPacketType::BINARY_EVENT: return "BINARY_EVENT";
-        case EPacketType::BINARY_ACK: return "BINARY_ACK";
+        case EPacketType::CONNECT:
+            return "CONNECT";
+        case EPacketType::DISCONNECT:
+            return "DISCONNECT";
+        case EPacketType::EVENT:
+            return "EVENT";
+        case EPacketType::ACK:
+            return "ACK";
+        case EPacketType::CONNECT_ERROR:
+            return "CONNECT_ERROR";
+        case EPacketType::BINARY_EVENT:
+            return "BINARY_EVENT";
+        case EPacketType::BINARY_ACK:
+            return "BINARY_ACK";
     }
     return "UNKNOWN";
 }

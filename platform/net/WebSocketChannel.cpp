@@ -8,14 +8,18 @@
 
 namespace Platform::Net::Detail {
 
-WebSocketChannel::WebSocketChannel(const Url& url, std::shared_ptr<ssl::context> tls, std::size_t maxMessage)
+WebSocketChannel::WebSocketChannel(const Url& url, std::shared_ptr<ssl::context> tls,
+                                   std::size_t maxMessage)
     : m_url(url), m_tls(std::move(tls)), m_maxMessage(maxMessage), m_closeTimer(IoContext()) {}
 
 WebSocketChannel::~WebSocketChannel() {
     m_dead = true;
-    if (m_connector) m_connector->Close();
-    if (m_ws) beast::get_lowest_layer(*m_ws).close();
-    if (m_wss) beast::get_lowest_layer(*m_wss).close();
+    if (m_connector)
+        m_connector->Close();
+    if (m_ws)
+        beast::get_lowest_layer(*m_ws).close();
+    if (m_wss)
+        beast::get_lowest_layer(*m_wss).close();
 }
 
 void WebSocketChannel::Connect(const std::string& target, std::chrono::milliseconds timeout,
@@ -26,18 +30,28 @@ void WebSocketChannel::Connect(const std::string& target, std::chrono::milliseco
     m_connector = std::make_unique<NetStream>(m_url, m_tls);
     auto self = shared_from_this();
     m_connector->Connect(timeout, [self](EStreamError error, const std::string& message) {
-        if (self->m_dead) return;
+        if (self->m_dead)
+            return;
         switch (error) {
-            case EStreamError::NONE: self->OnConnected(EError::NONE, ""); return;
-            case EStreamError::TLS: self->OnConnected(EError::TLS, message); return;
-            case EStreamError::TIMEOUT: self->OnConnected(EError::TIMEOUT, message); return;
-            default: self->OnConnected(EError::CONNECTION, message); return;
+            case EStreamError::NONE:
+                self->OnConnected(EError::NONE, "");
+                return;
+            case EStreamError::TLS:
+                self->OnConnected(EError::TLS, message);
+                return;
+            case EStreamError::TIMEOUT:
+                self->OnConnected(EError::TIMEOUT, message);
+                return;
+            default:
+                self->OnConnected(EError::CONNECTION, message);
+                return;
         }
     });
 }
 
 void WebSocketChannel::OnConnected(EError error, const std::string& message) {
-    if (error != EError::NONE) return Fail(error, message);
+    if (error != EError::NONE)
+        return Fail(error, message);
     if (m_connector->IsSecure()) {
         m_wss = std::make_unique<SecureWs>(std::move(*m_connector->ReleaseTls()));
     } else {
@@ -56,19 +70,27 @@ void WebSocketChannel::OnConnected(EError error, const std::string& message) {
         }));
         ws.read_message_max(m_maxMessage);
         ws.auto_fragment(false);
-        ws.async_handshake(m_handshakeResponse, m_url.HostHeader(), m_target, [self](const error_code& ec) {
-            if (self->m_dead) return;
-            if (ec == beast::error::timeout) return self->Fail(EError::TIMEOUT, "WebSocket handshake timed out");
-            if (ec == websocket::error::upgrade_declined)
-                return self->Fail(EError::HANDSHAKE, "WebSocket upgrade refused with HTTP status " +
-                                                         std::to_string(self->m_handshakeResponse.result_int()));
-            if (ec) return self->Fail(EError::HANDSHAKE, "WebSocket handshake failed: " + DescribeError(ec));
-            self->m_open = true;
-            auto handler = std::move(self->m_connectHandler);
-            self->m_connectHandler = nullptr;
-            if (handler) handler(EError::NONE, "");
-            if (!self->m_dead && self->m_open && !self->m_writing) self->WriteNext();
-        });
+        ws.async_handshake(
+            m_handshakeResponse, m_url.HostHeader(), m_target, [self](const error_code& ec) {
+                if (self->m_dead)
+                    return;
+                if (ec == beast::error::timeout)
+                    return self->Fail(EError::TIMEOUT, "WebSocket handshake timed out");
+                if (ec == websocket::error::upgrade_declined)
+                    return self->Fail(EError::HANDSHAKE,
+                                      "WebSocket upgrade refused with HTTP status " +
+                                          std::to_string(self->m_handshakeResponse.result_int()));
+                if (ec)
+                    return self->Fail(EError::HANDSHAKE,
+                                      "WebSocket handshake failed: " + DescribeError(ec));
+                self->m_open = true;
+                auto handler = std::move(self->m_connectHandler);
+                self->m_connectHandler = nullptr;
+                if (handler)
+                    handler(EError::NONE, "");
+                if (!self->m_dead && self->m_open && !self->m_writing)
+                    self->WriteNext();
+            });
     });
 }
 
@@ -78,7 +100,8 @@ void WebSocketChannel::SetHandlers(MessageHandler onMessage, ResultHandler onClo
 }
 
 void WebSocketChannel::StartReading() {
-    if (m_reading || !m_open) return;
+    if (m_reading || !m_open)
+        return;
     m_reading = true;
     ReadNext();
 }
@@ -87,18 +110,24 @@ void WebSocketChannel::ReadNext() {
     auto self = shared_from_this();
     WithWs([&](auto& ws) {
         ws.async_read(m_readBuffer, [self](const error_code& ec, std::size_t) {
-            if (self->m_dead) return;
+            if (self->m_dead)
+                return;
             if (ec) {
-                if (ec == websocket::error::closed) return self->Fail(EError::CLOSED, "the server closed the WebSocket");
+                if (ec == websocket::error::closed)
+                    return self->Fail(EError::CLOSED, "the server closed the WebSocket");
                 if (ec == websocket::error::message_too_big)
-                    return self->Fail(EError::TOO_LARGE, "a WebSocket message was larger than allowed");
-                return self->Fail(EError::CONNECTION, "WebSocket read failed: " + DescribeError(ec));
+                    return self->Fail(EError::TOO_LARGE,
+                                      "a WebSocket message was larger than allowed");
+                return self->Fail(EError::CONNECTION,
+                                  "WebSocket read failed: " + DescribeError(ec));
             }
             const auto bytes = self->m_readBuffer.data();
             const std::string_view data(static_cast<const char*>(bytes.data()), bytes.size());
             const bool binary = self->WithWs([](auto& s) { return !s.got_text(); });
-            if (self->m_onMessage) self->m_onMessage(data, binary);
-            if (self->m_dead) return;
+            if (self->m_onMessage)
+                self->m_onMessage(data, binary);
+            if (self->m_dead)
+                return;
             self->m_readBuffer.consume(self->m_readBuffer.size());
             self->ReadNext();
         });
@@ -106,14 +135,17 @@ void WebSocketChannel::ReadNext() {
 }
 
 void WebSocketChannel::Send(std::string data, bool binary) {
-    if (m_dead || m_closeSent) return;
+    if (m_dead || m_closeSent)
+        return;
     m_queue.emplace_back(std::move(data), binary);
-    if (m_open && !m_writing) WriteNext();
+    if (m_open && !m_writing)
+        WriteNext();
 }
 
 void WebSocketChannel::WriteNext() {
     if (m_queue.empty()) {
-        if (m_closing && !m_closeSent) SendClose();
+        if (m_closing && !m_closeSent)
+            SendClose();
         return;
     }
     m_writing = true;
@@ -123,8 +155,11 @@ void WebSocketChannel::WriteNext() {
         ws.text(!front.second);
         ws.async_write(asio::buffer(front.first), [self](const error_code& ec, std::size_t) {
             self->m_writing = false;
-            if (self->m_dead) return;
-            if (ec) return self->Fail(EError::CONNECTION, "WebSocket write failed: " + DescribeError(ec));
+            if (self->m_dead)
+                return;
+            if (ec)
+                return self->Fail(EError::CONNECTION,
+                                  "WebSocket write failed: " + DescribeError(ec));
             self->m_queue.pop_front();
             self->WriteNext();
         });
@@ -143,15 +178,19 @@ void WebSocketChannel::Close(std::chrono::milliseconds deadline) {
     m_onMessage = nullptr;
     m_onClosed = nullptr;
     m_connectHandler = nullptr;
-    if (m_dead) return;
-    if (!m_open) return Abort();
+    if (m_dead)
+        return;
+    if (!m_open)
+        return Abort();
     m_closing = true;
     auto self = shared_from_this();
     m_closeTimer.expires_after(deadline);
     m_closeTimer.async_wait([self](const error_code& ec) {
-        if (!ec) self->Abort();
+        if (!ec)
+            self->Abort();
     });
-    if (!m_writing) WriteNext();
+    if (!m_writing)
+        WriteNext();
 }
 
 void WebSocketChannel::Abort() {
@@ -161,14 +200,17 @@ void WebSocketChannel::Abort() {
     m_dead = true;
     m_open = false;
     m_closeTimer.cancel();
-    if (m_connector) m_connector->Close();
+    if (m_connector)
+        m_connector->Close();
     error_code ignored;
     if (m_ws) {
-        beast::get_lowest_layer(*m_ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(*m_ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both,
+                                                         ignored);
         beast::get_lowest_layer(*m_ws).close();
     }
     if (m_wss) {
-        beast::get_lowest_layer(*m_wss).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(*m_wss).socket().shutdown(asio::ip::tcp::socket::shutdown_both,
+                                                          ignored);
         beast::get_lowest_layer(*m_wss).close();
     }
 }

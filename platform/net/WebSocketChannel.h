@@ -33,7 +33,8 @@ public:
     WebSocketChannel(const Url& url, std::shared_ptr<ssl::context> tls, std::size_t maxMessage);
     ~WebSocketChannel();
 
-    void Connect(const std::string& target, std::chrono::milliseconds timeout, ResultHandler handler);
+    void Connect(const std::string& target, std::chrono::milliseconds timeout,
+                 ResultHandler handler);
     // Starts (or re-targets) the read loop; onClosed runs once when the
     // connection ends for any reason other than Close or Abort.
     void SetHandlers(MessageHandler onMessage, ResultHandler onClosed);
@@ -52,7 +53,8 @@ private:
 
     template <class F>
     decltype(auto) WithWs(F&& f) {
-        if (m_wss) return f(*m_wss);
+        if (m_wss)
+            return f(*m_wss);
         return f(*m_ws);
     }
 

@@ -17,7 +17,8 @@ template <class Predicate>
 bool RunUntil(Predicate done, std::chrono::milliseconds limit = 15s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         Platform::Net::RunFor(5ms);
     }
     return true;

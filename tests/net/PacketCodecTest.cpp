@@ -40,7 +40,8 @@ TEST(EngineIoPacket, DecodesEveryTypeAndRejectsBadFrames) {
     for (const auto& c : cases) {
         Eio::Packet packet;
         ASSERT_EQ(Eio::Decode(c.text, packet), c.ok) << c.text;
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(packet.type, c.type) << c.text;
         EXPECT_EQ(packet.data, c.data) << c.text;
         EXPECT_EQ(packet.binary, c.binary) << c.text;
@@ -59,7 +60,9 @@ TEST(EngineIoPacket, PollingPayloadsUseTheRecordSeparator) {
     const Case cases[] = {
         {"4hello", true, {"4hello"}},
         {"2" + rs + "4a" + rs + "6", true, {"2", "4a", "6"}},
-        {"4[\"a\",\"x\x1ey\"]", false, {}},  // a separator inside data splits the record: the rest is no packet
+        {"4[\"a\",\"x\x1ey\"]",
+         false,
+         {}},  // a separator inside data splits the record: the rest is no packet
         {"4a" + rs + "bAQID", true, {"4a", "bAQID"}},
         {"4a" + rs, false, {}},
         {rs + "4a", false, {}},
@@ -70,16 +73,21 @@ TEST(EngineIoPacket, PollingPayloadsUseTheRecordSeparator) {
     for (const auto& c : cases) {
         std::vector<Eio::Packet> packets;
         ASSERT_EQ(Eio::DecodePayload(c.payload, packets), c.ok) << c.payload;
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         ASSERT_EQ(packets.size(), c.records.size());
-        for (std::size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(Eio::Encode(packets[i]), c.records[i]);
+        for (std::size_t i = 0; i < packets.size(); ++i)
+            EXPECT_EQ(Eio::Encode(packets[i]), c.records[i]);
         EXPECT_EQ(Eio::EncodePayload(packets), c.payload);
     }
 }
 
 TEST(EngineIoPacket, PayloadRecordLimitAndEmptyEncoding) {
     std::string payload = "6";
-    for (int i = 0; i < 9; ++i) payload += "\x1e" "6";
+    for (int i = 0; i < 9; ++i)
+        payload +=
+            "\x1e"
+            "6";
     std::vector<Eio::Packet> packets;
     EXPECT_TRUE(Eio::DecodePayload(payload, packets, 10));
     EXPECT_FALSE(Eio::DecodePayload(payload, packets, 9));
@@ -88,8 +96,14 @@ TEST(EngineIoPacket, PayloadRecordLimitAndEmptyEncoding) {
 
 TEST(EngineIoPacket, Base64RoundTripsEveryLength) {
     const std::pair<std::string, std::string> known[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {std::string("\xff\x00\xfe", 3), "/wD+"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\x00\xfe", 3), "/wD+"},
     };
     for (const auto& [raw, encoded] : known) {
         EXPECT_EQ(Eio::Base64Encode(raw), encoded);
@@ -100,7 +114,8 @@ TEST(EngineIoPacket, Base64RoundTripsEveryLength) {
     std::string out;
     EXPECT_TRUE(Eio::Base64Decode("Zm9vYg", out));  // padding is optional
     EXPECT_EQ(out, "foob");
-    for (const char* bad : {"Z", "Zm9v!", "Zm 9v", "Zm9vY"}) EXPECT_FALSE(Eio::Base64Decode(bad, out)) << bad;
+    for (const char* bad : {"Z", "Zm9v!", "Zm 9v", "Zm9vY"})
+        EXPECT_FALSE(Eio::Base64Decode(bad, out)) << bad;
 }
 
 TEST(SocketIoPacket, DecodesTheWireForms) {
@@ -116,19 +131,22 @@ TEST(SocketIoPacket, DecodesTheWireForms) {
     const Case cases[] = {
         {"0", true, Sio::EPacketType::CONNECT, "/", -1, 0, ""},
         {"0{\"sid\":\"x\"}", true, Sio::EPacketType::CONNECT, "/", -1, 0, "{\"sid\":\"x\"}"},
-        {"0/admin,{\"sid\":\"x\"}", true, Sio::EPacketType::CONNECT, "/admin", -1, 0, "{\"sid\":\"x\"}"},
+        {"0/admin,{\"sid\":\"x\"}", true, Sio::EPacketType::CONNECT, "/admin", -1, 0,
+         "{\"sid\":\"x\"}"},
         {"0/admin,", true, Sio::EPacketType::CONNECT, "/admin", -1, 0, ""},
         {"1", true, Sio::EPacketType::DISCONNECT, "/", -1, 0, ""},
         {"1/admin,", true, Sio::EPacketType::DISCONNECT, "/admin", -1, 0, ""},
         {"2[\"hello\",1]", true, Sio::EPacketType::EVENT, "/", -1, 0, "[\"hello\",1]"},
         {"212[\"hello\"]", true, Sio::EPacketType::EVENT, "/", 12, 0, "[\"hello\"]"},
-        {"2/chat,7[\"m\",{\"a\":1}]", true, Sio::EPacketType::EVENT, "/chat", 7, 0, "[\"m\",{\"a\":1}]"},
+        {"2/chat,7[\"m\",{\"a\":1}]", true, Sio::EPacketType::EVENT, "/chat", 7, 0,
+         "[\"m\",{\"a\":1}]"},
         {"2[5]", true, Sio::EPacketType::EVENT, "/", -1, 0, "[5]"},
         {"33[]", true, Sio::EPacketType::ACK, "/", 3, 0, "[]"},
-        {"4{\"message\":\"no\"}", true, Sio::EPacketType::CONNECT_ERROR, "/", -1, 0, "{\"message\":\"no\"}"},
+        {"4{\"message\":\"no\"}", true, Sio::EPacketType::CONNECT_ERROR, "/", -1, 0,
+         "{\"message\":\"no\"}"},
         {"4\"no\"", true, Sio::EPacketType::CONNECT_ERROR, "/", -1, 0, "\"no\""},
-        {"51-[\"up\",{\"_placeholder\":true,\"num\":0}]", true, Sio::EPacketType::BINARY_EVENT, "/", -1, 1,
-         "[\"up\",{\"_placeholder\":true,\"num\":0}]"},
+        {"51-[\"up\",{\"_placeholder\":true,\"num\":0}]", true, Sio::EPacketType::BINARY_EVENT, "/",
+         -1, 1, "[\"up\",{\"_placeholder\":true,\"num\":0}]"},
         {"62-/x,4[]", true, Sio::EPacketType::BINARY_ACK, "/x", 4, 2, "[]"},
         // Refused: unknown type, broken JSON, wrong shapes, reserved names, bad headers.
         {"", false, {}, "", 0, 0, ""},
@@ -186,9 +204,11 @@ TEST(SocketIoPacket, RefusesDeeplyNestedPayloadsBeforeParsing) {
 
 TEST(SocketIoPacket, EncodesEventsWithJsonArguments) {
     const Json map = Json::parse(R"({"b":1,"a":"x\"y","n":[1.5,null,true]})");
-    EXPECT_EQ(Sio::EncodeEventWithArgument("/", "command", map), R"(2["command",{"b":1,"a":"x\"y","n":[1.5,null,true]}])");
+    EXPECT_EQ(Sio::EncodeEventWithArgument("/", "command", map),
+              R"(2["command",{"b":1,"a":"x\"y","n":[1.5,null,true]}])");
     EXPECT_EQ(Sio::EncodeEvent("/", "e", Json::array()), "2[\"e\"]");
-    EXPECT_EQ(Sio::EncodeEvent("/chat", "e", Json::array({1, "two"}), 9), "2/chat,9[\"e\",1,\"two\"]");
+    EXPECT_EQ(Sio::EncodeEvent("/chat", "e", Json::array({1, "two"}), 9),
+              "2/chat,9[\"e\",1,\"two\"]");
     EXPECT_EQ(Sio::EncodeEvent("/", "quote\"name", Json::array()), "2[\"quote\\\"name\"]");
     // Invalid UTF-8 from the game never throws; it is replaced.
     EXPECT_NO_THROW(Sio::EncodeEventWithArgument("/", "e", Json("bad \xff text")));
@@ -196,7 +216,8 @@ TEST(SocketIoPacket, EncodesEventsWithJsonArguments) {
     // What we encode decodes back to the same name and arguments.
     Sio::Packet packet;
     Json payload;
-    ASSERT_TRUE(Sio::Decode(Sio::EncodeEventWithArgument("/", "command", map), packet, nullptr, &payload));
+    ASSERT_TRUE(
+        Sio::Decode(Sio::EncodeEventWithArgument("/", "command", map), packet, nullptr, &payload));
     std::string name;
     Json args;
     ASSERT_TRUE(Sio::ParseEvent(payload, name, args));
@@ -206,7 +227,8 @@ TEST(SocketIoPacket, EncodesEventsWithJsonArguments) {
 }
 
 TEST(SocketIoPacket, FillsBinaryPlaceholders) {
-    Json payload = Json::parse(R"(["up",{"file":{"_placeholder":true,"num":1},"n":2},{"_placeholder":true,"num":0}])");
+    Json payload = Json::parse(
+        R"(["up",{"file":{"_placeholder":true,"num":1},"n":2},{"_placeholder":true,"num":0}])");
     ASSERT_TRUE(Sio::FillPlaceholders(payload, {std::string("AB"), std::string("\x00\x01", 2)}));
     EXPECT_TRUE(payload[1]["file"].is_binary());
     EXPECT_EQ(payload[1]["file"].get_binary().size(), 2u);
@@ -229,7 +251,8 @@ TEST(Url, ParsesWhatTheClientsAccept) {
         std::string path, query, hostHeader;
     };
     const Case cases[] = {
-        {"https://game.example.com/core/", true, "https", "game.example.com", 443, "/core/", "", "game.example.com"},
+        {"https://game.example.com/core/", true, "https", "game.example.com", 443, "/core/", "",
+         "game.example.com"},
         {"http://127.0.0.1:8080", true, "http", "127.0.0.1", 8080, "/", "", "127.0.0.1:8080"},
         {"WSS://Host:443/a?b=c#frag", true, "wss", "host", 443, "/a", "b=c", "host"},
         {"ws://[::1]:9000/x", true, "ws", "::1", 9000, "/x", "", "[::1]:9000"},
@@ -248,7 +271,8 @@ TEST(Url, ParsesWhatTheClientsAccept) {
     for (const auto& c : cases) {
         const auto url = Url::Parse(c.text);
         ASSERT_EQ(url.has_value(), c.ok) << c.text;
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(url->scheme, c.scheme);
         EXPECT_EQ(url->host, c.host);
         EXPECT_EQ(url->port, c.port);
@@ -295,10 +319,8 @@ TEST(Backoff, GrowsDoublingWithinTheRandomisationBandAndCaps) {
     // 1 s doubling to at most 5 s with factor 0.5: the sign of the deviation
     // comes from the same draw (even tenth: minus, odd tenth: plus).
     const Case cases[] = {
-        {0.0, {1000, 2000, 4000, 5000, 5000}},
-        {0.05, {975, 1950, 3900, 5000, 5000}},
-        {0.15, {1075, 2150, 4300, 5000, 5000}},
-        {0.999, {1499, 2999, 5000, 5000, 5000}},
+        {0.0, {1000, 2000, 4000, 5000, 5000}},  {0.05, {975, 1950, 3900, 5000, 5000}},
+        {0.15, {1075, 2150, 4300, 5000, 5000}}, {0.999, {1499, 2999, 5000, 5000, 5000}},
         {0.8, {600, 1200, 2400, 4800, 5000}},
     };
     for (const auto& c : cases) {

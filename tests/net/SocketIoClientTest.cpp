@@ -23,17 +23,20 @@ namespace {
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
+using NetTest::RunUntil;
 using Platform::Net::ETransportMode;
 using Platform::Net::SocketIoClient;
 using Platform::Net::SocketIoOptions;
-using NetTest::RunUntil;
 using Clock = std::chrono::steady_clock;
 
 const char* ModeName(ETransportMode mode) {
     switch (mode) {
-        case ETransportMode::POLLING: return "Polling";
-        case ETransportMode::WEBSOCKET: return "WebSocket";
-        case ETransportMode::POLLING_THEN_WEBSOCKET: return "Upgrade";
+        case ETransportMode::POLLING:
+            return "Polling";
+        case ETransportMode::WEBSOCKET:
+            return "WebSocket";
+        case ETransportMode::POLLING_THEN_WEBSOCKET:
+            return "Upgrade";
     }
     return "Unknown";
 }
@@ -41,7 +44,8 @@ const char* ModeName(ETransportMode mode) {
 // Everything a client raised, in order, with the time of each.
 struct Recorder {
     struct Entry {
-        std::string kind;  // connect, disconnect, connect_error, reconnect_attempt, reconnect, reconnect_failed
+        std::string kind;  // connect, disconnect, connect_error, reconnect_attempt, reconnect,
+                           // reconnect_failed
         std::string detail;
         Clock::time_point at;
     };
@@ -50,14 +54,20 @@ struct Recorder {
 
     void Attach(SocketIoClient& client) {
         client.OnConnect([this] { Add("connect", ""); });
-        client.OnDisconnect([this](std::string_view reason) { Add("disconnect", std::string(reason)); });
-        client.OnConnectError([this](std::string_view message) { Add("connect_error", std::string(message)); });
+        client.OnDisconnect(
+            [this](std::string_view reason) { Add("disconnect", std::string(reason)); });
+        client.OnConnectError(
+            [this](std::string_view message) { Add("connect_error", std::string(message)); });
         client.OnReconnectAttempt([this](int n) { Add("reconnect_attempt", std::to_string(n)); });
         client.OnReconnect([this](int n) { Add("reconnect", std::to_string(n)); });
         client.OnReconnectFailed([this] { Add("reconnect_failed", ""); });
-        client.OnAny([this](std::string_view event, const Json& args) { events.emplace_back(std::string(event), args); });
+        client.OnAny([this](std::string_view event, const Json& args) {
+            events.emplace_back(std::string(event), args);
+        });
     }
-    void Add(std::string kind, std::string detail) { entries.push_back({std::move(kind), std::move(detail), Clock::now()}); }
+    void Add(std::string kind, std::string detail) {
+        entries.push_back({std::move(kind), std::move(detail), Clock::now()});
+    }
     int Count(std::string_view kind) const {
         int n = 0;
         for (const auto& e : entries) n += e.kind == kind;
@@ -65,13 +75,15 @@ struct Recorder {
     }
     const Entry* Last(std::string_view kind) const {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (it->kind == kind) return &*it;
+            if (it->kind == kind)
+                return &*it;
         return nullptr;
     }
     std::vector<Json> EventArgs(std::string_view name) const {
         std::vector<Json> out;
         for (const auto& [event, args] : events)
-            if (event == name) out.push_back(args);
+            if (event == name)
+                out.push_back(args);
         return out;
     }
 };
@@ -100,12 +112,14 @@ protected:
 
     void ConnectAndWait(SocketIoClient& client) {
         client.Connect();
-        ASSERT_TRUE(RunUntil([&] { return client.IsConnected(); })) << "state " << StateName(client.State());
+        ASSERT_TRUE(RunUntil([&] { return client.IsConnected(); }))
+            << "state " << StateName(client.State());
     }
 
     // With the upgrade mode, waits until the client is on WebSocket.
     static void AwaitUpgrade(SocketIoClient& client, ETransportMode mode) {
-        if (mode != ETransportMode::POLLING_THEN_WEBSOCKET) return;
+        if (mode != ETransportMode::POLLING_THEN_WEBSOCKET)
+            return;
         ASSERT_TRUE(RunUntil([&] { return client.TransportName() == "websocket"; }));
     }
 
@@ -115,10 +129,12 @@ protected:
         bool inOrder = true;
         client.On("echo", [&](const Json& args) {
             const int seq = args.at(0).at("seq").get<int>();
-            if (seq != static_cast<int>(received.size())) inOrder = false;
+            if (seq != static_cast<int>(received.size()))
+                inOrder = false;
             received.push_back(seq);
         });
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(client.Emit("echo", Json{{"seq", i}, {"pad", std::string(64, 'p')}}));
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(client.Emit("echo", Json{{"seq", i}, {"pad", std::string(64, 'p')}}));
         ASSERT_TRUE(RunUntil([&] { return static_cast<int>(received.size()) >= count; }, 30s))
             << "received " << received.size();
         EXPECT_TRUE(inOrder);
@@ -129,7 +145,8 @@ protected:
     Recorder m_recorder;
 };
 
-class SocketIoTransportTest : public SocketIoClientTest, public ::testing::WithParamInterface<ETransportMode> {};
+class SocketIoTransportTest : public SocketIoClientTest,
+                              public ::testing::WithParamInterface<ETransportMode> {};
 
 TEST_P(SocketIoTransportTest, ExchangesAThousandEventsInOrder) {
     StartServer();
@@ -163,8 +180,10 @@ TEST_P(SocketIoTransportTest, AMegabyteEventArrivesIntact) {
 
     std::string text;
     text.reserve(1 << 20);
-    for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i) + " \"quoted\" \xc3\xa9\xe2\x82\xac\n";
-    const Json sent = {{"seq", 1}, {"text", text}, {"list", Json::array({1, 2.5, "three", nullptr, true})}};
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += "line " + std::to_string(i) + " \"quoted\" \xc3\xa9\xe2\x82\xac\n";
+    const Json sent = {
+        {"seq", 1}, {"text", text}, {"list", Json::array({1, 2.5, "three", nullptr, true})}};
     std::optional<Json> echoed;
     client->On("echo", [&](const Json& args) { echoed = args.at(0); });
     ASSERT_TRUE(client->Emit("echo", sent));
@@ -174,9 +193,10 @@ TEST_P(SocketIoTransportTest, AMegabyteEventArrivesIntact) {
 }
 
 TEST_P(SocketIoTransportTest, MalformedPacketsEndInACleanDisconnectAndAReconnect) {
-    const std::vector<std::string> kinds = GetParam() == ETransportMode::POLLING
-                                               ? std::vector<std::string>{"engineio", "socketio", "type", "shape", "payload"}
-                                               : std::vector<std::string>{"engineio", "socketio", "type", "shape"};
+    const std::vector<std::string> kinds =
+        GetParam() == ETransportMode::POLLING
+            ? std::vector<std::string>{"engineio", "socketio", "type", "shape", "payload"}
+            : std::vector<std::string>{"engineio", "socketio", "type", "shape"};
     StartServer();
     auto client = MakeClient(FastOptions(GetParam()));
     ConnectAndWait(*client);
@@ -188,7 +208,8 @@ TEST_P(SocketIoTransportTest, MalformedPacketsEndInACleanDisconnectAndAReconnect
         ASSERT_TRUE(m_server.ControlOk("send_malformed", {{"kind", kind}, {"id", client->Id()}}));
         ASSERT_TRUE(RunUntil([&] { return m_recorder.Count("disconnect") > disconnects; }));
         EXPECT_EQ(m_recorder.Last("disconnect")->detail, "parse error");
-        ASSERT_TRUE(RunUntil([&] { return m_recorder.Count("connect") > connects && client->IsConnected(); }));
+        ASSERT_TRUE(RunUntil(
+            [&] { return m_recorder.Count("connect") > connects && client->IsConnected(); }));
         AwaitUpgrade(*client, GetParam());
     }
     ExpectEchoesInOrder(*client, 10);
@@ -251,7 +272,8 @@ TEST_F(SocketIoClientTest, UsesTheGivenPathAndQuery) {
     EXPECT_EQ(status["clients"][0]["query"]["odd"], "a b&c");
 
     // The default path is not served by this server.
-    auto wrong = std::make_unique<SocketIoClient>(m_server.Url(), FastOptions(ETransportMode::POLLING));
+    auto wrong =
+        std::make_unique<SocketIoClient>(m_server.Url(), FastOptions(ETransportMode::POLLING));
     int errors = 0;
     wrong->OnConnectError([&](std::string_view) { ++errors; });
     wrong->Connect();
@@ -269,7 +291,8 @@ TEST_F(SocketIoClientTest, ServerDisconnectEndsInAReconnectWithinTheBackoffBound
     const std::string firstId = client->Id();
 
     ASSERT_TRUE(m_server.ControlOk("disconnect", Json::object()));
-    ASSERT_TRUE(RunUntil([&] { return m_recorder.Count("reconnect") == 1 && client->IsConnected(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return m_recorder.Count("reconnect") == 1 && client->IsConnected(); }));
     EXPECT_EQ(m_recorder.Last("disconnect")->detail, "io server disconnect");
     EXPECT_EQ(m_recorder.Last("reconnect")->detail, "1");
     EXPECT_NE(client->Id(), firstId);
@@ -277,13 +300,15 @@ TEST_F(SocketIoClientTest, ServerDisconnectEndsInAReconnectWithinTheBackoffBound
     const auto delay = client->LastReconnectDelay();
     EXPECT_GE(delay, 150ms);
     EXPECT_LE(delay, 450ms);
-    const auto waited = m_recorder.Last("reconnect_attempt")->at - m_recorder.Last("disconnect")->at;
+    const auto waited =
+        m_recorder.Last("reconnect_attempt")->at - m_recorder.Last("disconnect")->at;
     EXPECT_GE(waited, delay);
     EXPECT_LT(waited, delay + 5s);
     // The order of the reconnection's events is the reference one.
     std::vector<std::string> kinds;
     for (const auto& e : m_recorder.entries) kinds.push_back(e.kind);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"connect", "disconnect", "reconnect_attempt", "reconnect", "connect"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"connect", "disconnect", "reconnect_attempt",
+                                               "reconnect", "connect"}));
     ExpectEchoesInOrder(*client, 10);
 }
 
@@ -348,7 +373,8 @@ TEST_F(SocketIoClientTest, ACutTransportIsNoticedAndReconnected) {
         ASSERT_TRUE(RunUntil([&] { return recorder.Count("disconnect") == 1; }));
         const std::string reason = recorder.Last("disconnect")->detail;
         EXPECT_TRUE(reason == "transport close" || reason == "transport error") << reason;
-        ASSERT_TRUE(RunUntil([&] { return recorder.Count("reconnect") == 1 && client->IsConnected(); }));
+        ASSERT_TRUE(
+            RunUntil([&] { return recorder.Count("reconnect") == 1 && client->IsConnected(); }));
         m_server.Stop();
     }
 }
@@ -386,7 +412,8 @@ TEST_F(SocketIoClientTest, RefusedUpgradesLeaveTheClientOnPolling) {
         ASSERT_TRUE(m_server.ControlOk("refuse_upgrades", {{"mode", mode}}));
         Platform::LogCapture log;
         Recorder recorder;
-        auto client = std::make_unique<SocketIoClient>(m_server.Url(), FastOptions(ETransportMode::POLLING_THEN_WEBSOCKET));
+        auto client = std::make_unique<SocketIoClient>(
+            m_server.Url(), FastOptions(ETransportMode::POLLING_THEN_WEBSOCKET));
         recorder.Attach(*client);
         client->Connect();
         ASSERT_TRUE(RunUntil([&] { return client->IsConnected(); }));

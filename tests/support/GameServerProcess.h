@@ -6,9 +6,9 @@
 // first stdout line; it exits by itself when the test process goes away,
 // because it watches the stdin pipe held here. Every wait is bounded.
 
+#include <sys/types.h>
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -55,7 +55,8 @@ public:
 
     // POST /<command> with args on the control channel. The reply object, or
     // {"ok": false, "error": ...} when the channel cannot be reached.
-    nlohmann::ordered_json Control(const std::string& command, const nlohmann::ordered_json& args) const;
+    nlohmann::ordered_json Control(const std::string& command,
+                                   const nlohmann::ordered_json& args) const;
     nlohmann::ordered_json Control(const std::string& command) const;
     // Control(...)["ok"] is true.
     bool ControlOk(const std::string& command, const nlohmann::ordered_json& args) const;
@@ -84,6 +85,7 @@ struct GameServerCertificates {
     std::string certFile;
     std::string keyFile;
 };
-bool MakeGameServerCertificates(const std::string& dir, GameServerCertificates& out, std::string* error = nullptr);
+bool MakeGameServerCertificates(const std::string& dir, GameServerCertificates& out,
+                                std::string* error = nullptr);
 
 }  // namespace TestSupport
