@@ -63,6 +63,9 @@ std::string Shown(const Json& value) {
 }  // namespace
 
 CoreManager::CoreManager() {
+    // Protocol keys that carry secrets under names the log does not know: the push
+    // token of the device info, store receipts, the web-payment token.
+    for (const char* key : {"push_key", "receipt", "user_jwt"}) Platform::Log::AddSecretKey(key);
     ResetOutgoingMaps();
 }
 

@@ -59,6 +59,20 @@ TEST_F(ProtocolTraceTest, OneLinePerCommandWithNameSeqKindAndRedactedData) {
     ASSERT_EQ(Lines("command_queued").size(), 1u);
 }
 
+TEST_F(ProtocolTraceTest, ThePushTokenOfTheDeviceInfoIsRedacted) {
+    ConnectAndLogin();
+    Json& data = core->BeginCommand();
+    data["push_key"] = "push-token-4711";
+    data["device_model"] = "Headless";
+    core->SendCommandToServer("c_send_device_info", data, true);
+
+    const auto sent = Lines("command_sent");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()["data"]["push_key"], "***");
+    EXPECT_EQ(sent.back()["data"]["device_model"], "Headless");
+    EXPECT_FALSE(Contains("push-token-4711"));
+}
+
 TEST_F(ProtocolTraceTest, AcknowledgementsBothWaysAndEventsReceived) {
     ConnectAndLogin();
     Send("c_a");
