@@ -144,7 +144,7 @@ void ScreenControllerUI::HandleScreenCloseSignal() {
             if (top.HasPersistentCloseListener()) {
                 const Platform::UIEvent<> onClose = *top.onCloseEvent;
                 onClose.Invoke();
-            } else if (topRef) {
+            } else {
                 ScreenTrace::Closed(top, "stack");
                 top.GetGameObject().SetActive(false);
             }

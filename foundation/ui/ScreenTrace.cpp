@@ -28,6 +28,7 @@ void Closed(const ScreenTypeInfo& screen, std::string_view by) {
     fields["name"] = object.GetName();
     fields["path"] = Platform::UITree::PathOf(object);
     fields["by"] = std::string(by);
+    fields["texts"] = Platform::UITree::VisibleTexts(object);
     Platform::Trace::Emit("screen_closed", fields);
 }
 

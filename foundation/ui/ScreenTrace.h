@@ -4,7 +4,7 @@
 // texts the player reads, so a session can be followed from outside.
 //
 //   {"kind":"screen_shown","name":"Box","type":"POP_UP","path":"MessageBox/Box","texts":[...]}
-//   {"kind":"screen_closed","name":"Box","path":"MessageBox/Box","by":"stack"}
+//   {"kind":"screen_closed","name":"Box","path":"MessageBox/Box","by":"stack","texts":[...]}
 //   {"kind":"dialog_shown","dialog":"MessageBox","title":"ERROR","text":"...","buttons":["OK"]}
 //
 // Texts pass through the trace's redaction like every other field.
