@@ -1,17 +1,16 @@
-// The server's error event "s_send_error".
+// The server's error event "s_send_error": logged (redacted), then the error
+// path of Utils shows it and, when asked, restarts the client.
 
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
-#include "platform/core/Log.h"
+#include "foundation/util/Utils.h"
 
 namespace Korvane {
 
-// The error path (message box, credentials, restart) is the server-error
-// flow's; until it is wired in, the error is logged.
 void CoreManager::R_OnErrorReceived(const Json& inputDic) {
     LogDictionary(inputDic, "R_OnErrorReceived");
-    Platform::Log::Warning("CoreManager", "server error: " + Platform::Log::RedactedDump(inputDic));
+    Utils::Error(inputDic);
 }
 
 }  // namespace Korvane

@@ -112,7 +112,7 @@ Platform::Ref<MessageBoxUI> MessageBox::ShowMessageBox(std::string title, std::s
     fields["title"] = title;
     fields["text"] = text;
     fields["buttons"] = nlohmann::ordered_json::array({buttonText});
-    fields["color"] = color == EColor::RED ? "RED" : "BLUE";
+    fields["color"] = color == EColor::RED ? "RED" : color == EColor::WHITE ? "WHITE" : "BLUE";
     ScreenTrace::Dialog("MessageBox", fields);
     return box;
 }

@@ -9,19 +9,23 @@
 // layer). Texts from the server pass through here, so nothing assumes they
 // are well formed.
 
+#include <any>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <glm/vec4.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "foundation/data/Currency.h"
 #include "foundation/data/ItemEnums.h"
 #include "foundation/util/Constants.h"
+#include "platform/core/Object.h"
 
 namespace Korvane {
 
 class CharacterData;
+class MessageBoxUI;
 
 class Utils {
 public:
@@ -65,6 +69,26 @@ public:
     // 0..255, two upper-case hexadecimal digits.
     static std::string ColorToHexRGB(const glm::vec4& color);
     static std::string ColorToHexRGBA(const Color32& color);
+
+    // ---- The server error path ("s_send_error") ---------------------------
+    // Defined in connection/UtilsErrors.cpp: the restart goes through
+    // CoreManager, which sits above this layer; only code that links the
+    // connection layer calls these.
+
+    // The last error box shown.
+    static Platform::Ref<MessageBoxUI> m_box;
+    // The server's error map: hides the waiting overlay, folds the message,
+    // handles the error code, shows the error box (a restart button when
+    // "must_reboot" is true).
+    static void Error(const nlohmann::ordered_json& inputDic);
+    // The same box for a message key given directly; no error-code handling.
+    static void Error(std::string_view error, bool reboot);
+    // "#ERR_GENERIC" for the internal-failure keys, else the key unchanged.
+    static std::string ParseError(std::string_view errorString);
+    // Code "21" forgets the stored credentials; any other code or none, nothing.
+    static void HandleError(std::optional<std::string_view> errorCode);
+    // The restart button's action; param is the folded message (a string).
+    static void LoadConnectionScene(const std::any& param);
 };
 
 }  // namespace Korvane

@@ -6,6 +6,10 @@
 
 #include "platform/core/Component.h"
 
+namespace Platform {
+class Canvas;
+}
+
 namespace Korvane {
 
 class DropDownMenuButton : public Platform::Component {
@@ -21,6 +25,8 @@ public:
     // The drop-down menu's buttons, set by the menu scene.
     Platform::Ref<DropDownMenuButton> m_homeButton;
     Platform::Ref<DropDownMenuButton> m_storeButton;
+    // The settings screen, where an e-mail is linked to the account.
+    Platform::Ref<Platform::Canvas> m_settingsCanvas;
 
     // Opens the button's section (the store button: the shop on tab 0) and
     // moves the menu's highlight to it.

@@ -21,6 +21,7 @@ const MODULES = [
   require('./modules/echo'),
   require('./modules/endpoints'),
   require('./modules/httpTest'),
+  require('./modules/recovery'),
 ];
 
 class GameServer {
