@@ -30,7 +30,8 @@
 //   CoreManagerSocket.cpp        Initialize, socket events, focus, pause, quit, restart
 //   CoreManagerSenders.inc       declarations of the C_ senders (bodies in senders/)
 //   CoreManagerHandlers.inc      declarations of the r_/t_ subcommand handlers
-//   CoreManagerEvents.inc        the static events screens subscribe to
+//   handlers/                    their bodies, one file per family of subcommands
+//   CoreManagerEvents.inc        the static events screens subscribe to (ServerEvent.h)
 //   SubcommandDispatch.cpp       DispatchSubcommands: one pack's subcommands to handlers
 //
 // Every handler survives any map: missing keys, wrong types, numbers as text,

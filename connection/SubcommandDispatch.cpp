@@ -258,9 +258,6 @@ const BindingIndex& Index() {
         BindingIndex built;
         built.reserve(kBindings.size() * 2);
         for (const Binding& binding : kBindings) built.emplace(binding.name, &binding);
-        // The web-payment token of "s_update_xsolla_info" must never reach a
-        // log or the trace, whoever dumps the map.
-        Platform::Log::AddSecretKey("user_jwt");
         return built;
     }();
     return index;

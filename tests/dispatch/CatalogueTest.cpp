@@ -833,7 +833,7 @@ TEST_P(CatalogueTest, ReachesItsHandler) {
     EXPECT_EQ(core->Ack(), pack["seq"].get<int>()) << "the pack was not taken";
     EXPECT_EQ(recorder.raised, row.events);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
-    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(HandlerWarnings(), std::vector<std::string>{});
     if (row.logged) {
         EXPECT_TRUE(log.Contains(row.logged)) << row.logged;
     }

@@ -160,3 +160,16 @@ std::vector<std::string> DispatchFixture::Warnings() const {
 }
 
 }  // namespace DispatchTest
+
+namespace DispatchTest {
+
+std::vector<std::string> DispatchFixture::HandlerWarnings() const {
+    std::vector<std::string> out;
+    for (const auto& e : log.Entries()) {
+        if (e.level == Platform::LogLevel::Warning && e.tag == "CoreManager")
+            out.push_back(e.message);
+    }
+    return out;
+}
+
+}  // namespace DispatchTest

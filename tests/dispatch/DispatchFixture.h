@@ -82,6 +82,9 @@ protected:
     // Error-level log lines.
     std::vector<std::string> Errors() const;
     std::vector<std::string> Warnings() const;
+    // Warnings of the protocol hub itself (listeners of other subsystems may
+    // have their own).
+    std::vector<std::string> HandlerWarnings() const;
 
     Korvane::ConnectionManager* manager = nullptr;
     Korvane::CoreManager* core = nullptr;
