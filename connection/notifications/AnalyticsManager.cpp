@@ -54,7 +54,7 @@ void AnalyticsManager::OnDestroy() {
 
 void AnalyticsManager::ShowNewDesignEvent(std::string_view eventName) {
     Platform::Analytics::Instance().NewDesignEvent(eventName);
-    Platform::Log::Info(K_TAG, "design event: " + std::string(eventName));
+    Platform::Log::Debug(K_TAG, "sent design event " + std::string(eventName));
 }
 
 void AnalyticsManager::GAStartRatVideo() {

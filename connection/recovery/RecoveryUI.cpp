@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -51,6 +52,17 @@ std::string ErrorTypeOf(const nlohmann::ordered_json& reply) {
     if (!value || value->is_null() || value->is_structured())
         return "#ERR_GENERIC";
     return Loose::ToText(*value);
+}
+
+// One "recovery" trace line per step the player sees; never the code.
+void TraceStep(std::string_view step, std::string_view error = {}) {
+    if (!Trace::Active())
+        return;
+    nlohmann::ordered_json fields;
+    fields["step"] = step;
+    if (!error.empty())
+        fields["error"] = error;
+    Trace::Emit("recovery", fields);
 }
 
 void SetActive(const Ref<GameObject>& object, bool active) {
@@ -176,6 +188,7 @@ void RecoveryUI::Show() {
     if (Button* send = m_sendEmailButton.Get())
         send->GetGameObject().SetActive(true);
     SetWheelShown(false);
+    TraceStep("email");
     if (IsActiveAndEnabled())
         StartRoutine(ModifyTitleSizeNextFrame());
     else
@@ -257,12 +270,14 @@ void RecoveryUI::OnSendPasswordByEmailDone(const Json& inputDic) {
         SetWheelShown(false);
         SetMessage(m_codeInfoText, "#EMAIL_SENT", EColor::WHITE);
         ModifyTitleSize();
+        TraceStep("code");
         return;
     }
     if (Button* send = m_sendEmailButton.Get())
         send->GetGameObject().SetActive(true);
     SetWheelShown(false);
     SetMessage(m_emailInfoText, errorType, EColor::RED);
+    TraceStep("email", errorType);
 }
 
 void RecoveryUI::OnCheckRecoveryCodeButtonPressed() {
@@ -294,6 +309,7 @@ void RecoveryUI::OnGetUserDone(const Json& inputDic) {
         if (Button* recover = m_recoverButton.Get())
             recover->SetInteractable(false);
         SetMessage(m_codeInfoText, "#USER_RECOVERED", EColor::WHITE);
+        TraceStep("recovered");
         // The sign-in logs in with the returned account meanwhile.
         if (IsActiveAndEnabled())
             StartRoutine(HideLater());
@@ -305,6 +321,7 @@ void RecoveryUI::OnGetUserDone(const Json& inputDic) {
         recover->SetInteractable(true);
     SetWheelShown(false);
     SetMessage(m_codeInfoText, errorType, EColor::RED);
+    TraceStep("code", errorType);
 }
 
 Routine RecoveryUI::HideLater() {

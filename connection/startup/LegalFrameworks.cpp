@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "connection/notifications/AnalyticsManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
@@ -12,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Trace.h"
 #include "platform/services/AdsConsentService.h"
 
 namespace Korvane {
@@ -24,8 +27,12 @@ bool HasUserId() {
 }
 
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
+    Platform::GameObject* o = object.Get();
+    if (!o || o->ActiveSelf() == active)
+        return;
+    o->SetActive(active);
+    if (active && Platform::Trace::Active())
+        Platform::Trace::Emit("startup_screen", {{"name", o->GetName()}});
 }
 
 void SaveAnswers() {
@@ -122,6 +129,11 @@ void LegalFrameworks::SetAdsPrivacyRegulations() {
         settings = {EAdsAudience::CHILDREN, EAdsUserConsent::DENIED, EAdsSaleOfData::OPT_OUT_SALE};
     }
     AdsConsent::Instance().Apply(settings);
+    if (Trace::Active()) {
+        Trace::Emit("ads_consent", {{"audience", AdsAudienceName(settings.audience)},
+                                    {"user_consent", AdsUserConsentName(settings.userConsent)},
+                                    {"sale_of_data", AdsSaleOfDataName(settings.saleOfData)}});
+    }
 }
 
 void LegalFrameworks::LoadConnectionScene() {

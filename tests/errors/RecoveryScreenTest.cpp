@@ -299,6 +299,10 @@ TEST_F(RecoveryScreenTest, TheCodeAndThePasswordNeverReachTheLogOrTheTrace) {
     EXPECT_FALSE(trace.Contains("Q9ZW4M"));
     EXPECT_FALSE(trace.Contains("pw-secret-77"));
     EXPECT_EQ(screen->m_codeInput->GetDisplayedText(), "******");
+    std::vector<std::string> steps;
+    for (const auto& line : trace.Lines("recovery"))
+        steps.push_back(Json::parse(line).value("step", ""));
+    EXPECT_THAT(steps, ElementsAre("email", "code", "recovered"));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
 #include "connection/notifications/LocalNotifications.h"
@@ -31,6 +32,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Trace.h"
 #include "platform/services/AdsConsentService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/GameSignInService.h"
@@ -132,6 +134,7 @@ protected:
 };
 
 TEST_F(StartupTest, FirstStartGoesThroughTermsAndAgeThenTheNextStartStraightToConnection) {
+    Platform::TraceCapture trace;
     StartFirstScene();
     EXPECT_TRUE(Showing("TOSAndPrivacy"));
     EXPECT_FALSE(Showing("Coppa"));
@@ -152,6 +155,13 @@ TEST_F(StartupTest, FirstStartGoesThroughTermsAndAgeThenTheNextStartStraightToCo
                                                        EAdsSaleOfData::OPT_OUT_SALE}));
     EXPECT_THAT(Events(), ElementsAre("FTUE_Entrada a la aplicacion", "FTUE_TOS And Privacy Policy",
                                       "FTUE_COPPA"));
+    std::vector<std::string> screens;
+    for (const auto& line : trace.Lines("startup_screen"))
+        screens.push_back(nlohmann::ordered_json::parse(line).value("name", ""));
+    EXPECT_THAT(screens, ElementsAre("TOSAndPrivacy", "Coppa"));
+    ASSERT_EQ(trace.Count("ads_consent"), 1u);
+    EXPECT_EQ(nlohmann::ordered_json::parse(trace.Lines("ads_consent")[0]).value("sale_of_data", ""),
+              Platform::AdsSaleOfDataName(EAdsSaleOfData::OPT_OUT_SALE));
 
     Restart();
     StartFirstScene();
