@@ -15,6 +15,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/data/RealTimeClock.h"
 #include "foundation/settings/GameState.h"
+#include "connection/notifications/LocalNotifications.h"
 #include "menu/data/IAPManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -70,6 +71,10 @@ void CoreManager::r_UpdateEnergyData(const Json& inputDic) {
     player.SecondsToRecoverOneEnergyUnit = secondsPerUnit;
     if (instant)
         OnCurrencyUpdated.Invoke(Currency::Energy);
+    // The tutorial's own energy must not announce itself.
+    HandlerServices::ScheduleFullStockNotice(
+        secondsToFull > 0 && !GlobalInfo::GetInstance().IsTutorialInProcess, "#full_pve_energy",
+        secondsToFull, &LocalNotifications::fullPveEnergyId, "energy_channel");
 }
 
 void CoreManager::r_UpdateManaData(const Json& inputDic) {
@@ -87,6 +92,9 @@ void CoreManager::r_UpdateManaData(const Json& inputDic) {
     player.MaxMana = maxMana;
     player.SecondsToRecoverOneManaUnit = secondsPerUnit;
     OnCurrencyUpdated.Invoke(Currency::Mana);
+    HandlerServices::ScheduleFullStockNotice(secondsToFull > 0, "#full_pvp_energy", secondsToFull,
+                                             &LocalNotifications::fullPvpEnergytId,
+                                             "energy_channel");
 }
 
 void CoreManager::r_UpdateCharacterLootChips(const Json& inputDic) {

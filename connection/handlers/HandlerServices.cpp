@@ -1,5 +1,7 @@
 #include "connection/handlers/HandlerServices.h"
 
+#include "connection/handlers/SubcommandReader.h"
+#include "connection/notifications/LocalNotifications.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/WaitingUI.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,21 @@ void SignOutAfterAccountDeletion() {
     if (!GameState::SaveState())
         Platform::Log::Warning("CoreManager", "the settings were not saved");
     Platform::Log::Info("CoreManager", "account deleted by the server; stored credentials dropped");
+}
+
+void ScheduleFullStockNotice(bool schedule, std::string_view textKey, float secondsToFull,
+                             NotificationKind kind, std::string_view channelId) {
+    LocalNotifications* notifications = LocalNotifications::GetInstance();
+    if (!notifications)
+        return;
+    const int id = notifications->*kind;
+    if (schedule) {
+        notifications->SetLocalNotification("#notice", textKey,
+                                            HandlerMath::TruncateToInt(secondsToFull), id,
+                                            channelId);
+    } else {
+        notifications->CancelLocalNotification(id);
+    }
 }
 
 }  // namespace Korvane::HandlerServices

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/handlers/HandlerServices.h"
 #include "connection/handlers/SubcommandReader.h"
+#include "connection/notifications/LocalNotifications.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/data/RealTimeClock.h"
@@ -47,6 +49,9 @@ void CoreManager::r_UpdateVillageTharniteCharacterData(const Json& inputDic) {
     player.SetTharnite(tharnite ? HandlerMath::FloorToInt(*tharnite) : 0);
     player.TimeWhenVillageTharniteIsFull = secondsToFull + RealTimeClock::Now();
     OnVillageTharniteUpdated.Invoke();
+    HandlerServices::ScheduleFullStockNotice(
+        secondsToFull > 0, "#full_village_tharnite", secondsToFull,
+        &LocalNotifications::fullVillageTharniteId, "village_channel");
 }
 
 void CoreManager::r_VillageBuildingUpgraded(const Json& inputDic) {

@@ -15,6 +15,7 @@
 #include "foundation/ui/UISetup.h"
 #include "progression/data/CampaignDatabase.h"
 #include "progression/data/TalentDatabase.h"
+#include "platform/services/NotificationService.h"
 #include "progression/data/VillageBuildingsDatabase.h"
 
 namespace DispatchTest {
@@ -60,6 +61,8 @@ void ResetGameData() {
     Korvane::TalentDatabase::ResetInstance();
     Korvane::CampaignDatabase::ResetInstance();
     Korvane::CombatDataManager::GetInstance()->ClearData();
+    // A fresh local service on this test's data folder.
+    Platform::Notifications::SetService(nullptr);
 }
 
 }  // namespace
