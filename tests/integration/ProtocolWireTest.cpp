@@ -38,8 +38,12 @@ protected:
         config.path = "/core/";
         std::string error;
         ASSERT_TRUE(m_server.Start(config, &error)) << error;
+        // The account the hand-made login below signs in with.
+        ASSERT_TRUE(m_server.ControlOk("add_account", {{"id", "u1"}, {"password", "secret"}}));
         auto* manager = Korvane::ConnectionManager::GetInstance();
         ASSERT_NE(manager, nullptr);
+        // The least sign-in below stands in for the real one, which is off.
+        manager->SetEnabled(false);
         core = manager->GetCoreManager();
         // The least sign-in: the stored-credentials login on every connect.
         m_signIn = SocketManager::SocketInitialized.Add([this] {

@@ -22,6 +22,8 @@ const MODULES = [
   require('./modules/endpoints'),
   require('./modules/httpTest'),
   require('./modules/recovery'),
+  require('./modules/accounts'),
+  require('./modules/gameData'),
 ];
 
 class GameServer {

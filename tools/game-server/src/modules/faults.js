@@ -125,4 +125,4 @@ function install(server) {
 
 }
 
-module.exports = { install };
+module.exports = { install, cutTransport };

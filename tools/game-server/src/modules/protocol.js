@@ -14,6 +14,7 @@
 //
 // Other modules answer commands through server.protocol:
 //   server.protocol.onCommand('c_login', (session, data, envelope) => { ... });
+//   server.protocol.setLoginCheck((session, data) => ({ ok: true }));
 //   server.protocol.sendPack(session, [{command: 's_ok'}]);
 //   server.protocol.sendNumbered(session, 's_login', {...});
 //
@@ -85,6 +86,8 @@ function install(server) {
   const commandLog = [];
   const clientAcks = [];
   const options = { resendMs: 5000, requireLogin: true, loginSeq: true, loginReply: {} };
+  // (session, data) -> {ok: true} or {ok: false, error: {...s_send_error map}}
+  let loginCheck = null;
   const faults = { dropPacks: 0, repeatPacks: 0, reorderPacks: 0, holdAcks: false, ackDelayMs: 0, dropAcks: 0 };
   let held = null;
 
@@ -215,6 +218,16 @@ function install(server) {
       return;
     }
     if (name === 'c_login') {
+      // Another module may check the credentials; a refused login changes
+      // nothing of the session's numbering and leaves it logged out.
+      const verdict = loginCheck ? loginCheck(session, data) : { ok: true };
+      if (!verdict || !verdict.ok) {
+        entry.outcome = 'login refused';
+        remember(commandLog, entry);
+        session.loggedIn = false;
+        if (verdict && verdict.error) emitNow(session, 's_send_error', verdict.error);
+        return;
+      }
       if (readInt(data.reset) === 1) startOver(session);
       session.loggedIn = true;
     }
@@ -271,6 +284,7 @@ function install(server) {
 
   server.protocol = {
     onCommand: (name, fn) => handlers.set(name, fn),
+    setLoginCheck: (fn) => { loginCheck = fn; },
     sendPack,
     sendNumbered,
     sessions: () => [...sessions.values()],
@@ -343,7 +357,7 @@ function install(server) {
   server.control.add('protocol_state', (args) => ({ sessions: pick(args).map((s) => s.describe()) }));
 
   // Every command received, with what became of it ("processed", "repeat",
-  // "not logged in", "bad seq"); filtered by "command" and "outcome".
+  // "not logged in", "bad seq", "login refused"); filtered by "command" and "outcome".
   server.control.add('commands', (args) => {
     let list = commandLog.slice();
     if (args.command) list = list.filter((e) => e.command === args.command);
