@@ -24,13 +24,12 @@ Platform::Ref<Platform::GameObject> Panel(const Platform::Ref<Platform::GameObje
                                           std::string name, glm::vec2 size, glm::vec2 at = {0, 0});
 // A centred text; key is shown localized (and follows language changes).
 Platform::Ref<Platform::Text> Label(const Platform::Ref<Platform::GameObject>& parent,
-                                    std::string name, std::string key, int fontSize,
-                                    glm::vec2 size, glm::vec2 at);
+                                    std::string name, std::string key, int fontSize, glm::vec2 size,
+                                    glm::vec2 at);
 // A button with a localized label that runs onClick while owner lives.
 Platform::Ref<Platform::Button> ActionButton(const Platform::Ref<Platform::GameObject>& parent,
-                                             std::string name, std::string sprite,
-                                             std::string key, glm::vec2 at,
-                                             Platform::Component& owner,
+                                             std::string name, std::string sprite, std::string key,
+                                             glm::vec2 at, Platform::Component& owner,
                                              std::function<void()> onClick,
                                              glm::vec2 size = {320, 100});
 // A one-line input field with its text child "Text".
@@ -40,7 +39,7 @@ Platform::Ref<Platform::InputField> Input(const Platform::Ref<Platform::GameObje
                                           glm::vec2 size = {700, 90});
 // A full-screen root canvas drawn at order, with a dimmed background that
 // takes every touch meant for what is below.
-Platform::Ref<Platform::Canvas> ScreenCanvas(std::string name, int order,
-                                             const Platform::Ref<Platform::GameObject>& parent = {});
+Platform::Ref<Platform::Canvas> ScreenCanvas(
+    std::string name, int order, const Platform::Ref<Platform::GameObject>& parent = {});
 
 }  // namespace Korvane::ScreenWidgets

@@ -33,8 +33,8 @@ constexpr std::string_view K_FORGET_CREDENTIALS_CODE = "21";
 // Internal failures of the server: the player can do nothing about them, so
 // they all read as the generic error.
 constexpr std::array<std::string_view, 8> K_GENERIC_ERRORS{
-    "#ERR_USER_SAVE",         "#ERR_CHARACTER_SAVE",    "#ERR_ITEM_NOT_FOUND",
-    "#ERR_CREATING_CHARACTER", "#ERR_CREATING_USER",     "#ERR_ENEMY_NOT_FOUND",
+    "#ERR_USER_SAVE",           "#ERR_CHARACTER_SAVE", "#ERR_ITEM_NOT_FOUND",
+    "#ERR_CREATING_CHARACTER",  "#ERR_CREATING_USER",  "#ERR_ENEMY_NOT_FOUND",
     "#ERR_CHARACTER_NOT_FOUND", "#ERR_NEGATIVE_GOLD"};
 
 // Messages that mean the stored account is gone or no longer ours. They are
@@ -73,10 +73,10 @@ void ShowErrorBox(const std::string& folded, bool reboot, EColor color) {
         action = [](const std::any& p) { Utils::LoadConnectionScene(p); };
         param = folded;
     }
-    Utils::m_box = MessageBox::ShowMessageBox(
-        LocalizationManager::GetLocalizedValue("#ERROR"),
-        LocalizationManager::GetLocalizedValue(folded),
-        LocalizationManager::GetLocalizedValue("#OK"), color, std::move(action), std::move(param), 0.0f);
+    Utils::m_box = MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#ERROR"),
+                                              LocalizationManager::GetLocalizedValue(folded),
+                                              LocalizationManager::GetLocalizedValue("#OK"), color,
+                                              std::move(action), std::move(param), 0.0f);
     Platform::Log::Info(K_TAG, "Showing Error message box. : " + folded);
 }
 

@@ -145,9 +145,9 @@ void LocalNotifications::SetLocalNotification(std::string_view title, std::strin
     if (seconds < 0)
         seconds = 0;
     if (!AndroidPart().SetLocalAndroidNotification(Localized(title), Localized(text), seconds,
-                                                notificationId, channelId)) {
-        Platform::Log::Warning(K_TAG, "notification " + std::to_string(notificationId) +
-                                          " was not scheduled");
+                                                   notificationId, channelId)) {
+        Platform::Log::Warning(
+            K_TAG, "notification " + std::to_string(notificationId) + " was not scheduled");
     }
 }
 

@@ -38,8 +38,8 @@ public:
     bool IsStarted() const { return m_startedOn != nullptr; }
     void CreateNotificationChannels();
     // Replaces a notification with the same id; false when the system refused it.
-    bool SetLocalAndroidNotification(const std::string& title, const std::string& text,
-                                     int seconds, int notificationId, std::string_view channelId);
+    bool SetLocalAndroidNotification(const std::string& title, const std::string& text, int seconds,
+                                     int notificationId, std::string_view channelId);
     void CancelLocalAndroidNotification(int notificationId);
     void CancelAllDisplayedAndroidNotifications();
 

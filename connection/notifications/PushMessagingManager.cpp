@@ -50,8 +50,8 @@ void PushMessagingManager::Start() {
     Platform::PushMessaging::Instance().CheckDependencies().ContinueWith(
         [self](const Platform::Task<Platform::EPushDependencyStatus>& task) {
             if (!task.IsCompleted()) {
-                Platform::Log::Error(K_TAG, "the push service did not answer: " +
-                                                task.ErrorMessage());
+                Platform::Log::Error(K_TAG,
+                                     "the push service did not answer: " + task.ErrorMessage());
                 return;
             }
             if (PushMessagingManager* manager = self.Get())
@@ -68,8 +68,8 @@ void PushMessagingManager::OnDependencies(Platform::EPushDependencyStatus status
                                         Platform::PushDependencyStatusName(status));
         return;
     }
-    m_messageHandler =
-        Platform::PushMessaging::Instance().MessageReceived().Add([](const Platform::PushMessage&) {});
+    m_messageHandler = Platform::PushMessaging::Instance().MessageReceived().Add(
+        [](const Platform::PushMessage&) {});
     Platform::CrashReporting::Instance().SetReportUncaughtExceptionsAsFatal(true);
     Platform::Log::Info(K_TAG, "push messaging ready");
 }
@@ -94,8 +94,8 @@ void PushMessagingManager::DeletePushKeyToken() {
     Platform::PushMessaging::Instance().DeleteToken().ContinueWith(
         [](const Platform::Task<void>& task) {
             if (!task.IsCompleted())
-                Platform::Log::Warning(K_TAG, "the push token could not be deleted: " +
-                                                  task.ErrorMessage());
+                Platform::Log::Warning(
+                    K_TAG, "the push token could not be deleted: " + task.ErrorMessage());
         });
 }
 

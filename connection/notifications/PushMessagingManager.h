@@ -28,9 +28,7 @@ public:
 
     // Nothing until the push service has answered; then its status.
     static std::optional<Platform::EPushDependencyStatus> DependencyStatus() { return s_status; }
-    static bool IsAvailable() {
-        return s_status == Platform::EPushDependencyStatus::AVAILABLE;
-    }
+    static bool IsAvailable() { return s_status == Platform::EPushDependencyStatus::AVAILABLE; }
     // Makes the persistent object; a later copy destroys itself.
     static Platform::Ref<PushMessagingManager> Create();
     static PushMessagingManager* Instance();

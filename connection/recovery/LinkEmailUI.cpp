@@ -22,7 +22,8 @@ constexpr const char* K_TAG = "LinkEmailUI";
 }  // namespace
 
 Ref<LinkEmailUI> LinkEmailUI::Create(const Ref<GameObject>& parent) {
-    auto canvas = ScreenWidgets::ScreenCanvas("LinkEmailUI", DialogTemplates::K_DIALOG_ORDER, parent);
+    auto canvas =
+        ScreenWidgets::ScreenCanvas("LinkEmailUI", DialogTemplates::K_DIALOG_ORDER, parent);
     if (!canvas)
         return {};
     auto root = Ref<GameObject>(canvas->GetGameObject());

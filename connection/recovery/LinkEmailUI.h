@@ -22,7 +22,8 @@ public:
     static constexpr int K_MIN_LEVEL_EXCLUSIVE = 5;
 
     // Builds the reminder (hidden) under parent, or as a root when parent is empty.
-    static Platform::Ref<LinkEmailUI> Create(const Platform::Ref<Platform::GameObject>& parent = {});
+    static Platform::Ref<LinkEmailUI> Create(
+        const Platform::Ref<Platform::GameObject>& parent = {});
 
     Platform::Ref<Platform::Canvas> m_canvas;
     Platform::Ref<ScreenTypeInfo> screenInfo;

@@ -101,15 +101,15 @@ StepView BuildStep(RecoveryUI& screen, const Ref<GameObject>& parent, const char
                                       {RecoveryUI::K_BACKGROUND_MIN_WIDTH, 90});
     bar->GetRectTransform()->SetAnchoredPosition({0, 265});
     step.titleBar = Ref<RectTransform>(bar->GetRectTransform());
-    step.title = ScreenWidgets::Label(Ref<GameObject>(bar->GetGameObject()), "Title", titleKey,
-                                      44, {900, 80}, {0, 0});
+    step.title = ScreenWidgets::Label(Ref<GameObject>(bar->GetGameObject()), "Title", titleKey, 44,
+                                      {900, 80}, {0, 0});
     step.input = ScreenWidgets::Input(step.root, "Input", {0, 90}, inputType);
     step.action = ScreenWidgets::ActionButton(step.root, actionName, "GUIUtils/ButtonBlue",
                                               actionKey, {0, -60}, screen, std::move(onAction));
     step.info = ScreenWidgets::Label(step.root, "Info", "", 30, {900, 80}, {0, -200});
     step.info->GetGameObject().AddComponent<GradientColorEffect>();
-    ScreenWidgets::ActionButton(step.root, "CloseButton", "GUIUtils/ButtonClose", "X",
-                                {450, 265}, screen, std::move(onClose), {90, 90});
+    ScreenWidgets::ActionButton(step.root, "CloseButton", "GUIUtils/ButtonClose", "X", {450, 265},
+                                screen, std::move(onClose), {90, 90});
     return step;
 }
 
@@ -130,8 +130,7 @@ Ref<RecoveryUI> RecoveryUI::Create(const Ref<GameObject>& parent) {
 
     StepView email = BuildStep(
         self, root, "EmailRecovery", "#RECOVER_ACCOUNT", InputField::ContentType::EmailAddress,
-        "SendEmailButton", "#SEND_EMAIL",
-        [handle] { handle->OnSendRecoverEmailButtonPressed(); },
+        "SendEmailButton", "#SEND_EMAIL", [handle] { handle->OnSendRecoverEmailButtonPressed(); },
         [handle] { handle->OnCloseEmailButtonPressed(); });
     self.m_emailRecovery = email.root;
     self.m_emailTitle = email.titleBar;
@@ -209,8 +208,7 @@ void RecoveryUI::Hide() {
 }
 
 float RecoveryUI::GetTextLength(std::string_view text) const {
-    return m_backgroundMinWidth +
-           m_letterWidth * static_cast<float>(Utf8::CountCodePoints(text));
+    return m_backgroundMinWidth + m_letterWidth * static_cast<float>(Utf8::CountCodePoints(text));
 }
 
 void RecoveryUI::ModifyTitleSize() {

@@ -40,8 +40,8 @@ Platform::Ref<GameUpdateCheckerUI> GameUpdateCheckerUI::Create() {
     auto panel = ScreenWidgets::Panel(root, "Panel", {1000, 560});
     ScreenWidgets::Label(panel, "Title", "#notice", 44, {920, 70}, {0, 210});
     ScreenWidgets::Label(panel, "Text", "#GAME_UPDATE_NEEDED", 32, {920, 240}, {0, 40});
-    ScreenWidgets::ActionButton(panel, "UpdateButton", "GUIUtils/ButtonGreen", "#UPDATE",
-                                {0, -190}, *screen, [handle] { handle->OnUpdateGameButtonClick(); });
+    ScreenWidgets::ActionButton(panel, "UpdateButton", "GUIUtils/ButtonGreen", "#UPDATE", {0, -190},
+                                *screen, [handle] { handle->OnUpdateGameButtonClick(); });
     canvas->SetEnabled(false);
     root->SetActive(true);
     return screen;

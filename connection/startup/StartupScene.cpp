@@ -40,8 +40,8 @@ Ref<GameObject> TermsScreen(const Ref<GameObject>& canvas, LegalFrameworks& lega
     ScreenWidgets::ActionButton(panel, "PrivacyPolicyButton", "GUIUtils/ButtonBlue",
                                 "#PRIVACY_POLICY", {260, -80}, legal,
                                 [handle] { handle->OnPrivacyPolicyButtonPress(); }, {440, 90});
-    ScreenWidgets::ActionButton(panel, "AcceptButton", "GUIUtils/ButtonGreen", "#ACCEPT",
-                                {0, -250}, legal, [handle] { handle->AcceptTOSAndPrivacyPolicy(); });
+    ScreenWidgets::ActionButton(panel, "AcceptButton", "GUIUtils/ButtonGreen", "#ACCEPT", {0, -250},
+                                legal, [handle] { handle->AcceptTOSAndPrivacyPolicy(); });
     screen->SetActive(false);
     return screen;
 }
@@ -75,7 +75,8 @@ void BetaNotice(const Ref<GameObject>& canvas, const Ref<LegalFrameworks>& legal
     ScreenWidgets::ActionButton(panel, "OkButton", "GUIUtils/ButtonBlue", "#OK", {-200, -190},
                                 *notice, [handle] { handle->OnOkButtonClick(); });
     ScreenWidgets::ActionButton(panel, "ContinueButton", "GUIUtils/ButtonGreen", "#CONTINUE",
-                                {200, -190}, *notice, [handle] { handle->OnContinueButtonClick(); });
+                                {200, -190}, *notice,
+                                [handle] { handle->OnContinueButtonClick(); });
     notice->ShowCanvas(!GameState::GetBetaScreenAccepted());
 }
 

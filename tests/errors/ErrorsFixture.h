@@ -90,9 +90,8 @@ protected:
         Korvane::Localization::LocalizationManager::LoadLanguage(
             Korvane::Localization::Language::English);
         Korvane::UISetup::Install();
-        Platform::SceneManager::Register("connection", [this](Platform::Scene) {
-            ++connectionLoads;
-        });
+        Platform::SceneManager::Register("connection",
+                                         [this](Platform::Scene) { ++connectionLoads; });
         Korvane::SocketManager::SetSocketClientFactory([this](const std::string&) {
             auto socket = std::make_unique<ScriptedSocket>(emits);
             m_socket = socket.get();

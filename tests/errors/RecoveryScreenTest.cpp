@@ -75,9 +75,7 @@ protected:
         screen->m_emailInput->SetText(address);
         ASSERT_TRUE(Click(K_SEND));
     }
-    void CodeMailed() {
-        Socket().Deliver("s_send_password_by_email", Json{{"error_type", ""}});
-    }
+    void CodeMailed() { Socket().Deliver("s_send_password_by_email", Json{{"error_type", ""}}); }
 
     Platform::Ref<Platform::GameObject> choices;
     Platform::Ref<Platform::GameObject> connecting;
@@ -317,8 +315,7 @@ struct ReminderCase {
     bool shown;
 };
 
-class LinkEmailReminder : public ErrorsFixture,
-                          public ::testing::WithParamInterface<ReminderCase> {
+class LinkEmailReminder : public ErrorsFixture, public ::testing::WithParamInterface<ReminderCase> {
 protected:
     void TearDown() override {
         Korvane::CharacterManager::ResetForTesting();
@@ -340,16 +337,16 @@ TEST_P(LinkEmailReminder, ShowsOnlyAfterALevelUpAboveFiveWithoutAnAddress) {
     EXPECT_EQ(reminder->MustShowLinkEmailScreen(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LinkEmailReminder,
-    ::testing::Values(ReminderCase{"LevelFive", 5, true, true, "", false},
-                      ReminderCase{"LevelSix", 6, true, true, "", true},
-                      ReminderCase{"NotAllowed", 9, false, true, "", false},
-                      ReminderCase{"NoLevelUp", 9, true, false, "", false},
-                      ReminderCase{"AddressLinked", 9, true, true, "ann@example.com", false}),
-    [](const ::testing::TestParamInfo<ReminderCase>& info) {
-        return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, LinkEmailReminder,
+                         ::testing::Values(ReminderCase{"LevelFive", 5, true, true, "", false},
+                                           ReminderCase{"LevelSix", 6, true, true, "", true},
+                                           ReminderCase{"NotAllowed", 9, false, true, "", false},
+                                           ReminderCase{"NoLevelUp", 9, true, false, "", false},
+                                           ReminderCase{"AddressLinked", 9, true, true,
+                                                        "ann@example.com", false}),
+                         [](const ::testing::TestParamInfo<ReminderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class LinkEmailTest : public ErrorsFixture {
 protected:

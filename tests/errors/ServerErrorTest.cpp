@@ -105,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"message": "#ERR_NEGATIVE_GOLD", "must_reboot": false})", "#ERR_GENERIC",
                   "WHITE", false, false, false},
         ErrorCase{"WrongPasswordForgetsTheAccountAndRestarts",
-                  R"({"message": "ERR_WRONG_PASSWORD", "must_reboot": true})",
-                  "ERR_WRONG_PASSWORD", "BLUE", true, false, true},
+                  R"({"message": "ERR_WRONG_PASSWORD", "must_reboot": true})", "ERR_WRONG_PASSWORD",
+                  "BLUE", true, false, true},
         ErrorCase{"FoldedCharacterNotFoundRestartsButKeepsTheAccount",
-                  R"({"message": "#ERR_CHARACTER_NOT_FOUND", "must_reboot": true})",
-                  "#ERR_GENERIC", "BLUE", true, false, false},
+                  R"({"message": "#ERR_CHARACTER_NOT_FOUND", "must_reboot": true})", "#ERR_GENERIC",
+                  "BLUE", true, false, false},
         ErrorCase{"Code21ForgetsAtOnceWithoutRestart",
                   R"({"message": "#ERR_GENERIC", "error_code": 21, "must_reboot": false})",
                   "#ERR_GENERIC", "WHITE", false, true, false},
@@ -122,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OtherCodesChangeNothing",
                   R"({"message": "#ERR_ITEM_NOT_FOUND", "error_code": 22, "must_reboot": true})",
                   "#ERR_GENERIC", "BLUE", true, false, false},
-        ErrorCase{"UserNotFoundForgets", R"({"message": "ERR_USER_NOT_FOUND", "must_reboot": true})",
-                  "ERR_USER_NOT_FOUND", "BLUE", true, false, true},
+        ErrorCase{"UserNotFoundForgets",
+                  R"({"message": "ERR_USER_NOT_FOUND", "must_reboot": true})", "ERR_USER_NOT_FOUND",
+                  "BLUE", true, false, true},
         ErrorCase{"CharacterNotFoundForUserForgets",
                   R"({"message": "ERR_CHARACTER_NOT_FOUND_FOR_USER", "must_reboot": true})",
                   "ERR_CHARACTER_NOT_FOUND_FOR_USER", "BLUE", true, false, true},
@@ -138,20 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false, false},
         ErrorCase{"MissingRebootFlagDoesNotRestart", R"({"message": "#ERR_GENERIC"})",
                   "#ERR_GENERIC", "WHITE", false, false, false},
-        ErrorCase{"MissingMessageShowsTheGenericError", R"({"must_reboot": false, "error_code": null})",
-                  "#ERR_GENERIC", "WHITE", false, false, false},
+        ErrorCase{"MissingMessageShowsTheGenericError",
+                  R"({"must_reboot": false, "error_code": null})", "#ERR_GENERIC", "WHITE", false,
+                  false, false},
         ErrorCase{"MessageOfTheWrongTypeShowsTheGenericError",
-                  R"({"message": {"key": "#ERR_USER_SAVE"}, "must_reboot": false})",
-                  "#ERR_GENERIC", "WHITE", false, false, false}),
+                  R"({"message": {"key": "#ERR_USER_SAVE"}, "must_reboot": false})", "#ERR_GENERIC",
+                  "WHITE", false, false, false}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 class ServerErrorTest : public ErrorsFixture {};
 
 TEST_F(ServerErrorTest, FoldsExactlyTheEightInternalFailures) {
-    for (const char* key :
-         {"#ERR_USER_SAVE", "#ERR_CHARACTER_SAVE", "#ERR_ITEM_NOT_FOUND", "#ERR_CREATING_CHARACTER",
-          "#ERR_CREATING_USER", "#ERR_ENEMY_NOT_FOUND", "#ERR_CHARACTER_NOT_FOUND",
-          "#ERR_NEGATIVE_GOLD"}) {
+    for (const char* key : {"#ERR_USER_SAVE", "#ERR_CHARACTER_SAVE", "#ERR_ITEM_NOT_FOUND",
+                            "#ERR_CREATING_CHARACTER", "#ERR_CREATING_USER", "#ERR_ENEMY_NOT_FOUND",
+                            "#ERR_CHARACTER_NOT_FOUND", "#ERR_NEGATIVE_GOLD"}) {
         EXPECT_EQ(Korvane::Utils::ParseError(key), "#ERR_GENERIC") << key;
     }
     for (const char* key : {"#ERR_WRONG_PASSWORD", "ERR_NEGATIVE_GOLD", "#err_negative_gold",
@@ -163,7 +164,8 @@ TEST_F(ServerErrorTest, FoldsExactlyTheEightInternalFailures) {
 TEST_F(ServerErrorTest, ClientRaisedErrorIsAlwaysBlueAndRestartsOnlyWhenAsked) {
     Platform::TraceCapture trace;
     Korvane::Utils::Error("#ERR_CREATING_USER", false);
-    EXPECT_EQ(ReadText("MessageBox/Box/Text"), LocalizationManager::GetLocalizedValue("#ERR_GENERIC"));
+    EXPECT_EQ(ReadText("MessageBox/Box/Text"),
+              LocalizationManager::GetLocalizedValue("#ERR_GENERIC"));
     EXPECT_EQ(Json::parse(trace.Lines("dialog_shown").back()).value("color", ""), "BLUE");
     ASSERT_TRUE(Click(K_BUTTON));
     Advance(6.0);

@@ -97,7 +97,8 @@ TEST_F(NotificationsTest, StartingRegistersTheSixChannelsInOrderWithLocalizedNam
     EXPECT_EQ(channels[1].description, "PVP Mana and PVE Energy");
     EXPECT_EQ(channels[2].description, "Full Tharnite");
     EXPECT_EQ(channels[5].description, "Quests");
-    for (const auto& c : channels) EXPECT_EQ(c.importance, Platform::ENotificationImportance::DEFAULT);
+    for (const auto& c : channels)
+        EXPECT_EQ(c.importance, Platform::ENotificationImportance::DEFAULT);
 }
 
 TEST_F(NotificationsTest, ReschedulingAKindReplacesItsPendingNotification) {
@@ -153,7 +154,8 @@ TEST_F(NotificationsTest, ALaterStartSeesReplacementsAndNotWhatWasCancelled) {
         notifications->SetLocalNotification("#notice", "#collect_quest_available", 900,
                                             notifications->questCompletedId, "quests_channel");
         notifications->SetLocalNotification("#notice", "#full_village_tharnite", 1200,
-                                            notifications->fullVillageTharniteId, "village_channel");
+                                            notifications->fullVillageTharniteId,
+                                            "village_channel");
         notifications->SetLocalNotification("#notice", "#collect_quest_available", 120,
                                             notifications->questCompletedId, "quests_channel");
         notifications->CancelLocalNotification(notifications->fullVillageTharniteId);

@@ -88,9 +88,8 @@ protected:
         Korvane::UISetup::Install();
         Platform::Analytics::Local()->SetEventFile(std::nullopt);
         Korvane::StartupScene::Register("startup", options);
-        Platform::SceneManager::Register("connection", [this](Platform::Scene) {
-            ++connectionLoads;
-        });
+        Platform::SceneManager::Register("connection",
+                                         [this](Platform::Scene) { ++connectionLoads; });
     }
 
     // The process ends (the store is saved, as the platform does at quit)
@@ -150,9 +149,9 @@ TEST_F(StartupTest, FirstStartGoesThroughTermsAndAgeThenTheNextStartStraightToCo
     EXPECT_EQ(connectionLoads, 1);
     EXPECT_FALSE(GameState::GetIsAdult());
     EXPECT_TRUE(GameState::GetCOPPAAccepted());
-    EXPECT_EQ(Consent(), (Platform::AdsConsentSettings{EAdsAudience::CHILDREN,
-                                                       EAdsUserConsent::DENIED,
-                                                       EAdsSaleOfData::OPT_OUT_SALE}));
+    EXPECT_EQ(Consent(),
+              (Platform::AdsConsentSettings{EAdsAudience::CHILDREN, EAdsUserConsent::DENIED,
+                                            EAdsSaleOfData::OPT_OUT_SALE}));
     EXPECT_THAT(Events(), ElementsAre("FTUE_Entrada a la aplicacion", "FTUE_TOS And Privacy Policy",
                                       "FTUE_COPPA"));
     std::vector<std::string> screens;
@@ -160,8 +159,9 @@ TEST_F(StartupTest, FirstStartGoesThroughTermsAndAgeThenTheNextStartStraightToCo
         screens.push_back(nlohmann::ordered_json::parse(line).value("name", ""));
     EXPECT_THAT(screens, ElementsAre("TOSAndPrivacy", "Coppa"));
     ASSERT_EQ(trace.Count("ads_consent"), 1u);
-    EXPECT_EQ(nlohmann::ordered_json::parse(trace.Lines("ads_consent")[0]).value("sale_of_data", ""),
-              Platform::AdsSaleOfDataName(EAdsSaleOfData::OPT_OUT_SALE));
+    EXPECT_EQ(
+        nlohmann::ordered_json::parse(trace.Lines("ads_consent")[0]).value("sale_of_data", ""),
+        Platform::AdsSaleOfDataName(EAdsSaleOfData::OPT_OUT_SALE));
 
     Restart();
     StartFirstScene();
@@ -178,9 +178,9 @@ TEST_F(StartupTest, AnAdultsAnswerOptsIn) {
     Step();
     EXPECT_EQ(connectionLoads, 1);
     EXPECT_TRUE(GameState::GetIsAdult());
-    EXPECT_EQ(Consent(), (Platform::AdsConsentSettings{EAdsAudience::NOT_CHILDREN,
-                                                       EAdsUserConsent::ACCEPTED,
-                                                       EAdsSaleOfData::OPT_IN_SALE}));
+    EXPECT_EQ(Consent(),
+              (Platform::AdsConsentSettings{EAdsAudience::NOT_CHILDREN, EAdsUserConsent::ACCEPTED,
+                                            EAdsSaleOfData::OPT_IN_SALE}));
 }
 
 TEST_F(StartupTest, TheBackKeyOnlyClicksAndNeverAnswersForThePlayer) {
@@ -280,9 +280,9 @@ TEST_F(BetaNoticeTest, ContinueRemembersAndGoesOnWithTheRestrictiveConsentUntilA
     EXPECT_EQ(connectionLoads, 1);
     EXPECT_TRUE(GameState::GetBetaScreenAccepted());
     EXPECT_THAT(Events(), ElementsAre("FTUE_Entrada a la aplicacion", "FTUE_BetaScreen"));
-    EXPECT_EQ(Consent(), (Platform::AdsConsentSettings{EAdsAudience::CHILDREN,
-                                                       EAdsUserConsent::DENIED,
-                                                       EAdsSaleOfData::OPT_OUT_SALE}));
+    EXPECT_EQ(Consent(),
+              (Platform::AdsConsentSettings{EAdsAudience::CHILDREN, EAdsUserConsent::DENIED,
+                                            EAdsSaleOfData::OPT_OUT_SALE}));
 }
 
 // ---------------------------------------------------------------------------
