@@ -295,14 +295,14 @@ void CoreManager::DispatchSubcommands(const Json& pack) {
     for (size_t i = 0; i < count; ++i) {
         const Json& subcommand = (*subcommands)[i];
         if (!subcommand.is_object()) {
-            Platform::Log::Warning(K_TAG, "subcommand " + std::to_string(i) +
-                                              " is not a map; skipped");
+            Platform::Log::Warning(K_TAG,
+                                   "subcommand " + std::to_string(i) + " is not a map; skipped");
             continue;
         }
         const Json* command = Platform::Loose::Find(subcommand, "command");
         if (!command) {
-            Platform::Log::Warning(K_TAG, "subcommand " + std::to_string(i) +
-                                              " has no \"command\"; skipped");
+            Platform::Log::Warning(
+                K_TAG, "subcommand " + std::to_string(i) + " has no \"command\"; skipped");
             continue;
         }
         // The usual string is read in place; anything else by its text form.

@@ -57,18 +57,29 @@ CharacterData& Player() {
 }
 
 Json ItemTypes() {
-    return Json::array({{{"excel_id", "0"}, {"pickable_object_type", "SHIELD"},
-                         {"item_type", "WEARABLE"}, {"armor_slot_type", "HEAD"}},
-                        {{"excel_id", "6"}, {"pickable_object_type", "LONG_WEAPON_1H_SWORD"},
-                         {"item_type", "PICKABLE"}, {"armor_slot_type", "HEAD"}}});
+    return Json::array({{{"excel_id", "0"},
+                         {"pickable_object_type", "SHIELD"},
+                         {"item_type", "WEARABLE"},
+                         {"armor_slot_type", "HEAD"}},
+                        {{"excel_id", "6"},
+                         {"pickable_object_type", "LONG_WEAPON_1H_SWORD"},
+                         {"item_type", "PICKABLE"},
+                         {"armor_slot_type", "HEAD"}}});
 }
 
 Json ItemDefinitions() {
     auto def = [](const char* id, const char* excel, const char* type) {
-        return Json{{"_id", id},          {"excel_id", excel},       {"resource_name", "res"},
-                    {"class", "KNIGHT"},  {"set_id", "0"},           {"rarity", "RARE"},
-                    {"skinned", "False"}, {"remove_hair", "False"},  {"remove_beard", "False"},
-                    {"material_type", "METAL"}, {"type", type}};
+        return Json{{"_id", id},
+                    {"excel_id", excel},
+                    {"resource_name", "res"},
+                    {"class", "KNIGHT"},
+                    {"set_id", "0"},
+                    {"rarity", "RARE"},
+                    {"skinned", "False"},
+                    {"remove_hair", "False"},
+                    {"remove_beard", "False"},
+                    {"material_type", "METAL"},
+                    {"type", type}};
     };
     return Json::array({def("d101", "101", "HELMET"), def("d203", "203", "LIGHT_SWORD")});
 }
@@ -128,27 +139,29 @@ Json SmallCampaign() {
                     {"character_name", "npc"}};
     };
     auto odds = [](int id) {
-        return Json{{"excel_id", id}, {"common", 0.6}, {"uncommon", 0.25}, {"rare", 0.1},
-                    {"epic", 0.05}};
+        return Json{
+            {"excel_id", id}, {"common", 0.6}, {"uncommon", 0.25}, {"rare", 0.1}, {"epic", 0.05}};
     };
-    return {{"node_relation_data",
-             Json::array({{{"excel_id", 0}, {"previous_node_excel_id", 0},
-                           {"next_node_excel_id", 1}}})},
-            {"reward_icon_map_data", Json::array()},
-            {"reward_icon_node_data", Json::array()},
-            {"chapter_data", Json::array({{{"_id", "ch0"}, {"excel_id", 0},
-                                           {"background_image", "bg"}}})},
-            {"map_data", Json::array({{{"_id", "m0"}, {"excel_id", 0}, {"order", 0},
-                                       {"chapter_excel_id", 0}}})},
-            {"node_data", Json::array({node(0), node(1)})},
-            {"node_rewards_probability_data", Json::array({odds(0), odds(1)})}};
+    return {
+        {"node_relation_data",
+         Json::array(
+             {{{"excel_id", 0}, {"previous_node_excel_id", 0}, {"next_node_excel_id", 1}}})},
+        {"reward_icon_map_data", Json::array()},
+        {"reward_icon_node_data", Json::array()},
+        {"chapter_data",
+         Json::array({{{"_id", "ch0"}, {"excel_id", 0}, {"background_image", "bg"}}})},
+        {"map_data",
+         Json::array({{{"_id", "m0"}, {"excel_id", 0}, {"order", 0}, {"chapter_excel_id", 0}}})},
+        {"node_data", Json::array({node(0), node(1)})},
+        {"node_rewards_probability_data", Json::array({odds(0), odds(1)})}};
 }
 
 // A scene with the shared screens, the two obtained queues and the crypt.
 void SceneWithSharedScreens(CoreManager&) {
     auto object = Platform::GameObject::Create("SceneReferences");
     auto references = object->AddComponent<SceneReferences>();
-    references->itemObtained = Platform::GameObject::Create("ItemObtained")->AddComponent<ItemObtained>();
+    references->itemObtained =
+        Platform::GameObject::Create("ItemObtained")->AddComponent<ItemObtained>();
     references->currencyObtained =
         Platform::GameObject::Create("CurrencyObtained")->AddComponent<CurrencyObtained>();
     references->treasureCryptUI =
@@ -166,20 +179,29 @@ std::vector<Row> Rows() {
         {"trigger_purchase_completed", {}, {"OnPurchaseCompleted()"}},
         {"s_ok", {}, {"OnOkReceived()"}},
         {"s_update_character_has_changed_equipment", {}, {}},
-        {"s_show_waiting_ui", {{"flag", "True"}}, {},
+        {"s_show_waiting_ui",
+         {{"flag", "True"}},
+         {},
          [](CoreManager&) {
              ASSERT_NE(WaitingUI::GetInstance(), nullptr);
              EXPECT_TRUE(WaitingUI::GetInstance()->IsActive());
          }},
-        {"s_save_game_state", {}, {},
+        {"s_save_game_state",
+         {},
+         {},
          [](CoreManager&) { EXPECT_FALSE(Platform::KeyValueStore::Instance().IsDirty()); },
          [](CoreManager&) { GameState::SetUserEmail("kept@example.test"); }},
-        {"s_update_allowed_seconds_until_client_disconnection", {{"seconds", "42"}}, {},
+        {"s_update_allowed_seconds_until_client_disconnection",
+         {{"seconds", "42"}},
+         {},
          [](CoreManager& core) { EXPECT_EQ(core.AllowedSecondsUntilClientDisconnection(), 42); }},
-        {"s_send_internal_notification", {{"text", "Maintenance at noon"}},
+        {"s_send_internal_notification",
+         {{"text", "Maintenance at noon"}},
          {"OnInternalNotificationReceived(\"Maintenance at noon\")"}},
         {"s_delete_device_info_done", {}, {"OnDeleteDeviceInfoDone()"}},
-        {"s_delete_account", {}, {},
+        {"s_delete_account",
+         {},
+         {},
          [](CoreManager&) {
              EXPECT_EQ(GameState::GetUserId(), "");
              EXPECT_EQ(GameState::GetUserPassword(), "");
@@ -198,25 +220,38 @@ std::vector<Row> Rows() {
         {"s_send_password_by_email", {{"result", "sent"}}, {"SendPasswordByEmailDone(@sub)"}},
 
         // ---- Account, identity, tutorial and options (20) ----
-        {"s_update_user_id", {{"user_id", "U-77"}}, {"OnUserIdUpdatedEvent()"},
+        {"s_update_user_id",
+         {{"user_id", "U-77"}},
+         {"OnUserIdUpdatedEvent()"},
          [](CoreManager&) {
              EXPECT_EQ(Player().UserId, "U-77");
              EXPECT_EQ(GameState::GetUserId(), "U-77");
          }},
-        {"s_update_password", {{"password", "p4ss-w0rd"}}, {"OnPasswordUpdatedEvent()"},
+        {"s_update_password",
+         {{"password", "p4ss-w0rd"}},
+         {"OnPasswordUpdatedEvent()"},
          [](CoreManager&) {
              EXPECT_EQ(Player().Password, "p4ss-w0rd");
              EXPECT_EQ(GameState::GetUserPassword(), "p4ss-w0rd");
          }},
-        {"s_update_email", {{"email", "hero@example.test"}}, {"SetEmailDone()"},
+        {"s_update_email",
+         {{"email", "hero@example.test"}},
+         {"SetEmailDone()"},
          [](CoreManager&) { EXPECT_EQ(GameState::GetUserEmail(), "hero@example.test"); }},
-        {"s_update_verification_email", {{"response_type", "sent"}},
+        {"s_update_verification_email",
+         {{"response_type", "sent"}},
          {"SendVerificationEmailDone(\"sent\")"}},
-        {"s_update_character_id", {{"character_id", "C-7"}}, {"OnCharacterIdUpdatedEvent()"},
+        {"s_update_character_id",
+         {{"character_id", "C-7"}},
+         {"OnCharacterIdUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().CharacterId, "C-7"); }},
-        {"s_update_name_visible", {{"name_visible", "Sir Hero"}}, {"OnNameVisibleUpdatedEvent()"},
+        {"s_update_name_visible",
+         {{"name_visible", "Sir Hero"}},
+         {"OnNameVisibleUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().NameVisible, "Sir Hero"); }},
-        {"s_update_name_plain", {{"name_plain", "sirhero"}}, {"OnNamePlainUpdatedEvent()"},
+        {"s_update_name_plain",
+         {{"name_plain", "sirhero"}},
+         {"OnNamePlainUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().NamePlain, "sirhero"); }},
         {"s_update_character_name_constraints",
          {{"max_character_name_limit", "12"}, {"not_valid_name_characters", "#@"}},
@@ -226,9 +261,11 @@ std::vector<Row> Rows() {
              EXPECT_EQ(GlobalInfo::GetInstance().NotValidNameCharacters, "#@");
          }},
         {"s_character_name_not_available", {}, {"OnCharacterNameNotAvailable()"}},
-        {"s_update_change_name_petition", {{"success", "True"}},
+        {"s_update_change_name_petition",
+         {{"success", "True"}},
          {"OnChangeNamePetitionUpdated(true)"}},
-        {"s_update_is_user_member", {{"member_remaining_time", 3600.5}},
+        {"s_update_is_user_member",
+         {{"member_remaining_time", 3600.5}},
          {"OnUserSubscriptionUpdated()"},
          [](CoreManager&) {
              EXPECT_FLOAT_EQ(Player().SubscriptionExpirationTime, 3600.5f);
@@ -246,14 +283,21 @@ std::vector<Row> Rows() {
              EXPECT_TRUE(Player().ShowQuestsAnnouncer);
              EXPECT_TRUE(Player().ShowTowerEventAnnouncer);
          }},
-        {"s_update_tutorial_done", {{"tutorial_done", true}}, {},
+        {"s_update_tutorial_done",
+         {{"tutorial_done", true}},
+         {},
          [](CoreManager&) { EXPECT_TRUE(GameState::GetIsTutorialDone()); }},
-        {"s_update_last_completed_tutorial_block", {{"last_completed_tutorial_block", 3}}, {},
+        {"s_update_last_completed_tutorial_block",
+         {{"last_completed_tutorial_block", 3}},
+         {},
          [](CoreManager&) { EXPECT_EQ(GameState::GetLastCompletedTutorialBlock(), 3); }},
-        {"s_update_is_character_customized", {{"is_customized", "TRUE"}},
+        {"s_update_is_character_customized",
+         {{"is_customized", "TRUE"}},
          {"OnCharacterIsCustomizedEvent()"},
          [](CoreManager&) { EXPECT_TRUE(GameState::GetIsCharacterCustomized()); }},
-        {"s_update_user_options", {{"user_options", {{"show_chat", false}}}}, {},
+        {"s_update_user_options",
+         {{"user_options", {{"show_chat", false}}}},
+         {},
          [](CoreManager&) {
              EXPECT_FALSE(GameState::GetShowChat());
              EXPECT_TRUE(GameState::GetChatNotifications());
@@ -264,25 +308,39 @@ std::vector<Row> Rows() {
              GameState::SetChatNotifications(true);
              GameState::SetArenaNotifications(true);
          }},
-        {"s_update_has_user_rated_app", {{"has_user_rated_app", true}}, {},
+        {"s_update_has_user_rated_app",
+         {{"has_user_rated_app", true}},
+         {},
          [](CoreManager&) { EXPECT_TRUE(GameState::GetHasUserRatedApp()); }},
-        {"s_update_last_version_reviewed", {{"seconds", 31}}, {},
+        {"s_update_last_version_reviewed",
+         {{"seconds", 31}},
+         {},
          [](CoreManager&) { EXPECT_EQ(GameState::GetLastVersionReviewed(), 31); }},
-        {"s_update_coins_for_rating", {{"coins_for_rating", 25}}, {},
+        {"s_update_coins_for_rating",
+         {{"coins_for_rating", 25}},
+         {},
          [](CoreManager&) { EXPECT_EQ(GlobalInfo::GetInstance().CoinsForRating, 25); }},
-        {"s_update_discord_link", {{"discord_link", "https://community.example/x"}}, {},
+        {"s_update_discord_link",
+         {{"discord_link", "https://community.example/x"}},
+         {},
          [](CoreManager&) {
              EXPECT_EQ(GlobalInfo::GetInstance().DiscordLink, "https://community.example/x");
          }},
 
         // ---- Class, level, experience and talents (16) ----
-        {"s_update_class", {{"class", "ASSASSIN"}}, {"OnClassUpdatedEvent()"},
+        {"s_update_class",
+         {{"class", "ASSASSIN"}},
+         {"OnClassUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().CharacterClass, EClass::ASSASSIN); }},
         {"s_set_class", {{"class", "WARRIOR"}}, {"SetClassDone(@sub)"}},
         {"s_update_reset_class_petition", {}, {"OnResetClassPetitionUpdated()"}},
-        {"s_update_level", {{"level", "17"}}, {"OnLevelUpdatedEvent()"},
+        {"s_update_level",
+         {{"level", "17"}},
+         {"OnLevelUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().Level, 17); }},
-        {"s_update_experience", {{"experience", 1234}}, {"OnExperienceUpdatedEvent()"},
+        {"s_update_experience",
+         {{"experience", 1234}},
+         {"OnExperienceUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().CurrentExperience, 1234); }},
         {"s_update_experience_to_next_levels",
          {{"experience_to_first_next_level", 100}, {"experience_to_second_next_level", "250"}},
@@ -291,13 +349,16 @@ std::vector<Row> Rows() {
              EXPECT_EQ(Player().ExperienceToFirstNextLevel, 100);
              EXPECT_EQ(Player().ExperienceToSecondNextLevel, 250);
          }},
-        {"s_update_available_talent_points", {{"available_talent_points", 3}},
+        {"s_update_available_talent_points",
+         {{"available_talent_points", 3}},
          {"OnAvailableTalentPointsUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().AvailableTalentPoints, 3); }},
-        {"s_update_spent_talent_points", {{"spent_talent_points", 4}},
+        {"s_update_spent_talent_points",
+         {{"spent_talent_points", 4}},
          {"OnSpentTalentPointsUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().TotalSpentTalentPoints, 4); }},
-        {"s_update_total_talent_points", {{"total_talent_points", 7}},
+        {"s_update_total_talent_points",
+         {{"total_talent_points", 7}},
          {"OnTotalTalentPointsUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().TotalTalentPoints, 7); }},
         {"s_update_saved_character_talents",
@@ -309,52 +370,85 @@ std::vector<Row> Rows() {
          [](CoreManager&) {
              TalentDatabase& talents = TalentDatabase::GetInstance();
              ASSERT_TRUE(talents.ParseTalentDefinitions(
-                 {{"talent_definitions",
-                   Json::array({{{"_id", "tal_1"}, {"excel_id", 1}, {"min_total_investment", 0},
-                                 {"talent_id_requirement", -1}, {"class", 0}}})}}));
+                 {{"talent_definitions", Json::array({{{"_id", "tal_1"},
+                                                       {"excel_id", 1},
+                                                       {"min_total_investment", 0},
+                                                       {"talent_id_requirement", -1},
+                                                       {"class", 0}}})}}));
              ASSERT_TRUE(talents.ParseTalentUpgradeDefinitions(
-                 {{"talent_upgrade_definitions",
-                   Json::array({{{"_id", "up_1_1"}, {"excel_id", 10},
-                                 {"talent_definition_excel_id", 1}, {"upgrade", 1},
-                                 {"requirement", "none"}, {"effect", "tremor_damage"},
-                                 {"value_1", 10}, {"value_2", 0}, {"cooldown", 12},
-                                 {"duration", 2}, {"initial_charge", 0}}})}}));
+                 {{"talent_upgrade_definitions", Json::array({{{"_id", "up_1_1"},
+                                                               {"excel_id", 10},
+                                                               {"talent_definition_excel_id", 1},
+                                                               {"upgrade", 1},
+                                                               {"requirement", "none"},
+                                                               {"effect", "tremor_damage"},
+                                                               {"value_1", 10},
+                                                               {"value_2", 0},
+                                                               {"cooldown", 12},
+                                                               {"duration", 2},
+                                                               {"initial_charge", 0}}})}}));
          }},
-        {"s_update_talents_db", {{"database", anyMap}}, {}, nullptr, nullptr, "s_update_talents_db"},
+        {"s_update_talents_db",
+         {{"database", anyMap}},
+         {},
+         nullptr,
+         nullptr,
+         "s_update_talents_db"},
         {"s_update_talent_definitions",
-         {{"talent_definitions",
-           Json::array({{{"_id", "tal_9"}, {"excel_id", 9}, {"min_total_investment", "2"},
-                         {"talent_id_requirement", -1}, {"class", 2}}})}},
+         {{"talent_definitions", Json::array({{{"_id", "tal_9"},
+                                               {"excel_id", 9},
+                                               {"min_total_investment", "2"},
+                                               {"talent_id_requirement", -1},
+                                               {"class", 2}}})}},
          {},
          [](CoreManager&) {
              ASSERT_NE(TalentDatabase::GetInstance().FindTalent(9), nullptr);
              EXPECT_EQ(TalentDatabase::GetInstance().FindTalent(9)->Id(), "tal_9");
          }},
         {"s_update_talent_upgrade_definitions",
-         {{"talent_upgrade_definitions",
-           Json::array({{{"_id", "up_9_1"}, {"excel_id", 90}, {"talent_definition_excel_id", 9},
-                         {"upgrade", 1}, {"requirement", "none"}, {"effect", "critical"},
-                         {"value_1", 1.5}, {"value_2", 0}, {"cooldown", 0}, {"duration", 0},
-                         {"initial_charge", 0}}})}},
+         {{"talent_upgrade_definitions", Json::array({{{"_id", "up_9_1"},
+                                                       {"excel_id", 90},
+                                                       {"talent_definition_excel_id", 9},
+                                                       {"upgrade", 1},
+                                                       {"requirement", "none"},
+                                                       {"effect", "critical"},
+                                                       {"value_1", 1.5},
+                                                       {"value_2", 0},
+                                                       {"cooldown", 0},
+                                                       {"duration", 0},
+                                                       {"initial_charge", 0}}})}},
          {},
          [](CoreManager&) {
              EXPECT_EQ(TalentDatabase::GetInstance().FindTalent(9)->MaxUpgrade(), 1);
          },
          [](CoreManager&) {
              ASSERT_TRUE(TalentDatabase::GetInstance().ParseTalentDefinitions(
-                 {{"talent_definitions",
-                   Json::array({{{"_id", "tal_9"}, {"excel_id", 9}, {"min_total_investment", 0},
-                                 {"talent_id_requirement", -1}, {"class", 2}}})}}));
+                 {{"talent_definitions", Json::array({{{"_id", "tal_9"},
+                                                       {"excel_id", 9},
+                                                       {"min_total_investment", 0},
+                                                       {"talent_id_requirement", -1},
+                                                       {"class", 2}}})}}));
          }},
-        {"s_talent_upgrade_petition", {{"result", "ok"}}, {}, nullptr, nullptr, "r_TalentUpgradePetition"},
-        {"s_talents_reset_petition", {}, {"OnTalentsResetEvent()"},
+        {"s_talent_upgrade_petition",
+         {{"result", "ok"}},
+         {},
+         nullptr,
+         nullptr,
+         "r_TalentUpgradePetition"},
+        {"s_talents_reset_petition",
+         {},
+         {"OnTalentsResetEvent()"},
          [](CoreManager&) { EXPECT_FALSE(Player().Talents().m_canEquipShield); },
          [](CoreManager&) { Player().Talents().m_canEquipShield = true; }},
         {"trigger_character_has_leveled_up", {}, {"OnCharacterHasLeveledUp()"}},
 
         // ---- Appearance and equipped items (10) ----
-        {"s_customize_character", {{"customization", anyMap}}, {"CustomizeCharacterDone(@sub)"},
-         nullptr, nullptr, "S_CustomizeCharacter"},
+        {"s_customize_character",
+         {{"customization", anyMap}},
+         {"CustomizeCharacterDone(@sub)"},
+         nullptr,
+         nullptr,
+         "S_CustomizeCharacter"},
         {"s_update_character_customization",
          {{"slimChin", "0.25"},
           {"eyeColor", 0.5},
@@ -402,27 +496,34 @@ std::vector<Row> Rows() {
              EXPECT_EQ(Player().HandsEqObj, "e");
              EXPECT_EQ(Player().FeetEqObj, "f");
          }},
-        {"s_update_equipped_left_hand", {{"lHandEqObj", "it-1"}},
+        {"s_update_equipped_left_hand",
+         {{"lHandEqObj", "it-1"}},
          {"OnCharacterEquippedLeftHandUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().LHandEqObj, "it-1"); }},
-        {"s_update_equipped_right_hand", {{"rHandEqObj", "it-2"}},
+        {"s_update_equipped_right_hand",
+         {{"rHandEqObj", "it-2"}},
          {"OnCharacterEquippedRightHandUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().RHandEqObj, "it-2"); }},
-        {"s_update_equipped_helmet", {{"helmEqObj", "it-3"}},
+        {"s_update_equipped_helmet",
+         {{"helmEqObj", "it-3"}},
          {"OnCharacterEquippedHelmetUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().HelmEqObj, "it-3"); }},
-        {"s_update_equipped_chest", {{"chestEqObj", "it-4"}},
+        {"s_update_equipped_chest",
+         {{"chestEqObj", "it-4"}},
          {"OnCharacterEquippedChestUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().ChestEqObj, "it-4"); }},
-        {"s_update_equipped_hands", {{"handsEqObj", "it-5"}},
+        {"s_update_equipped_hands",
+         {{"handsEqObj", "it-5"}},
          {"OnCharacterEquippedHandsUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().HandsEqObj, "it-5"); }},
-        {"s_update_equipped_legs", {{"legsEqObj", "it-6"}},
+        {"s_update_equipped_legs",
+         {{"legsEqObj", "it-6"}},
          {"OnCharacterEquippedLegsUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(Player().FeetEqObj, "it-6"); }},
 
         // ---- Inventory, items and item operations (16) ----
-        {"s_update_character_inventory", {{"inventory", Json::array({OwnedHelm()})}},
+        {"s_update_character_inventory",
+         {{"inventory", Json::array({OwnedHelm()})}},
          {"OnInventoryDataUpdated()"},
          [](CoreManager&) { EXPECT_EQ(Player().InventoryDictionary().count("it-helm"), 1u); },
          LoadItemCatalogue},
@@ -435,8 +536,8 @@ std::vector<Row> Rows() {
          }},
         {"s_update_shared_inventory",
          {{"shared_inventory",
-           Json::array({{{"_id", "sh-1"}, {"excel_id", "1002"},
-                         {"item_definition_excel_id", "101"}}})}},
+           Json::array(
+               {{{"_id", "sh-1"}, {"excel_id", "1002"}, {"item_definition_excel_id", "101"}}})}},
          {},
          [](CoreManager&) { ASSERT_EQ(Player().SharedItemsList.size(), 1u); },
          LoadItemCatalogue},
@@ -464,10 +565,16 @@ std::vector<Row> Rows() {
          {{"character_item_id", "it-helm"},
           {"item_enhance_info",
            {{"next_level",
-             {{"level", "4"}, {"attack", "0"}, {"defense", "14"}, {"critical_chance", "0.5"},
+             {{"level", "4"},
+              {"attack", "0"},
+              {"defense", "14"},
+              {"critical_chance", "0.5"},
               {"price", "300"}}},
             {"max_level",
-             {{"level", "10"}, {"attack", "0"}, {"defense", "26.25"}, {"critical_chance", "0.5"},
+             {{"level", "10"},
+              {"attack", "0"},
+              {"defense", "26.25"},
+              {"critical_chance", "0.5"},
               {"price", "0"}}}}}},
          {"EnhanceInfoReceived()"},
          [](CoreManager&) {
@@ -476,11 +583,13 @@ std::vector<Row> Rows() {
              EXPECT_EQ(Helm().EnhanceInfo->maxLevelValues.Defense, "26.25");
          },
          OwnHelm},
-        {"s_update_item_melting_info", {{"character_item_id", "it-helm"}, {"amount", "75"}},
+        {"s_update_item_melting_info",
+         {{"character_item_id", "it-helm"}, {"amount", "75"}},
          {"MeltingInfoReceived()"},
          [](CoreManager&) { EXPECT_EQ(Helm().MeltingInfo->Amount, "75"); },
          OwnHelm},
-        {"s_update_multi_item_melting_info", {{"amount", "150"}},
+        {"s_update_multi_item_melting_info",
+         {{"amount", "150"}},
          {"MultiMeltingInfoReceived(\"150\")"}},
         {"s_update_item_fusion_info",
          {{"character_item_id", "it-helm"}, {"fusion_info", {{"max_fusion_level_achieved", "1"}}}},
@@ -488,14 +597,18 @@ std::vector<Row> Rows() {
          [](CoreManager&) { EXPECT_TRUE(Helm().FusionInfo.has_value()); },
          OwnHelm},
         {"s_item_fused_ok", {{"fused_character_item_id", "it-9"}}, {"FusionDone(\"it-9\")"}},
-        {"s_update_items_types", {{"items_types", ItemTypes()}}, {},
+        {"s_update_items_types",
+         {{"items_types", ItemTypes()}},
+         {},
          [](CoreManager&) { EXPECT_NE(ItemTypesDatabase::Find(6), nullptr); }},
-        {"s_update_items_definition", {{"items_definition", ItemDefinitions()}}, {},
+        {"s_update_items_definition",
+         {{"items_definition", ItemDefinitions()}},
+         {},
          [](CoreManager&) { EXPECT_NE(ItemDefinitionsDatabase::Find(203), nullptr); }},
         {"s_update_items_evolution_info",
          {{"items_evolutions",
-           Json::array({{{"excel_id", "2031"}, {"definition_excel_id", "203"},
-                         {"fusion_level", "2"}}})}},
+           Json::array(
+               {{{"excel_id", "2031"}, {"definition_excel_id", "203"}, {"fusion_level", "2"}}})}},
          {},
          [](CoreManager&) { EXPECT_NE(ItemEvolutionsDatabase::Find(2031), nullptr); }},
         {"s_chest_open",
@@ -503,7 +616,8 @@ std::vector<Row> Rows() {
           {"item_evolutions_achieved", Json::array({1})},
           {"chest_contents", Json::array({{{"item_id", "x"}}})}},
          {"ChestOpenItemsAchieved([1],[{\"item_id\":\"x\"}],2)"}},
-        {"s_items_given", {{"items", Json::array({{{"item_id", "it-a"}}, {{"item_id", "it-b"}}})}},
+        {"s_items_given",
+         {{"items", Json::array({{{"item_id", "it-a"}}, {{"item_id", "it-b"}}})}},
          {},
          [](CoreManager&) {
              ItemObtained* queue = SceneReferences::Instance()->itemObtained.Get();
@@ -523,10 +637,15 @@ std::vector<Row> Rows() {
          SceneWithSharedScreens},
 
         // ---- Currencies, regenerating stocks, purchases and shop (16) ----
-        {"s_update_currencies", {{"currencies", Json::array({{{"excel_id", 2}, {"name", "Gems"}}})}},
+        {"s_update_currencies",
+         {{"currencies", Json::array({{{"excel_id", 2}, {"name", "Gems"}}})}},
          {},
-         [](CoreManager&) { EXPECT_NE(CurrenciesDatabase::GetCurrencyData(Currency::Gems), nullptr); }},
-        {"s_update_currency", {{"quantity", "500"}, {"currency_id", "1"}}, {"OnCurrencyUpdated(1)"},
+         [](CoreManager&) {
+             EXPECT_NE(CurrenciesDatabase::GetCurrencyData(Currency::Gems), nullptr);
+         }},
+        {"s_update_currency",
+         {{"quantity", "500"}, {"currency_id", "1"}},
+         {"OnCurrencyUpdated(1)"},
          [](CoreManager&) { EXPECT_EQ(Player().Gold(), 500); }},
         {"s_currency_unpacked", {{"currency_id", "8"}}, {"OnCurrencyUnpacked(8)"}},
         {"s_update_energy_data",
@@ -551,15 +670,19 @@ std::vector<Row> Rows() {
              EXPECT_EQ(Player().MaxMana, 10);
              EXPECT_EQ(Player().SecondsToRecoverOneManaUnit, 300);
          }},
-        {"s_update_character_loot_chips", {{"loot_chips", 7}}, {},
+        {"s_update_character_loot_chips",
+         {{"loot_chips", 7}},
+         {},
          [](CoreManager&) { EXPECT_EQ(Player().LootChips, 7); }},
-        {"s_update_rage_time", {{"seconds_to_end_rage_time", 60}},
-         {"PlayerRageTimeUpdated(t+60)"}},
-        {"s_update_campaign_reward_video_success", {{"reward_video_quantity", 50}},
+        {"s_update_rage_time", {{"seconds_to_end_rage_time", 60}}, {"PlayerRageTimeUpdated(t+60)"}},
+        {"s_update_campaign_reward_video_success",
+         {{"reward_video_quantity", 50}},
          {"OnCampaignRewardVideoReceived()"},
          [](CoreManager&) { EXPECT_EQ(Player().Gold(), 150); },
          [](CoreManager&) { Player().SetGold(100); }},
-        {"s_receipt_processed_in_server", {{"receipt", "receipt-1"}}, {},
+        {"s_receipt_processed_in_server",
+         {{"receipt", "receipt-1"}},
+         {},
          [](CoreManager&) {
              EXPECT_FALSE(IAPManager::Instance()->IsMakingPurchase);
              const auto pending = GameState::GetAllPurchaseReceiptsNotValidatedByServerYet();
@@ -568,12 +691,15 @@ std::vector<Row> Rows() {
              EXPECT_EQ(pending->count("receipt-2"), 1u);
          },
          [](CoreManager&) {
-             auto purchases = Platform::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
+             auto purchases =
+                 Platform::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
              purchases->IsMakingPurchase = true;
              ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("receipt-1"));
              ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("receipt-2"));
          }},
-        {"s_update_store_to_use", {{"store", "google"}}, {"OnStoreToUseUpdated()"},
+        {"s_update_store_to_use",
+         {{"store", "google"}},
+         {"OnStoreToUseUpdated()"},
          [](CoreManager&) { EXPECT_EQ(GlobalInfo::GetInstance().StoreToUse, "google"); }},
         {"s_update_xsolla_info",
          {{"user_jwt", "jwt-abc"},
@@ -588,13 +714,16 @@ std::vector<Row> Rows() {
              EXPECT_TRUE(Player().WebSubscriptionActive);
              EXPECT_FALSE(Player().HasBoughtAnySubscription);
          }},
-        {"s_update_shop_chests_info", {{"shop_chests_info", Json::array({1, 2})}},
+        {"s_update_shop_chests_info",
+         {{"shop_chests_info", Json::array({1, 2})}},
          {"ShopChestsInfoReceived([1,2],\"\")"}},
         {"s_update_shop_consumables_info",
          {{"shop_consumables_info", Json::array({3})}, {"tag", "gems"}},
          {"ShopConsumablesInfoReceived([3],\"gems\")"}},
         {"s_update_member_chest_info", {{"chest", anyMap}}, {"OnMemberChestInfoUpdated(@sub)"}},
-        {"s_update_video_ads_enabled", {{"video_ads_enabled", true}}, {},
+        {"s_update_video_ads_enabled",
+         {{"video_ads_enabled", true}},
+         {},
          [](CoreManager&) { EXPECT_TRUE(GlobalInfo::GetInstance().VideoAdsEnabled); }},
         {"s_update_quest_ads_data",
          {{"time_ratio", 7200}, {"ads_per_time_ratio", 2}, {"time_saved_per_ad", "600"}},
@@ -607,19 +736,28 @@ std::vector<Row> Rows() {
 
         // ---- Village (6) ----
         {"s_update_village_buildings",
-         {{"village_buildings",
-           Json::array({{{"excel_id", "1"}, {"building_type", "0"}, {"level", "1"},
-                         {"building_apparence", "0"}, {"earned_currency_id", "21"},
-                         {"seconds_to_earn_unit", "30"}, {"seconds_protected", "0"},
-                         {"capacity", "100"}, {"medals_safe", "0"}, {"price_currency_id", "1"},
-                         {"price_value", "500"}}})}},
+         {{"village_buildings", Json::array({{{"excel_id", "1"},
+                                              {"building_type", "0"},
+                                              {"level", "1"},
+                                              {"building_apparence", "0"},
+                                              {"earned_currency_id", "21"},
+                                              {"seconds_to_earn_unit", "30"},
+                                              {"seconds_protected", "0"},
+                                              {"capacity", "100"},
+                                              {"medals_safe", "0"},
+                                              {"price_currency_id", "1"},
+                                              {"price_value", "500"}}})}},
          {},
          [](CoreManager&) {
              ASSERT_NE(VillageBuildingsDatabase::GetVillageBuildingData(0, 1), nullptr);
              EXPECT_EQ(VillageBuildingsDatabase::GetVillageBuildingData(0, 1)->capacity, 100);
          }},
-        {"s_update_village_info", {{"min_tharnite_to_collect", 10}}, {},
-         [](CoreManager&) { EXPECT_EQ(GlobalInfo::GetInstance().MinVillageTharniteToCollect, 10); }},
+        {"s_update_village_info",
+         {{"min_tharnite_to_collect", 10}},
+         {},
+         [](CoreManager&) {
+             EXPECT_EQ(GlobalInfo::GetInstance().MinVillageTharniteToCollect, 10);
+         }},
         {"s_update_character_village_buildings",
          {{"character_village_buildings", Json::array({{{"building_type", "0"}, {"level", "2"}}})}},
          {"OnVillageBuildingsDataUpdated()", "OnVillageTharniteUpdated()"},
@@ -635,26 +773,37 @@ std::vector<Row> Rows() {
         {"s_village_tharnite_collected", {}, {"OnVillageTharniteCollected()"}},
 
         // ---- Fights (12) ----
-        {"s_get_combat_data", {{"player", anyMap}, {"enemy", anyMap}, {"common", anyMap}},
+        {"s_get_combat_data",
+         {{"data", {{"player", anyMap}, {"enemy", anyMap}, {"common", anyMap}}}},
          {"OnGetCombatDataDoneEvent()"},
          [](CoreManager&) { EXPECT_EQ(CombatDataManager::GetInstance()->LastFightId, ""); },
          [](CoreManager&) { CombatDataManager::GetInstance()->LastFightId = "old-fight"; }},
-        {"s_load_enemy_character_command", {{"character", anyMap}},
+        {"s_load_enemy_character_command",
+         {{"character", anyMap}},
          {"LoadEnemyCharacterCommandReceived(@sub)"}},
-        {"s_load_tutorial_characters", {{"player_data", anyMap}, {"enemy_data", anyMap}},
+        {"s_load_tutorial_characters",
+         {{"player_data", anyMap}, {"enemy_data", anyMap}},
          {"LoadTutorialCharactersReceived(@sub)"}},
         {"s_send_fight_rewards", {{"gold", 10}}, {"FightRewardsReceived(@sub)"}},
-        {"s_update_last_fight_id", {{"fight_id", "F-9"}}, {},
+        {"s_update_last_fight_id",
+         {{"fight_id", "F-9"}},
+         {},
          [](CoreManager&) { EXPECT_EQ(CombatDataManager::GetInstance()->LastFightId, "F-9"); }},
         {"s_update_log_fight_id", {{"log_fight_id", "L-1"}}, {"OnUpdateLogFightId(\"L-1\")"}},
         {"s_update_combat_result", {{"winner", 0}}, {}, nullptr, nullptr, "r_UpdateCombatResult"},
-        {"s_combat_expire_date", {{"expire_date_seconds", "90"}}, {},
+        {"s_combat_expire_date",
+         {{"expire_date_seconds", "90"}},
+         {},
          [](CoreManager&) {
              EXPECT_EQ(GlobalInfo::GetInstance().CombatEndTime,
                        Platform::Time::WallClock() + std::chrono::seconds(90));
          }},
         {"s_trigger_combat_cheat", {}, {"TriggerCombatCheat()"}},
-        {"s_try_to_update_character_AI_learner_values_response", {{"ok", true}}, {}, nullptr, nullptr,
+        {"s_try_to_update_character_AI_learner_values_response",
+         {{"ok", true}},
+         {},
+         nullptr,
+         nullptr,
          "r_TryToUpdateAILearnerValuesResponse"},
         {"s_update_character_combat_stats",
          {{"attack", "40.5"}, {"defense", 30}, {"critical_chance", "2.5"}},
@@ -664,30 +813,38 @@ std::vector<Row> Rows() {
              EXPECT_FLOAT_EQ(Player().Defense, 30.0f);
              EXPECT_FLOAT_EQ(Player().CriticalChance, 2.5f);
          }},
-        {"s_update_character_auto_combat_AI", {{"auto_combat_AI", 0.5}}, {},
+        {"s_update_character_auto_combat_AI",
+         {{"auto_combat_AI", 0.5}},
+         {},
          [](CoreManager&) { EXPECT_FLOAT_EQ(Player().CharacterAutoCombatAI, 0.5f); }},
 
         // ---- Campaign and quests (6) ----
-        {"s_update_campaign_database", {{"campaign_database", SmallCampaign()}},
+        {"s_update_campaign_database",
+         {{"campaign_database", SmallCampaign()}},
          {"OnCampaignDatabaseUpdatedEvent()"},
          [](CoreManager&) { EXPECT_EQ(CampaignDatabase::GetInstance().NodeDataDic().size(), 2u); }},
         {"s_update_character_campaign_progression",
-         {{"campaign_progression",
-           Json::array({{{"chapter_excel_id", 0}, {"map_excel_id", 0}, {"node_excel_id", 0},
-                         {"available", true}, {"completed", true}, {"obtained_gift", false}}})}},
+         {{"campaign_progression", Json::array({{{"chapter_excel_id", 0},
+                                                 {"map_excel_id", 0},
+                                                 {"node_excel_id", 0},
+                                                 {"available", true},
+                                                 {"completed", true},
+                                                 {"obtained_gift", false}}})}},
          {},
          [](CoreManager&) {
              EXPECT_TRUE(CampaignDatabase::GetInstance().FindNode(0)->Completed());
              EXPECT_FALSE(CampaignDatabase::GetInstance().FindNode(1)->Completed());
          },
          [](CoreManager&) {
-             ASSERT_TRUE(CampaignDatabase::GetInstance().SetData(
-                 {{"campaign_database", SmallCampaign()}}));
+             ASSERT_TRUE(
+                 CampaignDatabase::GetInstance().SetData({{"campaign_database", SmallCampaign()}}));
          }},
         {"s_update_campaign_node_gift_collected", {}, {"OnCampaignNodeGiftCollected()"}},
-        {"s_update_quest_slots", {{"current_slots", Json::array({1, 2})}},
+        {"s_update_quest_slots",
+         {{"current_slots", Json::array({1, 2})}},
          {"OnQuestSlotsUpdated([1,2],\"\")"}},
-        {"s_update_active_character_quest", {{"current_character_quest", {{"id", 4}}}},
+        {"s_update_active_character_quest",
+         {{"current_character_quest", {{"id", 4}}}},
          {"OnUpdateActiveCharacterQuest({\"id\":4})"}},
         {"s_trigger_quest_ended", {{"quest", 4}}, {"OnQuestEnded(@sub)"}},
 
@@ -717,53 +874,77 @@ std::vector<Row> Rows() {
              EXPECT_FLOAT_EQ(info.AiStopDistanceOffset, 0.25f);
              EXPECT_FLOAT_EQ(info.AdCombatProbability, 0.3f);
          }},
-        {"s_arena_log_list", {{"data", Json::array({"l1"})}},
+        {"s_arena_log_list",
+         {{"data", Json::array({"l1"})}},
          {"ArenaLogListReceived([\"l1\"],\"\")"}},
-        {"s_arena_attack_list", {{"data", Json::array({"a1"})}},
+        {"s_arena_attack_list",
+         {{"data", Json::array({"a1"})}},
          {"ArenaAttackListReceived([\"a1\"],\"\")"}},
         {"s_arena_fight_not_available", {}, {"OnEnemyNotAvailable()"}},
-        {"s_update_rank", {{"rank", "1500"}}, {"PlayerRankUpdated(1500)"},
+        {"s_update_rank",
+         {{"rank", "1500"}},
+         {"PlayerRankUpdated(1500)"},
          [](CoreManager&) { EXPECT_EQ(Player().RankPoints, 1500); }},
-        {"s_update_protection_time", {{"seconds_to_end_protection_time", 3600}},
+        {"s_update_protection_time",
+         {{"seconds_to_end_protection_time", 3600}},
          {"PlayerProtectionTimeUpdated(t+3600)"}},
-        {"s_is_being_attacked_in_arena", {{"is_being_attacked", "True"}},
+        {"s_is_being_attacked_in_arena",
+         {{"is_being_attacked", "True"}},
          {"OnIsBeingAttackedInArena()"},
          [](CoreManager&) { EXPECT_TRUE(Player().IsBeingAttackedInArena); }},
-        {"s_update_current_tournament_data", {{"tournament", anyMap}},
+        {"s_update_current_tournament_data",
+         {{"tournament", anyMap}},
          {"OnCurrentTournamentDataUpdated(@sub)"}},
-        {"s_update_tournament_ranking_info", {{"ranking", Json::array()}},
+        {"s_update_tournament_ranking_info",
+         {{"ranking", Json::array()}},
          {"OnRankingInfoUpdated(@sub,0)"}},
-        {"s_update_global_ranking_info", {{"ranking", Json::array()}},
+        {"s_update_global_ranking_info",
+         {{"ranking", Json::array()}},
          {"OnRankingInfoUpdated(@sub,1)"}},
 
         // ---- Tower event and server events (10) ----
-        {"s_update_tower_event_common_info", {{"common_info", {{"day", 2}}}},
+        {"s_update_tower_event_common_info",
+         {{"common_info", {{"day", 2}}}},
          {"OnTowerEventCommonInfoUpdated({\"day\":2})"}},
-        {"s_update_tower_event_my_game_info", {{"my_game_info", {{"floor", 3}}}},
+        {"s_update_tower_event_my_game_info",
+         {{"my_game_info", {{"floor", 3}}}},
          {"OnTowerEventMyGameInfoUpdated({\"floor\":3},\"\")"}},
-        {"s_update_tower_event_rooms", {{"rooms", Json::array()}},
+        {"s_update_tower_event_rooms",
+         {{"rooms", Json::array()}},
          {"OnTowerEventRoomsUpdated(@sub,\"\")"}},
-        {"s_update_tower_event_ranking", {{"ranking", Json::array()}},
+        {"s_update_tower_event_ranking",
+         {{"ranking", Json::array()}},
          {"OnTowerEventRankingUpdated(@sub,\"\")"}},
-        {"s_update_tower_event_log", {{"log", Json::array({"x"})}},
+        {"s_update_tower_event_log",
+         {{"log", Json::array({"x"})}},
          {"OnTowerEventLogUpdated([\"x\"],\"\")"}},
         {"s_update_tower_event_log_day", {{"log_day", 4}}, {"OnTowerEventLogDayUpdated(4)"}},
         {"s_update_tower_event_room_not_available", {}, {"OnTowerEventRoomNotAvailable()"}},
-        {"s_update_tower_event_room_data", {{"room", anyMap}},
+        {"s_update_tower_event_room_data",
+         {{"room", anyMap}},
          {"OnTowerEventRoomDataUpdated(@sub)"}},
         {"s_update_server_events", {{"events", Json::array()}}, {"OnServerEventsUpdated(@sub)"}},
-        {"s_update_event_shortcut_data", {{"shortcut", anyMap}},
+        {"s_update_event_shortcut_data",
+         {{"shortcut", anyMap}},
          {"OnEventShortcutDataReceived(@sub)"}},
 
         // ---- Forge and treasure crypt (8) ----
-        {"s_update_forge_data", {{"response", {{"bases", Json::array()}}}},
+        {"s_update_forge_data",
+         {{"response", {{"bases", Json::array()}}}},
          {"OnForgeDataReceived({\"bases\":[]},\"\")"}},
         {"s_send_forge_item_stats", {{"stats", anyMap}}, {"OnForgeItemStatsReceived(@sub)"}},
-        {"s_trigger_forge_item_creation_output", {{"item", anyMap}},
+        {"s_trigger_forge_item_creation_output",
+         {{"item", anyMap}},
          {"OnForgeItemCreationOutput(@sub)"}},
-        {"s_update_forge_button_state", {{"seconds_to_enable", 120}}, {},
+        {"s_update_forge_button_state",
+         {{"seconds_to_enable", 120}},
+         {},
          [](CoreManager&) { EXPECT_EQ(GameState::GetSecondsUntilForgeAvailable(), 120); }},
-        {"s_update_shaders_data", {{"shaders_data", Json::array()}}, {}, nullptr, nullptr,
+        {"s_update_shaders_data",
+         {{"shaders_data", Json::array()}},
+         {},
+         nullptr,
+         nullptr,
          "forge rim colours"},
         {"s_update_show_treasure_crypt",
          {{"treasure_crypt_info",
@@ -783,26 +964,35 @@ std::vector<Row> Rows() {
          {"OnBuyAllTreasureCryptCardsReceived([])"}},
 
         // ---- Chat and support (12) ----
-        {"s_chat_get_channels", {{"channels", Json::array()}},
+        {"s_chat_get_channels",
+         {{"channels", Json::array()}},
          {"OnChatConversationsReceived(@sub)"}},
-        {"s_chat_get_conversations", {{"conversations", Json::array()}},
+        {"s_chat_get_conversations",
+         {{"conversations", Json::array()}},
          {"OnChatConversationsReceived(@sub)"}},
         {"s_chat_join_channel", {{"channel", anyMap}}, {"OnChatOpenChannel(@sub,0)"}},
         {"s_chat_new_message", {{"message", anyMap}}, {"OnChatChannelMessageReceived(@sub,0)"}},
-        {"s_chat_get_conversation", {{"conversation", anyMap}},
-         {"OnChatOpenConversation(@sub,1)"}},
-        {"s_chat_get_conversation_by_character_id", {{"conversation", anyMap}},
+        {"s_chat_get_conversation", {{"conversation", anyMap}}, {"OnChatOpenConversation(@sub,1)"}},
+        {"s_chat_get_conversation_by_character_id",
+         {{"conversation", anyMap}},
          {"OnChatOpenNewConversation(@sub,1)"}},
-        {"s_chat_new_private_message", {{"message", anyMap}},
+        {"s_chat_new_private_message",
+         {{"message", anyMap}},
          {"OnChatPrivateMessageReceived(@sub,1)"}},
-        {"s_chat_blocked_character", {{"blocked_character_id", "C-13"}},
+        {"s_chat_blocked_character",
+         {{"blocked_character_id", "C-13"}},
          {"OnCharacterBlocked(\"C-13\")"}},
         {"s_unblock_all_blocked_characters", {}, {"OnUnblockAllBlockedCharacters()"}},
-        {"s_update_chat_general_data", {{"chat_type_min_level", 5}}, {},
+        {"s_update_chat_general_data",
+         {{"chat_type_min_level", 5}},
+         {},
          [](CoreManager&) { EXPECT_EQ(GlobalInfo::GetInstance().ChatTypeMinLevel, 5); }},
-        {"s_update_chat_enabled", {{"chat_enabled", "True"}}, {},
+        {"s_update_chat_enabled",
+         {{"chat_enabled", "True"}},
+         {},
          [](CoreManager&) { EXPECT_TRUE(GlobalInfo::GetInstance().ChatEnabled); }},
-        {"s_update_support_options", {{"support_options", {{"faq", "https://help.example"}}}},
+        {"s_update_support_options",
+         {{"support_options", {{"faq", "https://help.example"}}}},
          {"OnSupportOptionsReceived({\"faq\":\"https://help.example\"})"}},
     };
 }
@@ -849,24 +1039,11 @@ INSTANTIATE_TEST_SUITE_P(EveryName, CatalogueTest, ::testing::Range<size_t>(0, A
 Json JunkValues() {
     Json deep = Json::array();
     for (int i = 0; i < 200; ++i) deep = Json::array({deep});
-    return Json::array({nullptr,
-                        Json::array(),
-                        Json::object(),
-                        "",
-                        "junk",
-                        -1,
-                        2147483648LL,
-                        -9223372036854775807LL,
-                        18446744073709551615ULL,
-                        1e308,
-                        -1e308,
+    return Json::array({nullptr, Json::array(), Json::object(), "", "junk", -1, 2147483648LL,
+                        -9223372036854775807LL, 18446744073709551615ULL, 1e308, -1e308,
                         std::numeric_limits<double>::infinity(),
-                        std::numeric_limits<double>::quiet_NaN(),
-                        "NaN",
-                        "1e999",
-                        true,
-                        std::string(100000, '9'),
-                        deep,
+                        std::numeric_limits<double>::quiet_NaN(), "NaN", "1e999", true,
+                        std::string(100000, '9'), deep,
                         Json::array({Json::object({{"command", "s_ok"}})})});
 }
 

@@ -13,9 +13,9 @@
 #include "foundation/data/ItemTypesDatabase.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/UISetup.h"
+#include "platform/services/NotificationService.h"
 #include "progression/data/CampaignDatabase.h"
 #include "progression/data/TalentDatabase.h"
-#include "platform/services/NotificationService.h"
 #include "progression/data/VillageBuildingsDatabase.h"
 
 namespace DispatchTest {

@@ -28,17 +28,16 @@ TEST_F(DispatcherTest, OkRaisesOnOkReceivedFromTheDispatcher) {
 }
 
 TEST_F(DispatcherTest, OkWithoutListenersAndTheIgnoredNameDoNothing) {
-    DeliverSubcommands(
-        Json::array({Sub("s_ok"), Sub("s_update_character_has_changed_equipment")}));
+    DeliverSubcommands(Json::array({Sub("s_ok"), Sub("s_update_character_has_changed_equipment")}));
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
 TEST_F(DispatcherTest, UnknownAndWronglyCasedNamesAreWrongCommands) {
     EventRecorder recorder(*core);
-    DeliverSubcommands(Json::array({Sub("s_no_such_thing"), Sub("S_OK"),
-                                    Sub("s_update_Level", {{"level", 9}}), Sub(" s_ok"),
-                                    Sub("s_update_level", {{"level", 4}})}));
+    DeliverSubcommands(
+        Json::array({Sub("s_no_such_thing"), Sub("S_OK"), Sub("s_update_Level", {{"level", 9}}),
+                     Sub(" s_ok"), Sub("s_update_level", {{"level", 4}})}));
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "Wrong command : s_no_such_thing", "Wrong command : S_OK",
                             "Wrong command : s_update_Level", "Wrong command :  s_ok"}));
@@ -49,8 +48,7 @@ TEST_F(DispatcherTest, UnknownAndWronglyCasedNamesAreWrongCommands) {
 
 TEST_F(DispatcherTest, ANameThatIsNotTextIsMatchedByItsTextForm) {
     DeliverSubcommands(Json::array({Json{{"command", 12}}, Json{{"command", true}}}));
-    EXPECT_EQ(Errors(),
-              (std::vector<std::string>{"Wrong command : 12", "Wrong command : True"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Wrong command : 12", "Wrong command : True"}));
 }
 
 TEST_F(DispatcherTest, AHugeWrongNameIsCutInTheLog) {
@@ -66,7 +64,8 @@ TEST_F(DispatcherTest, EachSubcommandFinishesWithItsListenersBeforeTheNext) {
     std::vector<std::string> seen;
     const int levelUp = CoreManager::OnCharacterHasLeveledUp.Add([&] {
         seen.push_back("leveled up at " + std::to_string(CharacterManager::Player.Level) +
-                       ", experience " + std::to_string(CharacterManager::Player.CurrentExperience));
+                       ", experience " +
+                       std::to_string(CharacterManager::Player.CurrentExperience));
     });
     const int experience = CoreManager::OnExperienceUpdatedEvent.Add([&] {
         seen.push_back("experience " + std::to_string(CharacterManager::Player.CurrentExperience));
@@ -84,11 +83,10 @@ TEST_F(DispatcherTest, EachSubcommandFinishesWithItsListenersBeforeTheNext) {
 TEST_F(DispatcherTest, AListenerAttachedDuringAPackHearsItsLaterSubcommands) {
     int rankRaises = 0;
     int rankListener = 0;
-    const int opener = CoreManager::OnOkReceived.Add([&] {
-        rankListener = CoreManager::PlayerRankUpdated.Add([&](int) { ++rankRaises; });
-    });
-    DeliverSubcommands(Json::array({Sub("s_update_rank", {{"rank", 1}}), Sub("s_ok"),
-                                    Sub("s_update_rank", {{"rank", 2}})}));
+    const int opener = CoreManager::OnOkReceived.Add(
+        [&] { rankListener = CoreManager::PlayerRankUpdated.Add([&](int) { ++rankRaises; }); });
+    DeliverSubcommands(Json::array(
+        {Sub("s_update_rank", {{"rank", 1}}), Sub("s_ok"), Sub("s_update_rank", {{"rank", 2}})}));
     CoreManager::OnOkReceived.Remove(opener);
     CoreManager::PlayerRankUpdated.Remove(rankListener);
     EXPECT_EQ(rankRaises, 1);
@@ -118,7 +116,7 @@ TEST_F(DispatcherTest, BadElementsInTheMiddleAreLoggedAndSkipped) {
         Sub("s_update_level", {{"level", 7.5}}),
         Sub("s_update_level", {{"level", nullptr}}),
         Sub("s_update_level", {{"level", Json::array({5})}}),
-        Sub("s_update_level"),                               // the key is missing
+        Sub("s_update_level"),  // the key is missing
         Sub("s_update_experience", {{"experience", 10}}),
     }));
     EXPECT_EQ(CharacterManager::Player.Level, 3);
@@ -157,9 +155,9 @@ TEST_F(DispatcherTest, ARejectedPackDispatchesNothingAndAPackWithoutSeqIsTaken) 
 TEST_F(DispatcherTest, ARankThatIsNotAnIntegerChangesNothingAndRaisesNothing) {
     CharacterManager::Player.RankPoints = 700;
     EventRecorder recorder(*core);
-    DeliverSubcommands(Json::array({Sub("s_update_rank", {{"rank", "1.5k"}}),
-                                    Sub("s_update_rank", {{"rank", nullptr}}),
-                                    Sub("s_update_rank")}));
+    DeliverSubcommands(
+        Json::array({Sub("s_update_rank", {{"rank", "1.5k"}}),
+                     Sub("s_update_rank", {{"rank", nullptr}}), Sub("s_update_rank")}));
     EXPECT_EQ(CharacterManager::Player.RankPoints, 700);
     EXPECT_EQ(recorder.raised, std::vector<std::string>{});
 }
@@ -168,8 +166,10 @@ TEST_F(DispatcherTest, ARankThatIsNotAnIntegerChangesNothingAndRaisesNothing) {
 TEST_F(DispatcherTest, ListenersShareTheDecodedMessage) {
     const Json& pack = StagePack(Json::array({Sub("s_update_member_chest_info", {{"k", 1}})}));
     std::vector<const Json*> seen;
-    const int a = CoreManager::OnMemberChestInfoUpdated.Add([&](const Json& m) { seen.push_back(&m); });
-    const int b = CoreManager::OnMemberChestInfoUpdated.Add([&](const Json& m) { seen.push_back(&m); });
+    const int a =
+        CoreManager::OnMemberChestInfoUpdated.Add([&](const Json& m) { seen.push_back(&m); });
+    const int b =
+        CoreManager::OnMemberChestInfoUpdated.Add([&](const Json& m) { seen.push_back(&m); });
     DeliverStaged();
     CoreManager::OnMemberChestInfoUpdated.Remove(a);
     CoreManager::OnMemberChestInfoUpdated.Remove(b);
@@ -191,8 +191,8 @@ TEST_F(DispatcherTest, AThrowingListenerDoesNotStopTheOthersOrThePack) {
     CoreManager::OnLevelUpdatedEvent.Remove(second);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(CharacterManager::Player.CurrentExperience, 9);
-    EXPECT_EQ(Errors(), std::vector<std::string>{
-                            "listener of OnLevelUpdatedEvent failed: screen bug"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"listener of OnLevelUpdatedEvent failed: screen bug"});
 }
 
 // One bad field makes the whole subcommand change nothing.
@@ -201,9 +201,12 @@ TEST_F(DispatcherTest, AMalformedSubcommandWritesNothingOfIt) {
     CharacterManager::Player.Attack = 1.0f;
     EventRecorder recorder(*core);
     DeliverSubcommands(Json::array({
-        Sub("s_update_character_customization",
-            {{"slimChin", 0.25}, {"eyeColor", 0.5}, {"hairWhitePos", 0.1}, {"wrinkles", 0.2},
-             {"raceTrianglePos", "(0.1, 0.2)"}, {"hairTrianglePos", "not a vector"}}),
+        Sub("s_update_character_customization", {{"slimChin", 0.25},
+                                                 {"eyeColor", 0.5},
+                                                 {"hairWhitePos", 0.1},
+                                                 {"wrinkles", 0.2},
+                                                 {"raceTrianglePos", "(0.1, 0.2)"},
+                                                 {"hairTrianglePos", "not a vector"}}),
         Sub("s_update_character_combat_stats",
             {{"attack", 40}, {"defense", 30}, {"critical_chance", "NaN"}}),
         Sub("s_update_arena_constants_info", {{"medals_per_combat", 25}}),
@@ -219,9 +222,11 @@ TEST_F(DispatcherTest, HugeNumbersAreLimitedNotWrapped) {
     CharacterManager::Player.SetGold(2147483000);
     DeliverSubcommands(Json::array({
         Sub("s_update_campaign_reward_video_success", {{"reward_video_quantity", 2147483000}}),
-        Sub("s_update_energy_data",
-            {{"seconds_to_full_energy", 0}, {"energy", 3e38}, {"max_energy", 30},
-             {"seconds_to_recover_one_energy_unit", 60}, {"instant_client_update", false}}),
+        Sub("s_update_energy_data", {{"seconds_to_full_energy", 0},
+                                     {"energy", 3e38},
+                                     {"max_energy", 30},
+                                     {"seconds_to_recover_one_energy_unit", 60},
+                                     {"instant_client_update", false}}),
         Sub("s_update_protection_time", {{"seconds_to_end_protection_time", 2147483647}}),
     }));
     EXPECT_EQ(CharacterManager::Player.Gold(), 2147483647);

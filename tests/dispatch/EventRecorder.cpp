@@ -68,7 +68,8 @@ EventRecorder::EventRecorder(Korvane::CoreManager& core) {
     Listen(CoreManager::OnTowerEventCommonInfoUpdated, "OnTowerEventCommonInfoUpdated");
     Listen(CoreManager::OnTowerEventLogDayUpdated, "OnTowerEventLogDayUpdated");
     Listen(CoreManager::OnShowTreasureCrypt, "OnShowTreasureCrypt");
-    Listen(CoreManager::OnBuySingleTreasureCryptCardReceived, "OnBuySingleTreasureCryptCardReceived");
+    Listen(CoreManager::OnBuySingleTreasureCryptCardReceived,
+           "OnBuySingleTreasureCryptCardReceived");
     Listen(CoreManager::OnBuyAllTreasureCryptCardsReceived, "OnBuyAllTreasureCryptCardsReceived");
     Listen(CoreManager::PlayerRageTimeUpdated, "PlayerRageTimeUpdated");
     Listen(CoreManager::OnUpdateLogFightId, "OnUpdateLogFightId");
@@ -101,7 +102,8 @@ EventRecorder::EventRecorder(Korvane::CoreManager& core) {
     Listen(CoreManager::TriggerCombatCheat, "TriggerCombatCheat");
     Listen(CoreManager::OnLevelUpdatedEvent, "OnLevelUpdatedEvent");
     Listen(CoreManager::OnExperienceUpdatedEvent, "OnExperienceUpdatedEvent");
-    Listen(CoreManager::OnExperienceToNextLevelsUpdatedEvent, "OnExperienceToNextLevelsUpdatedEvent");
+    Listen(CoreManager::OnExperienceToNextLevelsUpdatedEvent,
+           "OnExperienceToNextLevelsUpdatedEvent");
     Listen(CoreManager::OnAvailableTalentPointsUpdatedEvent, "OnAvailableTalentPointsUpdatedEvent");
     Listen(CoreManager::OnSpentTalentPointsUpdatedEvent, "OnSpentTalentPointsUpdatedEvent");
     Listen(CoreManager::OnTotalTalentPointsUpdatedEvent, "OnTotalTalentPointsUpdatedEvent");
@@ -115,13 +117,20 @@ EventRecorder::EventRecorder(Korvane::CoreManager& core) {
     Listen(CoreManager::OnNamePlainUpdatedEvent, "OnNamePlainUpdatedEvent");
     Listen(CoreManager::OnCharacterIsCustomizedEvent, "OnCharacterIsCustomizedEvent");
     Listen(CoreManager::OnCharacterIdUpdatedEvent, "OnCharacterIdUpdatedEvent");
-    Listen(CoreManager::OnCharacterCustomizationUpdatedEvent, "OnCharacterCustomizationUpdatedEvent");
-    Listen(CoreManager::OnCharacterCustomizationIconsUpdatedEvent, "OnCharacterCustomizationIconsUpdatedEvent");
-    Listen(CoreManager::OnCharacterEquippedItemsUpdatedEvent, "OnCharacterEquippedItemsUpdatedEvent");
-    Listen(CoreManager::OnCharacterEquippedLeftHandUpdatedEvent, "OnCharacterEquippedLeftHandUpdatedEvent");
-    Listen(CoreManager::OnCharacterEquippedRightHandUpdatedEvent, "OnCharacterEquippedRightHandUpdatedEvent");
-    Listen(CoreManager::OnCharacterEquippedHelmetUpdatedEvent, "OnCharacterEquippedHelmetUpdatedEvent");
-    Listen(CoreManager::OnCharacterEquippedChestUpdatedEvent, "OnCharacterEquippedChestUpdatedEvent");
+    Listen(CoreManager::OnCharacterCustomizationUpdatedEvent,
+           "OnCharacterCustomizationUpdatedEvent");
+    Listen(CoreManager::OnCharacterCustomizationIconsUpdatedEvent,
+           "OnCharacterCustomizationIconsUpdatedEvent");
+    Listen(CoreManager::OnCharacterEquippedItemsUpdatedEvent,
+           "OnCharacterEquippedItemsUpdatedEvent");
+    Listen(CoreManager::OnCharacterEquippedLeftHandUpdatedEvent,
+           "OnCharacterEquippedLeftHandUpdatedEvent");
+    Listen(CoreManager::OnCharacterEquippedRightHandUpdatedEvent,
+           "OnCharacterEquippedRightHandUpdatedEvent");
+    Listen(CoreManager::OnCharacterEquippedHelmetUpdatedEvent,
+           "OnCharacterEquippedHelmetUpdatedEvent");
+    Listen(CoreManager::OnCharacterEquippedChestUpdatedEvent,
+           "OnCharacterEquippedChestUpdatedEvent");
     Listen(core.OnCharacterEquippedHandsUpdatedEvent, "OnCharacterEquippedHandsUpdatedEvent");
     Listen(CoreManager::OnCharacterEquippedLegsUpdatedEvent, "OnCharacterEquippedLegsUpdatedEvent");
     Listen(CoreManager::OnCampaignDatabaseUpdatedEvent, "OnCampaignDatabaseUpdatedEvent");

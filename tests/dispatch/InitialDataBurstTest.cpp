@@ -28,9 +28,8 @@ namespace {
 using namespace Korvane;
 
 Json LoadBurst() {
-    const auto text =
-        Platform::Files::ReadAll(std::string(KORVANE_SOURCE_DIR) +
-                                 "/tests/dispatch/fixtures/initial_data_burst.json");
+    const auto text = Platform::Files::ReadAll(std::string(KORVANE_SOURCE_DIR) +
+                                               "/tests/dispatch/fixtures/initial_data_burst.json");
     if (!text)
         return Json();
     return Platform::Loose::Parse(*text).value_or(Json());
@@ -102,9 +101,9 @@ TEST_F(InitialDataBurstTest, EveryCatalogueIsInPlaceWhenTheBurstEnds) {
     EXPECT_TRUE(atTrigger.villageRow);
     EXPECT_NE(atTrigger.serverText, "#srv_text_8999");
     EXPECT_EQ(atTrigger.arenaMedals, 25);
-    EXPECT_EQ(recorder.raised, (std::vector<std::string>{"OnCampaignDatabaseUpdatedEvent()",
-                                                         "OnStoreToUseUpdated()",
-                                                         "OnGetInitialDataDoneEvent()"}));
+    EXPECT_EQ(recorder.raised,
+              (std::vector<std::string>{"OnCampaignDatabaseUpdatedEvent()", "OnStoreToUseUpdated()",
+                                        "OnGetInitialDataDoneEvent()"}));
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }

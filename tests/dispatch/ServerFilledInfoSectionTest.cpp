@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include "connection/CoreManager.h"
 #include "foundation/ui/ServerFilledInfoSection.h"
@@ -89,7 +89,8 @@ TEST_F(ServerFilledInfoSectionTest, EveryReplyFillsItAgainWithoutANewRequest) {
     EXPECT_FALSE(page.loading->ActiveSelf());
     EXPECT_TRUE(page.info->ActiveSelf());
     Reply(Json::array({"rival-2", "rival-3"}));
-    EXPECT_EQ(page.fills, (std::vector<std::string>{"[\"rival-1\"]|", "[\"rival-2\",\"rival-3\"]|"}));
+    EXPECT_EQ(page.fills,
+              (std::vector<std::string>{"[\"rival-1\"]|", "[\"rival-2\",\"rival-3\"]|"}));
     EXPECT_EQ(Requests(), 1u);
 }
 

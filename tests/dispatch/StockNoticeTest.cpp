@@ -19,11 +19,16 @@ namespace {
 using std::chrono::seconds;
 
 Json Energy(double secondsToFull) {
-    return {{"seconds_to_full_energy", secondsToFull}, {"energy", 3}, {"max_energy", 30},
-            {"seconds_to_recover_one_energy_unit", 60}, {"instant_client_update", false}};
+    return {{"seconds_to_full_energy", secondsToFull},
+            {"energy", 3},
+            {"max_energy", 30},
+            {"seconds_to_recover_one_energy_unit", 60},
+            {"instant_client_update", false}};
 }
 Json Mana(double secondsToFull) {
-    return {{"mana", 1}, {"seconds_to_full_mana", secondsToFull}, {"max_mana", 10},
+    return {{"mana", 1},
+            {"seconds_to_full_mana", secondsToFull},
+            {"max_mana", 10},
             {"seconds_to_recover_one_mana_unit", 300}};
 }
 Json Tharnite(double secondsToFull) {
@@ -65,11 +70,11 @@ TEST_F(StockNoticeTest, EachStockSchedulesItsNoticeForWhenItIsFull) {
 }
 
 TEST_F(StockNoticeTest, ALaterUpdateReplacesOrCancelsTheNotice) {
-    DeliverSubcommands(Json::array({Sub("s_update_energy_data", Energy(300)),
-                                    Sub("s_update_mana_data", Mana(300))}));
+    DeliverSubcommands(Json::array(
+        {Sub("s_update_energy_data", Energy(300)), Sub("s_update_mana_data", Mana(300))}));
     const auto now = Platform::Time::WallClock();
-    DeliverSubcommands(Json::array({Sub("s_update_energy_data", Energy(60)),
-                                    Sub("s_update_mana_data", Mana(0))}));
+    DeliverSubcommands(
+        Json::array({Sub("s_update_energy_data", Energy(60)), Sub("s_update_mana_data", Mana(0))}));
     const auto scheduled = Scheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].id, Korvane::LocalNotifications::GetInstance()->fullPveEnergyId);
