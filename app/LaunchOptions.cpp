@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "foundation/util/Constants.h"
 #include "platform/core/Loose.h"
 
 namespace Korvane {
@@ -13,8 +14,10 @@ const char* Usage() {
            "The headless game client: boots the engine, loads the first scene and runs\n"
            "frames at 60 per second until it quits.\n"
            "\n"
-           "  --server URL        game server socket endpoint (default: built in)\n"
-           "  --version-url URL   version query endpoint (default: built in)\n"
+           "  --server URL        game server socket endpoint, replacing both the\n"
+           "                      production and the staging one (default: built in)\n"
+           "  --version-url URL   base of the version query (default: built in)\n"
+           "  --log-url URL       base of the connection-failure report (default: built in)\n"
            "  --data-dir DIR      persistent data folder (default: $XDG_DATA_HOME/korvane)\n"
            "  --trace             print one JSON line per protocol message, scene load and\n"
            "                      screen shown to standard output\n"
@@ -55,8 +58,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
         } else if (name == "--trace") {
             if (!flag(options.trace))
                 return false;
-        } else if (name == "--server" || name == "--version-url" || name == "--data-dir" ||
-                   name == "--run-seconds") {
+        } else if (name == "--server" || name == "--version-url" || name == "--log-url" ||
+                   name == "--data-dir" || name == "--run-seconds") {
             auto v = value();
             if (!v || v->empty()) {
                 error = std::string(name) + " needs a value";
@@ -66,6 +69,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
                 options.server = *v;
             } else if (name == "--version-url") {
                 options.versionUrl = *v;
+            } else if (name == "--log-url") {
+                options.logUrl = *v;
             } else if (name == "--data-dir") {
                 options.dataDir = std::filesystem::path(*v);
             } else {
@@ -82,6 +87,15 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
         }
     }
     return true;
+}
+
+void ApplyEndpoints(const LaunchOptions& options) {
+    if (options.server)
+        Constants::SetServerUrl(*options.server);
+    if (options.versionUrl)
+        Constants::SetVersionUrl(*options.versionUrl);
+    if (options.logUrl)
+        Constants::SetLogUrl(*options.logUrl);
 }
 
 }  // namespace Korvane

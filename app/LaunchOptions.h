@@ -2,8 +2,8 @@
 // The korvane command line: what the player's launcher (or a test script)
 // tells the client at start-up.
 //
-//   korvane [--server URL] [--version-url URL] [--data-dir DIR] [--trace]
-//           [--run-seconds S] [--help]
+//   korvane [--server URL] [--version-url URL] [--log-url URL] [--data-dir DIR]
+//           [--trace] [--run-seconds S] [--help]
 
 #include <filesystem>
 #include <optional>
@@ -12,9 +12,12 @@
 namespace Korvane {
 
 struct LaunchOptions {
-    // The game server's socket endpoint and the version query, overriding the built-in ones.
+    // The game server's socket endpoint (both of them: production and
+    // staging), the version query and the connection-failure report,
+    // overriding the built-in ones.
     std::optional<std::string> server;
     std::optional<std::string> versionUrl;
+    std::optional<std::string> logUrl;
     // The persistent data folder; the user's XDG data folder when absent.
     std::optional<std::filesystem::path> dataDir;
     bool trace = false;
@@ -27,6 +30,9 @@ struct LaunchOptions {
 // unknown option, a missing or malformed value.
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options,
                         std::string& error);
+
+// Puts the endpoints the options name in place of the built-in ones.
+void ApplyEndpoints(const LaunchOptions& options);
 
 const char* Usage();
 

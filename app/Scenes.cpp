@@ -1,25 +1,84 @@
 #include "app/Scenes.h"
 
+#include <string>
+#include <string_view>
+
 #include "app/LaunchOptions.h"
+#include "combat/data/FightCharacter.h"
+#include "connection/ConnectionUI.h"
+#include "connection/startup/StartupScene.h"
+#include "fight/NewTutorialCombatHelper.h"
+#include "foundation/localization/Localization.h"
+#include "foundation/util/Constants.h"
+#include "menu/data/MainMenuUI.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
 
 namespace Korvane {
 namespace {
 
-// Stands in for the first scene's screens until the start-up flow exists.
-class StartupPlaceholder : public Platform::Component {
+// Stands in for the start-up render sequences of a game scene until they
+// exist: a frame after the scene starts, its characters count as prepared,
+// which lets the loading screen go.
+class CharactersReadyStandIn : public Platform::Component {
 protected:
-    void Start() override { Platform::Log::Info("Startup", "first scene running"); }
+    void Start() override {
+        Platform::Log::Info("Scenes", "scene \"" + GetGameObject().GetScene().GetName() +
+                                          "\" running (least scene)");
+        StartRoutine(AnnounceReady());
+    }
+
+private:
+    Platform::Routine AnnounceReady() {
+        co_await Platform::NextFrame{};
+        FightCharacter::OnHideLoadingScreen.Invoke();
+    }
 };
+
+void BuildConnectionScene() {
+    ConnectionUI::Create();
+    // The first tutorial fight starts from the scene open when the first
+    // character data arrives.
+    Platform::GameObject::Create("NewTutorialCombatHelper")
+        ->AddComponent<NewTutorialCombatHelper>();
+}
+
+void RegisterLeastScene(std::string_view name, bool waitsForCharacters) {
+    Platform::SceneManager::Register(std::string(name), [waitsForCharacters](Platform::Scene) {
+        auto root = Platform::GameObject::Create("SceneRoot");
+        if (waitsForCharacters)
+            root->AddComponent<CharactersReadyStandIn>();
+    });
+}
+
+void BuildStartupScene() {
+    // Before any text is shown: the language, saved or the device's.
+    Platform::GameObject::Create("Localization")->AddComponent<Localization::Localization>();
+    StartupScene::Build();
+}
 
 }  // namespace
 
 void RegisterScenes(const LaunchOptions& /*options*/) {
-    Platform::SceneManager::Register(K_FIRST_SCENE, [](Platform::Scene) {
-        Platform::GameObject::Create("Startup")->AddComponent<StartupPlaceholder>();
-    });
+    Localization::Localization::SetSystemLanguageSource(
+        [] { return Platform::Application::SystemLanguage(); });
+    Platform::SceneManager::Register(K_FIRST_SCENE, [](Platform::Scene) { BuildStartupScene(); });
+    Platform::SceneManager::Register(std::string(Constants::K_CONNECTION_SCENE_NAME),
+                                     [](Platform::Scene) { BuildConnectionScene(); });
+
+    Platform::SceneManager::Register(std::string(Constants::K_MAIN_MENU_SCENE_NAME),
+                                     [](Platform::Scene) {
+                                         auto menu = Platform::GameObject::Create("MainMenu");
+                                         menu->AddComponent<MainMenuUI>();
+                                         menu->AddComponent<CharactersReadyStandIn>();
+                                     });
+    RegisterLeastScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME, true);
+    for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterLeastScene(arena, true);
+    RegisterLeastScene(Constants::K_COMBAT_SCENE_NAME, false);
+    RegisterLeastScene(Constants::K_TUTORIAL_SCENE_NAME, false);
 }
 
 }  // namespace Korvane

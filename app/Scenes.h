@@ -1,5 +1,13 @@
 #pragma once
-// The scenes of the executable, registered by name before the first load.
+// The scenes of the executable, registered by name before the first load
+// (our stand-in for scene files):
+//
+//   "startup"      the consent screens and the run-long services; loads "connection"
+//   "connection"   the connection screen and the tutorial fight's starter
+//   "menuScene", "arena00" to "arena03", "combatLogic", "tutorialLogic"
+//                  the first game scenes, as the least scenes: each announces
+//                  its characters ready so the loading screen goes away;
+//                  later subsystems fill them
 
 namespace Korvane {
 

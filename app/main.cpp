@@ -48,6 +48,7 @@ int Run(const Korvane::LaunchOptions& options) {
         Platform::DataFolder::Set(*options.dataDir);
     }
     Platform::Trace::Enable(options.trace);
+    Korvane::ApplyEndpoints(options);
 
     Platform::Engine::Init();
     // Dialog templates and the helpers' message boxes, before any scene shows one.

@@ -1,5 +1,5 @@
-// Direct server replies of the sign-in: "s_register" and "s_recover".
-// The sign-in flow raises its events from here; until then they are logged.
+// Direct server replies of the sign-in: "s_register" and "s_recover". They
+// carry credentials, so only their redacted form reaches the log.
 
 #include <nlohmann/json.hpp>
 
@@ -9,10 +9,12 @@ namespace Korvane {
 
 void CoreManager::S_Register(const Json& inputDic) {
     LogDictionary(inputDic, "S_Register");
+    UserRegisterDone.Invoke(inputDic);
 }
 
 void CoreManager::S_Recover(const Json& inputDic) {
     LogDictionary(inputDic, "S_Recover");
+    RecoverDone.Invoke(inputDic);
 }
 
 }  // namespace Korvane

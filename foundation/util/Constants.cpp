@@ -95,6 +95,14 @@ void Constants::SetServerUrl(std::string_view url) {
     endpoints.production = endpoints.staging = endpoints.socket = WithSocketPath(url);
 }
 
+void Constants::SetSocketServers(std::string_view production, std::string_view staging) {
+    WarnUnlessSecure("socket endpoint", production);
+    WarnUnlessSecure("socket endpoint", staging);
+    auto& endpoints = Current();
+    endpoints.production = endpoints.socket = WithSocketPath(production);
+    endpoints.staging = WithSocketPath(staging);
+}
+
 void Constants::SetVersionUrl(std::string_view url) {
     WarnUnlessSecure("version endpoint", url);
     Current().version = Base(url);

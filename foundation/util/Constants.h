@@ -39,6 +39,9 @@ struct Constants {
     // --server: replaces both socket endpoints and the one in use. A URL
     // without a path gets "/core/".
     static void SetServerUrl(std::string_view url);
+    // The two socket endpoints of a deployment, each as SetServerUrl takes
+    // it; the one in use becomes the production one.
+    static void SetSocketServers(std::string_view production, std::string_view staging);
     // Bases of the version query ("/addresables") and of the connection-failure
     // report ("/log/can_not_connect").
     static const std::string& VERSION_URL();

@@ -27,6 +27,9 @@ protected:
         Korvane::ConnectionManager::ClearConnectionLogs();
         manager = Korvane::ConnectionManager::GetInstance();
         ASSERT_NE(manager, nullptr);
+        // These tests drive the command stream by hand: the sign-in road
+        // (which answers connects and logins by itself) is switched off.
+        manager->SetEnabled(false);
         core = manager->GetCoreManager();
         ASSERT_NE(core, nullptr);
     }

@@ -47,6 +47,8 @@ void SenderSession::SetUp() {
     });
     Korvane::ConnectionManager* manager = Korvane::ConnectionManager::GetInstance();
     ASSERT_NE(manager, nullptr);
+    // Only the senders' own commands: the sign-in road is switched off.
+    manager->SetEnabled(false);
     core = manager->GetCoreManager();
     ASSERT_NE(core, nullptr);
 }
