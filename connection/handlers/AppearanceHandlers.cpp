@@ -86,7 +86,7 @@ void CoreManager::r_UpdateCharacterCustomization(const Json& inputDic) {
 
 void CoreManager::r_UpdateCharacterCustomizationIcons(const Json& inputDic) {
     static constexpr std::array<const char*, 7> kKeys = {
-        "beardIcon",     "hairIcon",       "eyebrowsIcon",  "faceScarIcon",
+        "beardIcon",     "hairIcon",      "eyebrowsIcon",  "faceScarIcon",
         "facePaintIcon", "torsoScarIcon", "torsoPaintIcon"};
     const SubcommandReader in(inputDic);
     std::array<int, 7> icons{};
@@ -118,8 +118,8 @@ void CoreManager::r_UpdateCharacterCustomizationIcons(const Json& inputDic) {
 
 // All six are read first; only the combined event is raised.
 void CoreManager::r_UpdateCharacterEquippedItems(const Json& inputDic) {
-    static constexpr std::array<const char*, 6> kKeys = {
-        "lHandEqObj", "rHandEqObj", "helmEqObj", "chestEqObj", "handsEqObj", "legsEqObj"};
+    static constexpr std::array<const char*, 6> kKeys = {"lHandEqObj", "rHandEqObj", "helmEqObj",
+                                                         "chestEqObj", "handsEqObj", "legsEqObj"};
     const SubcommandReader in(inputDic);
     std::array<std::string, 6> ids;
     for (size_t i = 0; i < kKeys.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/data/CombatStatus.h"
 #include "connection/CoreManager.h"
 #include "connection/handlers/HandlerServices.h"
 #include "connection/handlers/SubcommandReader.h"
@@ -118,9 +119,13 @@ void CoreManager::r_TalentUpgradePetition(const Json& inputDic) {
 }
 
 // The main menu's fighter shows the player's own record, so its talent tree
-// is the player's.
+// is the player's. A fight running meanwhile keeps its talents: the tree is
+// rebuilt when the character is next loaded.
 void CoreManager::r_TalentsResetPetition(const Json&) {
-    CharacterManager::Player.Talents().ResetTree();
+    if (!CombatStatus::IsCombatActive())
+        CharacterManager::Player.Talents().ResetTree();
+    else
+        Platform::Log::Info("CoreManager", "talents reset during a fight; the fight keeps its own");
     HandlerServices::ShowWaitingOverlay(false);
     OnTalentsResetEvent.Invoke();
 }

@@ -10,12 +10,13 @@
 #include "connection/CoreManager.h"
 #include "connection/handlers/HandlerServices.h"
 #include "connection/handlers/SubcommandReader.h"
+#include "connection/notifications/LocalNotifications.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrenciesDatabase.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/data/RealTimeClock.h"
 #include "foundation/settings/GameState.h"
-#include "connection/notifications/LocalNotifications.h"
+#include "foundation/util/Constants.h"
 #include "menu/data/IAPManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -38,20 +39,21 @@ void CoreManager::r_UpdateCurrency(const Json& inputDic) {
         return;
     const Currency currency = static_cast<Currency>(currencyId);
     CharacterManager::Player.SetCurrencyQuantity(currency, *quantity);
-    OnCurrencyUpdated.Invoke(currency);
+    HandlerServices::RaiseCurrencyUpdated(currency);
 }
 
+// The overlay waits for this reply, so it is hidden whatever the message
+// holds; a currency that does not parse is 0.
 void CoreManager::r_CurrencyUnpacked(const Json& inputDic) {
     const Json* value = SubcommandReader(inputDic).Value("currency_id");
-    if (!value)
-        return;
-    const Currency currency = static_cast<Currency>(Platform::Loose::AsInt(*value, 0));
+    const Currency currency = static_cast<Currency>(value ? Platform::Loose::AsInt(*value, 0) : 0);
     HandlerServices::ShowWaitingOverlay(false);
     OnCurrencyUnpacked.Invoke(currency);
 }
 
 // The record keeps a base amount and the moment the stock is full on the
-// real-time clock, and regenerates from those.
+// real-time clock, and regenerates from those. Each message replaces or
+// cancels the stock's "full" notice.
 void CoreManager::r_UpdateEnergyData(const Json& inputDic) {
     const SubcommandReader in(inputDic);
     float secondsToFull = 0;
@@ -69,12 +71,14 @@ void CoreManager::r_UpdateEnergyData(const Json& inputDic) {
     player.TimeWhenEnergyIsFull = secondsToFull + RealTimeClock::Now();
     player.MaxEnergy = maxEnergy;
     player.SecondsToRecoverOneEnergyUnit = secondsPerUnit;
+    // The record is current either way; the server says whether the
+    // screens should show the change now.
     if (instant)
-        OnCurrencyUpdated.Invoke(Currency::Energy);
-    // The tutorial's own energy must not announce itself.
+        HandlerServices::RaiseCurrencyUpdated(Currency::Energy);
+    // No reminder while the tutorial runs, full or not.
     HandlerServices::ScheduleFullStockNotice(
         secondsToFull > 0 && !GlobalInfo::GetInstance().IsTutorialInProcess, "#full_pve_energy",
-        secondsToFull, &LocalNotifications::fullPveEnergyId, "energy_channel");
+        secondsToFull, &LocalNotifications::fullPveEnergyId, Constants::EnergyChannelId);
 }
 
 void CoreManager::r_UpdateManaData(const Json& inputDic) {
@@ -91,10 +95,10 @@ void CoreManager::r_UpdateManaData(const Json& inputDic) {
     player.TimeWhenManaIsFull = secondsToFull + RealTimeClock::Now();
     player.MaxMana = maxMana;
     player.SecondsToRecoverOneManaUnit = secondsPerUnit;
-    OnCurrencyUpdated.Invoke(Currency::Mana);
+    HandlerServices::RaiseCurrencyUpdated(Currency::Mana);
     HandlerServices::ScheduleFullStockNotice(secondsToFull > 0, "#full_pvp_energy", secondsToFull,
                                              &LocalNotifications::fullPvpEnergytId,
-                                             "energy_channel");
+                                             Constants::EnergyChannelId);
 }
 
 void CoreManager::r_UpdateCharacterLootChips(const Json& inputDic) {
@@ -150,7 +154,8 @@ void CoreManager::r_UpdateXsollaInfo(const Json& inputDic) {
     bool active = false;
     bool boughtAny = false;
     if (!in.Text("user_jwt", token) || !in.Text("subscription_payment_url", paymentUrl) ||
-        !in.Bool("subscription_active", active) || !in.Bool("has_bought_any_subscription", boughtAny))
+        !in.Bool("subscription_active", active) ||
+        !in.Bool("has_bought_any_subscription", boughtAny))
         return;
     GlobalInfo& info = GlobalInfo::GetInstance();
     info.WebPaymentUserToken = std::move(token);

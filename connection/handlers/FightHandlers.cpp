@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/data/CombatActionsLogger.h"
 #include "combat/data/CombatDataManager.h"
 #include "connection/CoreManager.h"
 #include "connection/handlers/SubcommandReader.h"
@@ -14,10 +15,14 @@
 
 namespace Korvane {
 
-// Every fight starts from fresh fight data: the previous fight's id and
-// result are dropped before the fight screens hear of the new one.
-void CoreManager::r_GetCombatData(const Json&) {
-    CombatDataManager::GetInstance()->ClearData();
+// Every fight starts from fresh fight data and an empty fight log, even when
+// the last fight's log was never sent; the fight id comes after this. Fight
+// data that cannot be taken leaves the records empty and the log as it was,
+// and the fight loader, still waiting, is not told.
+void CoreManager::r_GetCombatData(const Json& inputDic) {
+    if (!CombatDataManager::GetInstance()->SetData(inputDic))
+        return;
+    CombatActionsLogger::GetInstance()->ClearAttacksList();
     OnGetCombatDataDoneEvent.Invoke();
 }
 

@@ -1,6 +1,8 @@
 // Forge and treasure crypt: the forge's data and outputs, its cool-down, the
 // rim colours of forged items, and the treasure crypt card game.
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,10 +11,16 @@
 #include "connection/handlers/SubcommandReader.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/SceneReferences.h"
+#include "items/data/ForgeShadersData.h"
 #include "items/data/TreasureCryptUI.h"
 #include "platform/core/Log.h"
+#include "platform/core/Loose.h"
+#include "platform/ui/HtmlColor.h"
 
 namespace Korvane {
+namespace {
+constexpr const char* K_TAG = "CoreManager";
+}
 
 void CoreManager::r_UpdateForgeData(const Json& inputDic) {
     if (const Json* response = SubcommandReader(inputDic).Value("response"))
@@ -34,12 +42,41 @@ void CoreManager::r_UpdateForgeButtonState(const Json& inputDic) {
     GameState::SetSecondsUntilForgeAvailable(seconds);
 }
 
-// The forge's presentation paints forged items from this table; a value that
-// is not a list counts as an empty one.
+// The forge's presentation paints forged items from this table. It is
+// emptied first, even when nothing valid follows; a value that is not a list
+// counts as an empty one, an element whose id or colour does not parse is
+// skipped, and an id that comes twice keeps its first colour.
 void CoreManager::r_UpdateShadersData(const Json& inputDic) {
+    std::map<int, Platform::Color>& rimColors = ForgeShadersData::rimColors;
+    rimColors.clear();
     const Json* list = SubcommandReader(inputDic).OptionalValue("shaders_data");
-    const size_t count = list && list->is_array() ? list->size() : 0;
-    Platform::Log::Debug("CoreManager", "forge rim colours: " + std::to_string(count));
+    if (!list || !list->is_array()) {
+        if (list)
+            Platform::Log::Warning(K_TAG, "s_update_shaders_data: \"shaders_data\" is not a list");
+        return;
+    }
+    size_t skipped = 0;
+    for (const Json& element : *list) {
+        const Json* value = element.is_object() ? Platform::Loose::Find(element, "value") : nullptr;
+        const Json* color = element.is_object() ? Platform::Loose::Find(element, "color") : nullptr;
+        const std::optional<int> effectId =
+            value && (value->is_string() || value->is_number())
+                ? Platform::Loose::ParseInt(Platform::Loose::ToText(*value))
+                : std::nullopt;
+        const std::optional<Platform::Color> rgba =
+            color && color->is_string()
+                ? Platform::HtmlColor::TryParse(color->get_ref<const std::string&>())
+                : std::nullopt;
+        if (!effectId || !rgba) {
+            ++skipped;
+            continue;
+        }
+        rimColors.emplace(*effectId, *rgba);
+    }
+    if (skipped > 0)
+        Platform::Log::Warning(K_TAG, "s_update_shaders_data: " + std::to_string(skipped) +
+                                          " element(s) without a usable id or colour skipped");
+    Platform::Log::Debug(K_TAG, "forge rim colours: " + std::to_string(rimColors.size()));
 }
 
 // Only a scene with the shared screens can show the crypt.

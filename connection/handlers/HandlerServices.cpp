@@ -1,7 +1,9 @@
 #include "connection/handlers/HandlerServices.h"
 
+#include "connection/CoreManager.h"
 #include "connection/handlers/SubcommandReader.h"
 #include "connection/notifications/LocalNotifications.h"
+#include "foundation/data/CurrencyEvents.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/WaitingUI.h"
 #include "platform/core/Log.h"
@@ -21,6 +23,11 @@ void SignOutAfterAccountDeletion() {
     Platform::Log::Info("CoreManager", "account deleted by the server; stored credentials dropped");
 }
 
+void RaiseCurrencyUpdated(Currency currency) {
+    CoreManager::OnCurrencyUpdated.Invoke(currency);
+    CurrencyEvents::OnCurrencyUpdated.Invoke(currency);
+}
+
 void ScheduleFullStockNotice(bool schedule, std::string_view textKey, float secondsToFull,
                              NotificationKind kind, std::string_view channelId) {
     LocalNotifications* notifications = LocalNotifications::GetInstance();
@@ -28,9 +35,8 @@ void ScheduleFullStockNotice(bool schedule, std::string_view textKey, float seco
         return;
     const int id = notifications->*kind;
     if (schedule) {
-        notifications->SetLocalNotification("#notice", textKey,
-                                            HandlerMath::TruncateToInt(secondsToFull), id,
-                                            channelId);
+        notifications->SetLocalNotification(
+            "#notice", textKey, HandlerMath::TruncateToInt(secondsToFull), id, channelId);
     } else {
         notifications->CancelLocalNotification(id);
     }

@@ -3,6 +3,7 @@
 // improvement, melting, fusion), the item catalogues and the results of
 // chests and gifts.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ InventoryItem* OwnedItem(const SubcommandReader& in) {
     return found->second.get();
 }
 
+// An owned item (not one of the shared inventory) has a sort key.
+bool IsOwned(const CharacterData& character, const std::string& itemId) {
+    return std::any_of(character.SortedInventoryList.begin(), character.SortedInventoryList.end(),
+                       [&](const SortingItemHelper& key) { return key.MongoId == itemId; });
+}
+
 }  // namespace
 
 // The inventory is rebuilt from the list; screens redraw even after a
@@ -57,7 +64,8 @@ void CoreManager::r_UpdateSharedInventory(const Json& inputDic) {
 }
 
 // A definition the catalogue does not know adds the item but counts it as
-// neither armour nor weapon.
+// neither armour nor weapon; an item already owned is replaced and not
+// counted again.
 void CoreManager::r_AddItemToInventory(const Json& inputDic) {
     const Json* entry = SubcommandReader(inputDic).Map("character_item");
     if (!entry)
@@ -69,8 +77,10 @@ void CoreManager::r_AddItemToInventory(const Json& inputDic) {
     }
     const StatsInfo stats = CharacterManager::LoadItemStatsInfoData(*entry);
     CharacterData& player = CharacterManager::Player;
+    const bool wasOwned = IsOwned(player, info->MongoId);
     if (!CharacterManager::AddItemToInventory(player, *info, stats,
-                                              info->IsForged ? entry : nullptr))
+                                              info->IsForged ? entry : nullptr) ||
+        wasOwned || !IsOwned(player, info->MongoId))
         return;
     const std::shared_ptr<ItemDef> definition =
         ItemDefinitionsDatabase::Find(info->DefinitionExcelId);
@@ -199,7 +209,8 @@ void CoreManager::r_ConsumablesGiven(const Json& inputDic) {
     if (CurrencyObtained* queue = references ? references->currencyObtained.Get() : nullptr)
         queue->ShowListOneByOne(*consumables);
     else
-        Platform::Log::Debug("CoreManager", "s_consumables_given: no currency pop-up in this scene");
+        Platform::Log::Debug("CoreManager",
+                             "s_consumables_given: no currency pop-up in this scene");
 }
 
 }  // namespace Korvane

@@ -37,8 +37,8 @@ std::string SubcommandReader::Name() const {
 }
 
 void SubcommandReader::Reject(std::string_view key, std::string_view why) const {
-    Platform::Log::Warning(K_TAG, Name() + ": \"" + std::string(key) + "\" " + std::string(why) +
-                                      "; skipped");
+    Platform::Log::Warning(
+        K_TAG, Name() + ": \"" + std::string(key) + "\" " + std::string(why) + "; skipped");
 }
 
 bool SubcommandReader::Has(std::string_view key) const {
@@ -135,8 +135,8 @@ std::optional<std::string> SubcommandReader::OptionalText(std::string_view key) 
         return std::nullopt;
     std::optional<std::string> text = ScalarText(*value);
     if (!text)
-        Platform::Log::Warning(K_TAG, Name() + ": \"" + std::string(key) +
-                                          "\" is not a text; ignored");
+        Platform::Log::Warning(K_TAG,
+                               Name() + ": \"" + std::string(key) + "\" is not a text; ignored");
     return text;
 }
 
@@ -147,8 +147,8 @@ std::optional<int> SubcommandReader::OptionalInt(std::string_view key) const {
     const std::optional<std::string> text = ScalarText(*value);
     std::optional<int> number = text ? Platform::Loose::ParseInt(*text) : std::nullopt;
     if (!number)
-        Platform::Log::Warning(K_TAG, Name() + ": \"" + std::string(key) +
-                                          "\" is not an integer; ignored");
+        Platform::Log::Warning(
+            K_TAG, Name() + ": \"" + std::string(key) + "\" is not an integer; ignored");
     return number;
 }
 
@@ -159,8 +159,8 @@ std::optional<float> SubcommandReader::OptionalFloat(std::string_view key) const
     const std::optional<std::string> text = ScalarText(*value);
     std::optional<float> number = text ? Platform::Loose::ParseFloat(*text) : std::nullopt;
     if (!number)
-        Platform::Log::Warning(K_TAG, Name() + ": \"" + std::string(key) +
-                                          "\" is not a number; ignored");
+        Platform::Log::Warning(K_TAG,
+                               Name() + ": \"" + std::string(key) + "\" is not a number; ignored");
     return number;
 }
 
@@ -171,8 +171,8 @@ std::optional<bool> SubcommandReader::OptionalBool(std::string_view key) const {
     const std::optional<std::string> text = ScalarText(*value);
     std::optional<bool> flag = text ? Platform::Loose::ParseBool(*text) : std::nullopt;
     if (!flag)
-        Platform::Log::Warning(K_TAG, Name() + ": \"" + std::string(key) +
-                                          "\" is not True or False; ignored");
+        Platform::Log::Warning(
+            K_TAG, Name() + ": \"" + std::string(key) + "\" is not True or False; ignored");
     return flag;
 }
 
