@@ -1,0 +1,91 @@
+#pragma once
+// The real korvane executable as a test drives it: started with a data
+// folder and options, its --trace lines read as they come (standard output
+// goes to a file, so a busy client never blocks on a full pipe), stopped
+// with SIGTERM as a player's system would. Every wait is bounded.
+//
+//   KorvaneProcess client;
+//   client.Start(dataDir, {"--server", url, "--trace"});
+//   client.WaitFor([](const Json& line) { return line["kind"] == "scene_loaded"; }, 20s);
+//   client.Stop();
+//   client.Lines("sign_in");
+
+#include <sys/types.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace E2E {
+
+using Json = nlohmann::ordered_json;
+
+class KorvaneProcess {
+public:
+    KorvaneProcess() = default;
+    ~KorvaneProcess();
+    KorvaneProcess(const KorvaneProcess&) = delete;
+    KorvaneProcess& operator=(const KorvaneProcess&) = delete;
+
+    // The executable: $KORVANE_EXE, else app/korvane of this build.
+    static std::filesystem::path Executable();
+
+    // Starts korvane --data-dir dataDir --trace plus args; its output goes to
+    // files in outputDir. False with a message when it cannot start.
+    bool Start(const std::filesystem::path& dataDir, const std::vector<std::string>& args,
+               const std::filesystem::path& outputDir, std::string* error = nullptr);
+    // SIGTERM, then SIGKILL if it has not ended within a few seconds. The
+    // exit status is kept.
+    void Stop();
+    bool Running();
+    // The exit code once ended (-1 while running, 128 + signal when killed).
+    int ExitCode() const { return m_exitCode; }
+
+    // Reads what the client wrote so far; true when done(line) held for a
+    // trace line (old or new) before the limit or the process's end.
+    bool WaitFor(const std::function<bool(const Json&)>& done, std::chrono::milliseconds limit);
+    // Waits for a "sign_in" line of that step.
+    bool WaitForStep(const std::string& step, std::chrono::milliseconds limit);
+    // Waits for a "scene_loaded" line of that scene.
+    bool WaitForScene(const std::string& scene, std::chrono::milliseconds limit);
+
+    // Every trace line read so far, or those of one kind.
+    const std::vector<Json>& Lines() const { return m_lines; }
+    std::vector<Json> Lines(const std::string& kind) const;
+    // "sign_in" lines of one step.
+    std::vector<Json> Steps(const std::string& step) const;
+    // The names of the scenes loaded, in order.
+    std::vector<std::string> ScenesLoaded() const;
+    // Names of the commands the client emitted ("unnumbered", "numbered",
+    // "buffered" lines that were sent), in order.
+    std::vector<std::string> CommandsSent() const;
+    // The raw trace and log text (for failure messages).
+    std::string TraceText() const;
+    std::string LogText() const;
+
+private:
+    void ReadNew();
+    void Reap(std::chrono::milliseconds wait);
+
+    pid_t m_pid = -1;
+    int m_exitCode = -1;
+    std::filesystem::path m_tracePath;
+    std::filesystem::path m_logPath;
+    std::size_t m_readOffset = 0;
+    std::string m_partial;
+    std::vector<Json> m_lines;
+};
+
+// Writes the settings a player who already gave the start-up consent has:
+// terms accepted and the age question answered (plus extra int and string
+// settings), as the client's own key/value store would hold them.
+void SeedSettings(const std::filesystem::path& dataDir,
+                  const std::vector<std::pair<std::string, std::string>>& strings = {});
+
+// A loopback port nothing listens on (bound, then released).
+int UnusedPort();
+
+}  // namespace E2E
