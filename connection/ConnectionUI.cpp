@@ -233,15 +233,14 @@ void ConnectionUI::OnVersionQueryDone(const Platform::Net::HttpResponse& respons
             break;
     }
 
-    Json stagingVersion;  // null: none given
+    const Json* stagingVersion = nullptr;
+    std::optional<Json> body;
     if (response.outcome == EHttpOutcome::SUCCESS && !response.body.empty()) {
-        const std::optional<Json> body = Platform::Loose::Parse(response.body);
+        body = Platform::Loose::Parse(response.body);
         if (body && body->is_object()) {
             if (const Json* value = Platform::Loose::Find(*body, "staging_version");
-                value && !value->is_null()) {
-                stagingVersion = *value;
-                SetSocketServerURL(Platform::Loose::ToText(*value));
-            }
+                value && !value->is_null())
+                stagingVersion = value;
         } else {
             Platform::Log::Warning(K_TAG, "version reply is not a JSON object; endpoint unchanged");
         }
@@ -253,7 +252,9 @@ void ConnectionUI::OnVersionQueryDone(const Platform::Net::HttpResponse& respons
     ConnectionManager::TraceStep("version_query",
                                  {{"outcome", Platform::Net::OutcomeName(response.outcome)},
                                   {"status", response.status},
-                                  {"staging_version", stagingVersion}});
+                                  {"staging_version", stagingVersion ? *stagingVersion : Json()}});
+    if (stagingVersion)
+        SetSocketServerURL(Platform::Loose::ToText(*stagingVersion));
     Connect();
 }
 
