@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/handlers/SubcommandReader.h"
 #include "foundation/data/CharacterManager.h"
@@ -37,9 +38,11 @@ void CoreManager::r_UpdatePassword(const Json& inputDic) {
     OnPasswordUpdatedEvent.Invoke();
 }
 
-// An absent or empty e-mail stores and raises nothing.
+// The connection always takes what the server says, an empty e-mail too; an
+// absent or empty one stores and raises nothing.
 void CoreManager::r_UpdateEmail(const Json& inputDic) {
     const std::string email = SubcommandReader(inputDic).OptionalText("email").value_or("");
+    ConnectionManager::email = email;
     if (email.empty())
         return;
     GameState::SetUserEmail(email);

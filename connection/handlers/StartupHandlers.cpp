@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/handlers/HandlerServices.h"
 #include "connection/handlers/SubcommandReader.h"
@@ -65,10 +66,14 @@ void CoreManager::r_DeleteDeviceInfoDone(const Json&) {
 }
 
 // The account is gone on the server: nothing is waited for any more, and the
-// stored identity must not sign in again.
+// client signs out as on the player's own logout (back to the connection
+// scene once the server has dropped this device).
 void CoreManager::r_DeleteAccount(const Json&) {
     HandlerServices::ShowWaitingOverlay(false);
-    HandlerServices::SignOutAfterAccountDeletion();
+    if (ConnectionManager* manager = ConnectionManager::Instance())
+        manager->Logout();
+    else
+        HandlerServices::SignOutAfterAccountDeletion();
 }
 
 void CoreManager::r_UpdateLocalization(const Json& inputDic) {
