@@ -39,6 +39,8 @@ protected:
     }
     void TearDown() override {
         client.Stop();
+        // A clean exit: no crash, no sanitizer report, the settings saved.
+        EXPECT_EQ(client.ExitCode(), 0);
         if (HasFailure()) {
             std::cerr << "---- client trace\n"
                       << client.TraceText() << "---- client log (tail)\n"
