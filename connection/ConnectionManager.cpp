@@ -158,8 +158,6 @@ void ConnectionManager::Subscribe() {
         with(&ConnectionManager::OnGetMyCharacterDone));
     m_onDeleteDeviceInfoDone =
         CoreManager::OnDeleteDeviceInfoDone.Add(with(&ConnectionManager::OnDeleteDeviceInfoDone));
-    // The server's e-mail updates are stored by their handler; keep ours in step.
-    m_onEmailSet = CoreManager::SetEmailDone.Add([] { email = GameState::GetUserEmail(); });
 }
 
 void ConnectionManager::Unsubscribe() {
@@ -174,7 +172,6 @@ void ConnectionManager::Unsubscribe() {
     CoreManager::OnGetInitialDataDoneEvent.Remove(m_onInitialDataDone);
     CoreManager::OnGetMyCharacterDataDoneEvent.Remove(m_onMyCharacterDone);
     CoreManager::OnDeleteDeviceInfoDone.Remove(m_onDeleteDeviceInfoDone);
-    CoreManager::SetEmailDone.Remove(m_onEmailSet);
 }
 
 // ---- The sign-in road --------------------------------------------------------

@@ -77,7 +77,8 @@ public:
     CoreManager* GetCoreManager() const { return coreManager.Get(); }
     Platform::Ref<CoreManager> coreManager;
 
-    // The account e-mail: the stored one at creation, then the server's updates.
+    // The account e-mail: the stored one at creation, then the server's
+    // updates (written by the "s_update_email" handler).
     inline static std::string email;
 
     // Ask the screen to offer the first-start choices.
@@ -164,7 +165,6 @@ private:
     int m_onInitialDataDone = 0;
     int m_onMyCharacterDone = 0;
     int m_onDeleteDeviceInfoDone = 0;
-    int m_onEmailSet = 0;
     bool m_subscribed = false;
 
     inline static bool s_connectedSinceLogStart = false;
