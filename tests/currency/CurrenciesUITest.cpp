@@ -324,10 +324,10 @@ TEST_F(CurrenciesUITest, TapsOpenTheShopTabOrTheInformation) {
     }
     const auto dialogs = trace.Lines("dialog_shown");
     ASSERT_EQ(dialogs.size(), 3u);
-    EXPECT_NE(dialogs[0].find("#how_to_obtain_medals"), std::string::npos);
+    EXPECT_NE(dialogs[0].find(Korvane::Localization::LocalizationManager::GetLocalizedValue("#how_to_obtain_medals")), std::string::npos);
     EXPECT_NE(dialogs[0].find("Information"), std::string::npos);
-    EXPECT_NE(dialogs[1].find("#melt_obtain_tharnite"), std::string::npos);
-    EXPECT_NE(dialogs[2].find("#how_to_obtain_runes"), std::string::npos);
+    EXPECT_NE(dialogs[1].find(Korvane::Localization::LocalizationManager::GetLocalizedValue("#melt_obtain_tharnite")), std::string::npos);
+    EXPECT_NE(dialogs[2].find(Korvane::Localization::LocalizationManager::GetLocalizedValue("#how_to_obtain_runes")), std::string::npos);
     for (C c : {C::Keys, C::Rage, C::None}) {
         score->Show(c, 0.0f);
         score->OnButtonPressed();
