@@ -10,10 +10,12 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
+#include "fight/NewTutorialCombatHelper.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/PushService.h"
 #include "tests/signin/SignInFixture.h"
@@ -268,6 +270,61 @@ TEST_F(ConnectionManagerCreationTest, TakesTheStoredEmailThenResetsTheLocalGameD
     EXPECT_EQ(again, ConnectionManager::Instance());
     EXPECT_EQ(GameState::GetLastNodePlayed(), 3);
     ConnectionManager::email.clear();
+}
+
+// The first tutorial fight's starter, in the scene open when the character
+// data arrives.
+class TutorialStarterTest : public StartupRoadTest {
+protected:
+    void SetUp() override {
+        StartupRoadTest::SetUp();
+        helper = Platform::GameObject::Create("NewTutorialCombatHelper")
+                     ->AddComponent<Korvane::NewTutorialCombatHelper>();
+    }
+    static Json Characters(const Json& player, const Json& enemy) {
+        return Json::array({{{"command", "s_load_tutorial_characters"},
+                             {"player_data", player},
+                             {"enemy_data", enemy}}});
+    }
+    Platform::Ref<Korvane::NewTutorialCombatHelper> helper;
+};
+
+TEST_F(TutorialStarterTest, AsksForTheFightAndLoadsTheSecondArenaWithTheFightLogic) {
+    SignIn();
+    Trigger("trigger_initial_data_sent");
+    CharacterBurst(false, false, -1);
+    EXPECT_EQ(CommandNames().back(), "c_get_tutorial_fight_data");
+    EXPECT_TRUE(helper->IsWaitingForCharacters());
+    EXPECT_TRUE(SceneAsked().empty());
+
+    Pack(Characters({{"character", {{"level", 1}}}}, {{"character", {{"level", 2}}}}));
+    EXPECT_EQ(SceneAsked(), (std::vector<std::string>{"arena02", "combatLogic"}));
+    EXPECT_FALSE(helper->IsWaitingForCharacters());
+    ASSERT_NE(helper->PlayerData(), nullptr);
+    EXPECT_EQ((*helper->EnemyData())["character"]["level"], 2);
+
+    // A repeated reply is not a second fight.
+    LoadingManager::Instance()->LoadScenes({});
+    Pack(Characters(Json::object(), Json::object()));
+    EXPECT_TRUE(SceneAsked().empty());
+}
+
+TEST_F(TutorialStarterTest, UnreadableCharactersStillStartTheFight) {
+    SignIn();
+    ConnectionManager::OnStartFightTutorial.Invoke();
+    Pack(Characters("not a map", Json::array()));
+    EXPECT_EQ(SceneAsked(), (std::vector<std::string>{"arena02", "combatLogic"}));
+    EXPECT_EQ(helper->PlayerData(), nullptr);
+}
+
+TEST_F(TutorialStarterTest, ADisabledStarterIgnoresTheStart) {
+    SignIn();
+    helper->SetEnabled(false);
+    ClearEmits();
+    ConnectionManager::OnStartFightTutorial.Invoke();
+    EXPECT_TRUE(CommandNames().empty());
+    Pack(Characters(Json::object(), Json::object()));
+    EXPECT_TRUE(SceneAsked().empty());
 }
 
 }  // namespace
