@@ -175,7 +175,11 @@ std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view
     return out;
 }
 
-void Destroy(GameObject& object, float delaySeconds) {
+namespace {
+
+// GameObject or Component: now, or queued until its delay has passed.
+template <class T>
+void DestroyAfter(T& object, float delaySeconds) {
     auto* e = Internal::Engine();
     if (!e || !object.IsAlive())
         return;
@@ -187,21 +191,19 @@ void Destroy(GameObject& object, float delaySeconds) {
     Internal::RequestDestroy(object);
 }
 
+}  // namespace
+
+void Destroy(GameObject& object, float delaySeconds) {
+    DestroyAfter(object, delaySeconds);
+}
+
 void Destroy(const Ref<GameObject>& object, float delaySeconds) {
     if (auto* o = object.Get())
         Destroy(*o, delaySeconds);
 }
 
 void Destroy(Component& component, float delaySeconds) {
-    auto* e = Internal::Engine();
-    if (!e || !component.IsAlive())
-        return;
-    if (delaySeconds > 0.0f) {
-        e->delayedDestroys.push_back(
-            {Time::TimeSinceStart() + delaySeconds, &component, component.GetLifeToken()});
-        return;
-    }
-    Internal::RequestDestroy(component);
+    DestroyAfter(component, delaySeconds);
 }
 
 void Destroy(const Ref<Component>& component, float delaySeconds) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -231,73 +233,62 @@ void Tween::Kill(bool complete) {
 
 namespace Tweens {
 
+namespace {
+
+// Tweens one property of target from its value when the tween begins to `to`.
+template <class T, class V, class Get, class Set>
+Tween PropertyTo(T& target, V to, float duration, Get get, Set set) {
+    T* t = &target;
+    auto from = std::make_shared<V>(0.0f);
+    return Make(
+        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
+        [t, from, get] { *from = std::invoke(get, *t); },
+        [t, from, to, set](float e) { std::invoke(set, *t, Lerp(*from, to, e)); });
+}
+
+}  // namespace
+
 Tween Scale(Transform& target, glm::vec3 to, float duration) {
     if (!Finite(to))
         return {};
-    Transform* t = &target;
-    auto from = std::make_shared<glm::vec3>(0.0f);
-    return Make(
-        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [t, from] { *from = t->GetLocalScale(); },
-        [t, from, to](float e) { t->SetLocalScale(Lerp(*from, to, e)); });
+    return PropertyTo(target, to, duration, &Transform::GetLocalScale, &Transform::SetLocalScale);
 }
 
 Tween Move(Transform& target, glm::vec3 to, float duration) {
     if (!Finite(to))
         return {};
-    Transform* t = &target;
-    auto from = std::make_shared<glm::vec3>(0.0f);
-    return Make(
-        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [t, from] { *from = t->GetPosition(); },
-        [t, from, to](float e) { t->SetPosition(Lerp(*from, to, e)); });
+    return PropertyTo(target, to, duration, &Transform::GetPosition, &Transform::SetPosition);
 }
 
 Tween MoveLocal(Transform& target, glm::vec3 to, float duration) {
     if (!Finite(to))
         return {};
-    Transform* t = &target;
-    auto from = std::make_shared<glm::vec3>(0.0f);
-    return Make(
-        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [t, from] { *from = t->GetLocalPosition(); },
-        [t, from, to](float e) { t->SetLocalPosition(Lerp(*from, to, e)); });
+    return PropertyTo(target, to, duration, &Transform::GetLocalPosition,
+                      &Transform::SetLocalPosition);
 }
 
 Tween MoveAnchored(RectTransform& target, glm::vec2 to, float duration) {
     if (!std::isfinite(to.x) || !std::isfinite(to.y))
         return {};
-    RectTransform* r = &target;
-    auto from = std::make_shared<glm::vec2>(0.0f);
-    return Make(
-        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [r, from] { *from = r->GetAnchoredPosition(); },
-        [r, from, to](float e) { r->SetAnchoredPosition(Lerp(*from, to, e)); });
+    return PropertyTo(target, to, duration, &RectTransform::GetAnchoredPosition,
+                      &RectTransform::SetAnchoredPosition);
 }
 
 Tween Alpha(CanvasGroup& target, float to, float duration) {
     if (!std::isfinite(to))
         return {};
-    CanvasGroup* g = &target;
-    auto from = std::make_shared<float>(0.0f);
-    return Make(
-        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [g, from] { *from = g->GetAlpha(); },
-        [g, from, to](float e) { g->SetAlpha(Lerp(*from, to, e)); });
+    return PropertyTo(target, to, duration, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha);
 }
 
 Tween Alpha(Graphic& target, float to, float duration) {
     if (!std::isfinite(to))
         return {};
-    Graphic* g = &target;
-    auto from = std::make_shared<float>(0.0f);
-    return Make(
-        target.GetLifeToken(), target.GetGameObject().GetInstanceId(), duration,
-        [g, from] { *from = g->GetColor().a; },
-        [g, from, to](float e) {
-            Color c = g->GetColor();
-            c.a = Lerp(*from, to, e);
-            g->SetColor(c);
+    return PropertyTo(
+        target, to, duration, [](Graphic& g) { return g.GetColor().a; },
+        [](Graphic& g, float alpha) {
+            Color c = g.GetColor();
+            c.a = alpha;
+            g.SetColor(c);
         });
 }
 

@@ -22,7 +22,7 @@ TEST_F(AccountDeletionTest, SignsOutAndAsksTheServerToForgetTheDevice) {
     GameState::SetUserEmail("hero@example.test");
     Korvane::ConnectionManager::email = "hero@example.test";
     Korvane::WaitingUI::GetInstance()->ShowWaitingUI(true);
-    socket->commands.clear();
+    socket->emits.clear();
 
     Deliver(Json::array({Sub("s_delete_account")}));
 
@@ -31,7 +31,7 @@ TEST_F(AccountDeletionTest, SignsOutAndAsksTheServerToForgetTheDevice) {
     EXPECT_EQ(GameState::GetUserPassword(), "");
     EXPECT_EQ(GameState::GetUserEmail(), "");
     EXPECT_EQ(Korvane::ConnectionManager::email, "");
-    EXPECT_EQ(socket->commands, std::vector<std::string>{"c_delete_device_info"});
+    EXPECT_EQ(socket->CommandsSent(), std::vector<std::string>{"c_delete_device_info"});
     EXPECT_TRUE(Korvane::ConnectionManager::Instance()->IsLogoutPending());
     EXPECT_EQ(HandlerWarnings(), std::vector<std::string>{});
 }

@@ -9,76 +9,27 @@
 // Packs go through the socket layer and the real dispatcher, numbered in
 // order, exactly as the server sends them.
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "connection/CoreManager.h"
-#include "connection/SocketClient.h"
-#include "platform/core/Log.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/DispatchSupport.h"
 
 namespace HandlerTest {
 
-using Json = nlohmann::ordered_json;
+using Json = Korvane::Testing::Json;
+using Korvane::Testing::ScriptedSocket;
 
-// A socket the test drives: it connects when told, delivers the events the
-// test hands it and writes down the commands sent.
-class ScriptedSocket final : public Korvane::SocketClient {
-public:
-    void Connect() override {}
-    void Close() override { m_connected = false; }
-    bool Emit(std::string_view event, const Json& map) override {
-        if (m_connected && event == "command")
-            commands.push_back(map.value("command", ""));
-        return m_connected;
-    }
-    bool IsConnected() const override { return m_connected; }
-    void OnEvent(EventHandler handler) override { m_onEvent = std::move(handler); }
-    void OnConnect(std::function<void()> handler) override { m_onConnect = std::move(handler); }
-    void OnDisconnect(std::function<void(std::string_view)>) override {}
-    void OnReconnect(std::function<void(int)>) override {}
-    void OnConnectError(std::function<void(std::string_view)>) override {}
-    void OffAll() override {
-        m_onEvent = nullptr;
-        m_onConnect = nullptr;
-    }
-
-    void RaiseConnect();
-    void Deliver(std::string_view event, const Json& args);
-
-    // The names of the commands sent, in order.
-    std::vector<std::string> commands;
-
-private:
-    bool m_connected = false;
-    EventHandler m_onEvent;
-    std::function<void()> m_onConnect;
-};
-
-class HandlerFixture : public Platform::Testing::EngineTest {
+class HandlerFixture : public Korvane::Testing::SignedInFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    // Also the combat log and state, forge colours and the signed-in email.
+    void ResetGameData() override;
 
-    // One subcommand: "command" first, then the payload's keys.
-    static Json Sub(std::string_view name, const Json& payload = Json::object());
     // The subcommands as the next pack in order.
     void Deliver(const Json& subcommands);
 
-    // Warnings and errors of the protocol hub (listeners elsewhere may have their own).
-    std::vector<std::string> HandlerWarnings() const;
+    // Errors as "tag: message" (warnings of the protocol hub: HandlerWarnings).
     std::vector<std::string> Errors() const;
-
-    Korvane::CoreManager* core = nullptr;
-    ScriptedSocket* socket = nullptr;
-    Platform::LogCapture log;
-
-private:
-    Platform::LogLevel m_savedLogLevel = Platform::LogLevel::Info;
 };
 
 }  // namespace HandlerTest
