@@ -141,7 +141,7 @@ void CoreManager::SendCommandToServer(std::string_view commandName, const Json& 
     if (Platform::Trace::Active()) {
         Platform::Trace::Emit("command_queued", {{"command", envelope.value("command", Json())},
                                                  {"seq", envelope.value("seq", Json())},
-                                                 {"kind", KindName(kind)},
+                                                 {"command_kind", KindName(kind)},
                                                  {"data", envelope.value("data", Json())}});
     }
 }
@@ -165,7 +165,7 @@ void CoreManager::EmitCommand(const Json& envelope, ECommandKind kind, bool rese
         return;
     Json fields = {{"command", envelope.value("command", Json())},
                    {"seq", seq ? *seq : Json()},
-                   {"kind", KindName(kind)},
+                   {"command_kind", KindName(kind)},
                    {"resend", resend},
                    {"data", envelope.value("data", Json::object())}};
     Platform::Trace::Emit(sent ? "command_sent" : "command_not_sent", fields);

@@ -47,7 +47,12 @@ void Emit(std::string_view kind, const nlohmann::ordered_json& fields) {
     // Milliseconds are enough to follow a session and keep lines short.
     line["t"] = std::round(Time::RealtimeSinceStartup() * 1000.0) / 1000.0;
     if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        // The line's own keys come first and are never replaced by a field.
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it.key() == "kind" || it.key() == "frame" || it.key() == "t")
+                continue;
+            line[it.key()] = it.value();
+        }
     } else if (!fields.is_null()) {
         line["value"] = fields;
     }

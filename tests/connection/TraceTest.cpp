@@ -46,14 +46,15 @@ TEST_F(ProtocolTraceTest, OneLinePerCommandWithNameSeqKindAndRedactedData) {
 
     const auto sent = Lines("command_sent");
     ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0]["kind"], "command_sent");
     EXPECT_EQ(sent[0]["command"], "c_login");
     EXPECT_TRUE(sent[0]["seq"].is_null());
-    EXPECT_EQ(sent[0]["kind"], "unnumbered");
+    EXPECT_EQ(sent[0]["command_kind"], "unnumbered");
     EXPECT_EQ(sent[0]["data"]["password"], "***");
-    EXPECT_EQ(sent[1]["kind"], "numbered");
+    EXPECT_EQ(sent[1]["command_kind"], "numbered");
     EXPECT_EQ(sent[1]["seq"], 1);
     EXPECT_EQ(sent[2]["command"], "c_get_initial_data");
-    EXPECT_EQ(sent[2]["kind"], "buffered");
+    EXPECT_EQ(sent[2]["command_kind"], "buffered");
     EXPECT_EQ(sent[2]["resend"], true);
     EXPECT_FALSE(Contains("hunter2"));
     ASSERT_EQ(Lines("command_queued").size(), 1u);

@@ -214,8 +214,7 @@ std::vector<std::string> KorvaneProcess::ScenesLoaded() const {
 std::vector<std::string> KorvaneProcess::CommandsSent() const {
     std::vector<std::string> out;
     for (const Json& line : m_lines) {
-        const std::string kind = line.value("kind", "");
-        if (kind == "unnumbered" || kind == "numbered" || kind == "buffered")
+        if (line.value("kind", "") == "command_sent")
             out.push_back(line.value("command", ""));
     }
     return out;

@@ -34,6 +34,16 @@ TEST_F(TraceTest, LineStartsWithKindAndKeepsFieldOrder) {
     EXPECT_LT(name, mode);
 }
 
+TEST_F(TraceTest, FieldsCannotReplaceTheStampKeys) {
+    TraceCapture capture;
+    Trace::Emit("command_sent", {{"kind", "buffered"}, {"t", -1}, {"command", "c_a"}});
+    auto line = Platform::Loose::Parse(capture.Lines("command_sent").front());
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ((*line)["kind"], "command_sent");
+    EXPECT_NE((*line)["t"], -1);
+    EXPECT_EQ((*line)["command"], "c_a");
+}
+
 TEST_F(TraceTest, SecretsNeverReachTheTrace) {
     TraceCapture capture;
     Trace::Emit(
