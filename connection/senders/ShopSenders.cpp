@@ -32,10 +32,6 @@ void CoreManager::C_BuyConsumableItem(int consumableId) {
 }
 
 void CoreManager::C_BuyInAppPurchase(std::string_view receipt, std::string_view store) {
-    // A store receipt holds the purchase token: it stands for money paid and
-    // must not be readable in a log or trace.
-    static const bool receiptIsSecret = (Platform::Log::AddSecretKey("receipt"), true);
-    (void)receiptIsSecret;
     Json& data = BeginCommand();
     data["receipt"] = std::string(receipt);
     data["store"] = std::string(store);

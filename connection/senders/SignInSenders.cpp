@@ -91,9 +91,6 @@ void CoreManager::C_GetMyCharacter() {
 }
 
 void CoreManager::C_SendDeviceInfo(std::string_view pushKey) {
-    // The push token is a credential of the device: keep it out of logs and traces.
-    static const bool pushKeyIsSecret = (Platform::Log::AddSecretKey("push_key"), true);
-    (void)pushKeyIsSecret;
     Json& data = BeginCommand();
     data["device_unique_id"] = Platform::Application::DeviceUniqueIdentifier();
     data["device_model"] = Platform::Application::DeviceModel();
