@@ -189,44 +189,9 @@ Task<void> FromOperation(const std::shared_ptr<AsyncOperation>& operation) {
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-    struct Join {
-        std::vector<Task<void>> tasks;
-        size_t left = 0;
-        TaskSource<void> source;
-    };
-    auto join = std::make_shared<Join>();
-    join->tasks = std::move(tasks);
-    join->left = join->tasks.size();
-    auto finish = [join] {
-        for (auto& t : join->tasks) {
-            if (!t.IsFaulted())
-                continue;
-            try {
-                t.Result();
-            } catch (...) {
-                join->source.TrySetException(std::current_exception());
-            }
-            return;
-        }
-        for (auto& t : join->tasks) {
-            if (!t.IsCanceled())
-                continue;
-            join->source.TrySetCanceled();
-            return;
-        }
-        join->source.TrySetResult();
-    };
-    if (join->left == 0) {
-        finish();
-        return join->source.GetTask();
-    }
-    for (auto& t : join->tasks) {
-        t.ContinueWith([join, finish](const Task<void>&) {
-            if (--join->left == 0)
-                finish();
-        });
-    }
-    return join->source.GetTask();
+    return Joins::JoinAll<void, void>(
+        std::move(tasks),
+        [](std::vector<Task<void>>&, TaskSource<void>& source) { source.TrySetResult(); });
 }
 
 }  // namespace Tasks

@@ -300,17 +300,21 @@ Task<void> FromOperation(const std::shared_ptr<AsyncOperation>& operation);
 // in list order).
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 
-template <class T>
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+namespace Joins {
+
+// Completes when every task is: with the first fault in list order, else
+// canceled when any was, else through succeed(tasks, source).
+template <class T, class R, class Succeed>
+Task<R> JoinAll(std::vector<Task<T>> tasks, Succeed succeed) {
     struct Join {
         std::vector<Task<T>> tasks;
         size_t left = 0;
-        TaskSource<std::vector<T>> source;
+        TaskSource<R> source;
     };
     auto join = std::make_shared<Join>();
     join->tasks = std::move(tasks);
     join->left = join->tasks.size();
-    auto finish = [join] {
+    auto finish = [join, succeed] {
         for (auto& t : join->tasks) {
             if (!t.IsFaulted())
                 continue;
@@ -327,10 +331,7 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
             join->source.TrySetCanceled();
             return;
         }
-        std::vector<T> results;
-        results.reserve(join->tasks.size());
-        for (auto& t : join->tasks) results.push_back(t.Result());
-        join->source.TrySetResult(std::move(results));
+        succeed(join->tasks, join->source);
     };
     if (join->left == 0) {
         finish();
@@ -343,6 +344,19 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
         });
     }
     return join->source.GetTask();
+}
+
+}  // namespace Joins
+
+template <class T>
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+    return Joins::JoinAll<T, std::vector<T>>(
+        std::move(tasks), [](std::vector<Task<T>>& done, TaskSource<std::vector<T>>& source) {
+            std::vector<T> results;
+            results.reserve(done.size());
+            for (auto& t : done) results.push_back(t.Result());
+            source.TrySetResult(std::move(results));
+        });
 }
 
 }  // namespace Tasks
