@@ -18,18 +18,23 @@ target_compile_definitions(korvane_options INTERFACE
 
 set(KORVANE_ALL_LIBRARIES "" CACHE INTERNAL "")
 
-# korvane_library(name DIR dir [EXCLUDE sub...] [EXTRA_DIRS dir...] [DEPS dep...])
-# Sources are globbed so that adding a file needs no CMake edit.
+# korvane_library(name DIR dir [DIRS dir...] [EXCLUDE sub...] [EXTRA_DIRS dir...] [DEPS dep...])
+# Sources are globbed so that adding a file needs no CMake edit. EXCLUDE names
+# sub-folders left out of every DIR/DIRS folder; EXTRA_DIRS are taken whole.
 function(korvane_library name)
-  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;EXTRA_DIRS;DEPS" ${ARGN})
-  set(root ${CMAKE_SOURCE_DIR}/${ARG_DIR})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "DIRS;EXCLUDE;EXTRA_DIRS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir ${ARG_DIR} ${ARG_DIRS})
+    set(root ${CMAKE_SOURCE_DIR}/${dir})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${root}/*.cpp)
+    foreach(ex ${ARG_EXCLUDE})
+      list(FILTER dir_sources EXCLUDE REGEX "^${root}/${ex}/")
+    endforeach()
+    list(APPEND sources ${dir_sources})
+  endforeach()
   foreach(extra ${ARG_EXTRA_DIRS})
     file(GLOB_RECURSE extra_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${extra}/*.cpp)
     list(APPEND sources ${extra_sources})
-  endforeach()
-  foreach(ex ${ARG_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${root}/${ex}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

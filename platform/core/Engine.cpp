@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/core/EngineInternal.h"
 #include "platform/core/Log.h"
@@ -42,6 +44,19 @@ using CA = ComponentAccess;
 namespace {
 
 constexpr const char* kTag = "Engine";
+
+std::vector<EngineSystem>& Systems() {
+    static std::vector<EngineSystem> systems;
+    return systems;
+}
+
+void RunSystems(EEngineSystemPhase phase) {
+    for (auto& system : Systems()) {
+        if (system.phase != phase || !system.run)
+            continue;
+        Internal::Guarded(system.name, nullptr, [&] { system.run(); });
+    }
+}
 // Fixed steps are due while they fit in the scaled time reached; the slack
 // absorbs the rounding of summed deltas (0.1 * 3 must give three steps of 0.1).
 constexpr double kFixedSlack = 1e-7;
@@ -108,6 +123,20 @@ void Engine::Shutdown() {
     Internal::g_engine.reset();
     Internal::ResetTime(nullptr);
     Internal::ResetSubsystems();
+    for (auto& system : Systems()) {
+        if (system.reset)
+            Internal::Guarded(system.name, nullptr, [&] { system.reset(); });
+    }
+}
+
+void Engine::RegisterSystem(EngineSystem system) {
+    auto& systems = Systems();
+    std::erase_if(systems, [&](const EngineSystem& s) {
+        return std::string_view(s.name) == system.name;
+    });
+    systems.push_back(std::move(system));
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const EngineSystem& a, const EngineSystem& b) { return a.order < b.order; });
 }
 
 bool Engine::IsRunning() {
@@ -189,6 +218,7 @@ void Engine::Step(double dt) {
         time.fixedTime += time.fixedDelta;
         time.inFixedStep = true;
         ForEachLive(*e, "FixedUpdate", [](Component& c) { CA::FixedUpdate(c); });
+        RunSystems(EEngineSystemPhase::FIXED_STEP);
         Internal::RunRoutines(Internal::ERoutineWake::FIXED_STEP);
         time.inFixedStep = false;
         Internal::RunStartPass();
@@ -201,6 +231,7 @@ void Engine::Step(double dt) {
     // 5. Routines and task continuations.
     Internal::RunTasks();
     Internal::RunRoutines(Internal::ERoutineWake::FRAME);
+    RunSystems(EEngineSystemPhase::AFTER_ROUTINES);
 
     // 6. LateUpdate.
     ForEachLive(*e, "LateUpdate", [](Component& c) { CA::LateUpdate(c); });

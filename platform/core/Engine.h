@@ -19,11 +19,29 @@
 // Step(dt) with a ManualClock first moves the clock by dt, so a test can run
 // exactly 180 s of frames and see what happens.
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Clock.h"
 
 namespace Platform {
+
+// Where an engine system (physics, animation) runs in the frame.
+enum class EEngineSystemPhase {
+    FIXED_STEP,      // in each fixed step, after FixedUpdate, before fixed-step routines
+    AFTER_ROUTINES,  // after Update and routines, before LateUpdate
+};
+
+// An engine-side service stepped by the frame rather than by a component.
+// Registered once per process by name (again: replaced); survives Shutdown,
+// which calls reset so the next Init starts clean.
+struct EngineSystem {
+    const char* name = "";
+    EEngineSystemPhase phase = EEngineSystemPhase::AFTER_ROUTINES;
+    int order = 0;  // lower first within a phase
+    std::function<void()> run;
+    std::function<void()> reset;
+};
 
 class Engine {
 public:
@@ -44,6 +62,8 @@ public:
     // Runs frames of frameSeconds until the clock is seconds further (the last
     // frame shorter). On the real clock it sleeps between frames.
     static void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
+
+    static void RegisterSystem(EngineSystem system);
 
     static bool InFrame();
     // The installed clock; the manual one or null.
