@@ -131,12 +131,12 @@ void Engine::Shutdown() {
 
 void Engine::RegisterSystem(EngineSystem system) {
     auto& systems = Systems();
-    std::erase_if(systems, [&](const EngineSystem& s) {
-        return std::string_view(s.name) == system.name;
-    });
+    std::erase_if(systems,
+                  [&](const EngineSystem& s) { return std::string_view(s.name) == system.name; });
     systems.push_back(std::move(system));
-    std::stable_sort(systems.begin(), systems.end(),
-                     [](const EngineSystem& a, const EngineSystem& b) { return a.order < b.order; });
+    std::stable_sort(
+        systems.begin(), systems.end(),
+        [](const EngineSystem& a, const EngineSystem& b) { return a.order < b.order; });
 }
 
 bool Engine::IsRunning() {
