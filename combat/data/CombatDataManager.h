@@ -5,7 +5,9 @@
 // fight report ("c_send_combat_report") reads the server's fight id, the
 // winner and the opponent's hit points when the fight ended.
 //
-// The combat engine reads the records through GetCombatData.
+// The combat engine reads the records through GetCombatData; the records
+// themselves stay in place for the whole run (fighters may keep references),
+// only their contents are replaced.
 
 #include <string>
 
@@ -27,9 +29,11 @@ public:
 
     // Replaces all fight data from the "s_get_combat_data" message: clears
     // everything (the fight id too), then takes the "player", "enemy" and
-    // "common" maps of its "data" map. When "data" or one of the three is
-    // missing or not a map, nothing is taken, all three records stay empty
-    // and the result is false (logged).
+    // "common" maps of its "data" map. All three are parsed before any is
+    // taken: when "data" or one of the three is missing, not a map, or holds
+    // a wrong entry (CombatData::Init), nothing is taken, all three records
+    // stay empty and the result is false (logged). Writes one "combat_data"
+    // trace line either way.
     bool SetData(const Json& message);
 
     // Empties the three records and the fight id; the winner becomes NONE
