@@ -30,6 +30,7 @@ protected:
                                           "\" running (least scene)");
         StartRoutine(AnnounceReady());
     }
+    void OnDisable() override { StopAllRoutines(); }
 
 private:
     Platform::Routine AnnounceReady() {

@@ -2,7 +2,6 @@
 // the scenes, loads the first one and runs frames at 60 per second until the
 // application quits, --run-seconds pass, or SIGINT/SIGTERM arrive.
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,9 +22,6 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// After a stall (the process stopped, a slow disk) frames resume with at most
-// this delta instead of one huge jump through every game timer.
-constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -64,7 +60,8 @@ int Run(const Korvane::LaunchOptions& options) {
     auto nextFrame = Clock::now();
     while (!IsQuitting()) {
         const double now = clock.Now();
-        const double dt = std::clamp(now - last, 0.0, kMaxFrameDelta);
+        // A stall is capped by the engine (Time::MaximumDeltaTime).
+        const double dt = now - last;
         last = now;
         Platform::Engine::Step(dt);
 

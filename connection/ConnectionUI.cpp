@@ -156,6 +156,8 @@ void ConnectionUI::OnEnable() {
 }
 
 void ConnectionUI::OnDisable() {
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
     if (!m_subscribed)
         return;
     m_subscribed = false;

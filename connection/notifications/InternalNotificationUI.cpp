@@ -34,6 +34,11 @@ void InternalNotificationHelper::OnEnable() {
     StartRoutine(Play());
 }
 
+void InternalNotificationHelper::OnDisable() {
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
+}
+
 Routine InternalNotificationHelper::Play() {
     Transform& t = GetTransform();
     t.SetLocalScale(glm::vec3(0.6f));

@@ -167,6 +167,11 @@ void RecoveryUI::Awake() {
     ClearCodeInfoText();
 }
 
+void RecoveryUI::OnDisable() {
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
+}
+
 void RecoveryUI::OnDestroy() {
     DetachSendPassword();
     DetachGetUser();

@@ -89,6 +89,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

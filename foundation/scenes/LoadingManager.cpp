@@ -60,6 +60,11 @@ void LoadingManager::Awake() {
     Initialise();
 }
 
+void LoadingManager::OnDisable() {
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
+}
+
 void LoadingManager::OnDestroy() {
     if (InstanceRef() == this)
         InstanceRef().Reset();

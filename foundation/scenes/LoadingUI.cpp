@@ -169,6 +169,8 @@ void LoadingUI::OnDisable() {
     if (m_hideListener)
         FightCharacter::OnHideLoadingScreen.Remove(m_hideListener);
     m_hideListener = 0;
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
 }
 
 void LoadingUI::OnDestroy() {

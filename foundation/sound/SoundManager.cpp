@@ -61,6 +61,11 @@ void SoundManager::Awake() {
     Initialise();
 }
 
+void SoundManager::OnDisable() {
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
+}
+
 void SoundManager::OnDestroy() {
     if (InstanceRef() == this)
         InstanceRef().Reset();

@@ -74,7 +74,8 @@ void Countdown::OnEnable() {
 }
 
 void Countdown::OnDisable() {
-    // Routines stop with the component; forget ours so enabling starts anew.
+    // Ticking ends with the component; forget it so enabling starts anew.
+    StopAllRoutines();
     m_ticking = {};
 }
 

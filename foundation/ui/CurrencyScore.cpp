@@ -20,6 +20,8 @@ void CurrencyScore::OnEnable() {
 void CurrencyScore::OnDisable() {
     CurrencyEvents::OnCurrencyUpdated.Remove(m_currencyListener);
     m_currencyListener = 0;
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
 }
 
 void CurrencyScore::SetOpacity(float alpha) {

@@ -22,6 +22,11 @@ void CurrencyScoreBlender::SetCurrenciesToShow(std::vector<Currency> currencies,
     ShowNext(showInstantly ? 0.0f : blendTime);
 }
 
+void CurrencyScoreBlender::OnDisable() {
+    // Routines outlive a disabled component; this one's end with it.
+    StopAllRoutines();
+}
+
 void CurrencyScoreBlender::ShowNext(float blend) {
     if (currenciesToShow.empty())
         return;

@@ -28,6 +28,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void ShowNext(float blend);

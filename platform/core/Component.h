@@ -19,7 +19,8 @@
 // Do set-up in Awake, not in the constructor: the game object is only known
 // once the component is attached. A callback that throws is logged and the
 // frame goes on. Routines started on a component belong to it and stop when
-// it is disabled or destroyed (see Routine.h).
+// it is destroyed or its object deactivated, not when it is only disabled
+// (see Routine.h).
 
 #include <memory>
 #include <string>
@@ -53,8 +54,9 @@ public:
     std::string TypeName() const;
 
     // Runs the routine at once up to its first wait and keeps it until it ends,
-    // is stopped, or this component is disabled or destroyed. Refused (logged,
-    // an empty handle) unless the component is enabled on an active object.
+    // is stopped, this component is destroyed or its object deactivated.
+    // Allowed on a disabled component; refused (logged, an empty handle) on
+    // an inactive object or one being destroyed.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();

@@ -216,6 +216,7 @@ void Engine::Step(double dt) {
     Internal::RunStartPass();
     while (time.fixedTime + time.fixedDelta <= time.time + kFixedSlack) {
         time.fixedTime += time.fixedDelta;
+        ++time.fixedStepCount;
         time.inFixedStep = true;
         ForEachLive(*e, "FixedUpdate", [](Component& c) { CA::FixedUpdate(c); });
         RunSystems(EEngineSystemPhase::FIXED_STEP);

@@ -17,7 +17,8 @@
 //   7. end of frame: destroys, scene loads and activations, end-of-frame
 //      routines, application quit
 // Step(dt) with a ManualClock first moves the clock by dt, so a test can run
-// exactly 180 s of frames and see what happens.
+// exactly 180 s of frames and see what happens. The game sees at most
+// Time::MaximumDeltaTime() of a longer dt (the clock still moves by all of it).
 
 #include <functional>
 #include <memory>
@@ -57,7 +58,8 @@ public:
     static void Shutdown();
     static bool IsRunning();
 
-    // Runs one frame of dt seconds (negative or non-finite: 0).
+    // Runs one frame of dt seconds (negative or non-finite: 0; more than
+    // Time::MaximumDeltaTime(): that much, for scaled time and fixed steps).
     static void Step(double dt);
     // Runs frames of frameSeconds until the clock is seconds further (the last
     // frame shorter). On the real clock it sleeps between frames.

@@ -18,6 +18,9 @@ struct TimeState {
     double realOrigin = 0.0;
     double timeScale = 1.0;
     double fixedDelta = 0.02;
+    double maxDelta = 1.0 / 3.0;
+    // Fixed steps begun since Init: fixed waits resume in a later one.
+    int64_t fixedStepCount = 0;
     double fixedTime = 0.0;
     bool inFixedStep = false;
     int64_t frameCount = 0;

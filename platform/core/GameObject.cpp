@@ -317,8 +317,12 @@ void RefreshComponent(Component& c) {
     } else if (!shouldLive && CA::Live(c)) {
         CA::Live(c) = false;
         Guarded("OnDisable", &c, [&] { CA::OnDisable(c); });
-        StopRoutinesOf(c);
     }
+    // Routines belong to the object's activity, not to the enabled flag: a
+    // disabled component's routines go on until its object is deactivated
+    // (game code that wants them gone stops them in OnDisable).
+    if (c.IsAlive() && !object.ActiveInHierarchy())
+        StopRoutinesOf(c);
 }
 
 void RefreshObject(GameObject& root) {

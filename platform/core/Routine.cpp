@@ -142,7 +142,9 @@ Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
 }
 
 Awaiter Routine::promise_type::await_transform(WaitForFixedUpdate) {
-    return {this, Wait{EWake::FIXED_STEP, 0, nullptr}};
+    // The next step, also when asked from inside a step (FixedUpdate or a
+    // fixed-step routine): one wait is always one physics step.
+    return {this, Wait{EWake::FIXED_STEP, 0, nullptr, Internal::TimeData().fixedStepCount + 1}};
 }
 
 Awaiter Routine::promise_type::await_transform(WaitUntil w) {
@@ -183,11 +185,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     if (!frame)
         return {};
     auto* e = Internal::Engine();
+    // A disabled component may start routines while its object is active.
     const bool canRun = e && !e->shuttingDown && IsAlive() && m_gameObject && !m_pendingDestroy &&
-                        m_enabled && m_gameObject->ActiveInHierarchy();
+                        m_gameObject->ActiveInHierarchy();
     if (!canRun) {
         Log::Warning(kTag, "cannot start a routine on " + TypeName() +
-                               ": it is not enabled on an active object");
+                               ": its object is inactive or being destroyed");
         frame.destroy();
         return {};
     }
@@ -225,6 +228,7 @@ void RunRoutines(ERoutineWake wake) {
         return;
     const EWake kind = ToWake(wake);
     const int64_t frame = Time::FrameCount();
+    const int64_t fixedStep = Internal::TimeData().fixedStepCount;
     // Routines started during this pass wait for the next one.
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
@@ -232,7 +236,7 @@ void RunRoutines(ERoutineWake wake) {
         if (state->finished || state->running || !state->frame)
             continue;
         auto& wait = state->frame.promise().wait;
-        if (wait.wake != kind || wait.notBeforeFrame > frame)
+        if (wait.wake != kind || wait.notBeforeFrame > frame || wait.notBeforeFixedStep > fixedStep)
             continue;
         bool ready = true;
         if (wait.ready) {

@@ -1,6 +1,8 @@
 #pragma once
 // Routines: resumable C++20 coroutines started on a component and owned by
-// it. They stop when the component is disabled or destroyed, or by handle.
+// it. They stop when the component is destroyed or its object deactivated,
+// or by handle; disabling the component alone does not stop them (a
+// component that means to stops them in its OnDisable).
 //
 //   Routine Blink::Run() {
 //       while (true) {
@@ -86,7 +88,8 @@ public:
     struct Wait {
         EWake wake = EWake::NONE;
         int64_t notBeforeFrame = 0;
-        std::function<bool()> ready;  // null: ready when woken
+        std::function<bool()> ready;     // null: ready when woken
+        int64_t notBeforeFixedStep = 0;  // FIXED_STEP: the first step it may resume in
     };
 
     struct promise_type {

@@ -1,5 +1,6 @@
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,10 @@ void BeginFrameTime(double dt) {
     if (!std::isfinite(dt) || dt < 0.0)
         dt = 0.0;
     ++t.frameCount;
+    // A stall (a debugger, a slow disk, the app in the background) must not
+    // run every game timer and hundreds of fixed steps through in one frame;
+    // only the engine clock, and so real time, sees the whole gap.
+    dt = std::min(dt, t.maxDelta);
     t.unscaledDelta = dt;
     t.delta = dt * t.timeScale;
     t.time += t.delta;
@@ -77,6 +82,18 @@ void SetFixedDeltaTime(float seconds) {
     // Whole microseconds: a float 0.02 would otherwise drift against frame
     // times and lose a step now and then.
     T().fixedDelta = std::round(static_cast<double>(seconds) * 1e6) / 1e6;
+}
+
+float MaximumDeltaTime() {
+    return static_cast<float>(T().maxDelta);
+}
+
+void SetMaximumDeltaTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0f) {
+        Log::Warning("Time", "refused maximum delta " + std::to_string(seconds));
+        return;
+    }
+    T().maxDelta = seconds;
 }
 
 double FixedTime() {

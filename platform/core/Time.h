@@ -26,6 +26,11 @@ void SetTimeScale(float scale);
 // The fixed step, 0.02 s unless set; values <= 0 or above 1 s are refused.
 float FixedDeltaTime();
 void SetFixedDeltaTime(float seconds);
+// The longest frame the game sees, 1/3 s unless set (values <= 0 refused).
+// A longer frame moves scaled and unscaled time, and so the fixed steps, by
+// this much only; RealtimeSinceStartup and real-time waits see the whole gap.
+float MaximumDeltaTime();
+void SetMaximumDeltaTime(float seconds);
 // Scaled time at the start of the current (or last) fixed step.
 double FixedTime();
 bool InFixedStep();

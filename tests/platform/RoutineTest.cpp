@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,18 +111,76 @@ TEST_F(RoutineTest, DestroyedObjectStopsItsRoutinesAndHandlesReadNull) {
     for (int i = 0; i < 5; ++i) Step();  // a dangling resume would crash under the sanitizers
 }
 
-TEST_F(RoutineTest, DisablingStopsRoutinesAndInactiveObjectsRefuseThem) {
-    RoutineHandle ticker = m_host->StartRoutine(m_host->Ticker());
+TEST_F(RoutineTest, RoutinesFollowTheObjectNotTheEnabledFlag) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& parent, GameObject& object, Host& host)> act;
+        bool running;
+    };
+    const std::vector<Case> cases{
+        {"component disabled", [](GameObject&, GameObject&, Host& h) { h.SetEnabled(false); },
+         true},
+        {"disabled and enabled again",
+         [](GameObject&, GameObject&, Host& h) {
+             h.SetEnabled(false);
+             h.SetEnabled(true);
+         },
+         true},
+        {"object deactivated", [](GameObject&, GameObject& o, Host&) { o.SetActive(false); },
+         false},
+        {"parent deactivated", [](GameObject& p, GameObject&, Host&) { p.SetActive(false); },
+         false},
+        {"disabled, then object deactivated",
+         [](GameObject&, GameObject& o, Host& h) {
+             h.SetEnabled(false);
+             o.SetActive(false);
+         },
+         false},
+        {"component destroyed", [](GameObject&, GameObject&, Host& h) { Destroy(h); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = GameObject::Create("Parent");
+        auto object = GameObject::Create("Child", parent);
+        auto host = object->AddComponent<Host>();
+        Step();
+        RoutineHandle ticker = host->StartRoutine(host->Ticker());
+        c.act(*parent, *object, *host);
+        Step();
+        Step();
+        EXPECT_EQ(ticker.IsRunning(), c.running);
+        if (auto* h = host.Get()) {
+            EXPECT_EQ(h->ticks, c.running ? 3 : 1);
+        }
+        // Active again: a stopped routine stays stopped.
+        parent->SetActive(true);
+        object->SetActive(true);
+        Step();
+        EXPECT_EQ(ticker.IsRunning(), c.running);
+        Destroy(parent);
+        Step();
+    }
+}
+
+TEST_F(RoutineTest, DisabledComponentMayStartRoutinesOnlyOnAnActiveObject) {
     m_host->SetEnabled(false);
-    EXPECT_FALSE(ticker.IsRunning());
-    EXPECT_EQ(m_host->RunningRoutineCount(), 0u);
+    RoutineHandle started = m_host->StartRoutine(m_host->Ticker());
+    EXPECT_TRUE(started.IsRunning());
+    Step();
+    EXPECT_EQ(m_host->ticks, 2);  // resumed although the component gets no Update
+    EXPECT_TRUE(std::find(g_log.begin(), g_log.end(), "update@2") == g_log.end());
 
     LogCapture log;
+    m_object->SetActive(false);
+    EXPECT_FALSE(started.IsRunning());
+    EXPECT_EQ(m_host->RunningRoutineCount(), 0u);
     EXPECT_FALSE(m_host->StartRoutine(m_host->Ticker()).IsRunning());
     m_host->SetEnabled(true);
-    m_object->SetActive(false);
     EXPECT_FALSE(m_host->StartRoutine(m_host->Ticker()).IsRunning());
     EXPECT_TRUE(log.Contains("cannot start a routine"));
+    m_object->SetActive(true);
+    Destroy(m_object);
+    EXPECT_FALSE(m_host->StartRoutine(m_host->Ticker()).IsRunning());  // being destroyed
 }
 
 TEST_F(RoutineTest, WaitsResumeAtTheirPlaceInTheFrame) {
