@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/LaunchOptions.h"
-#include "combat/data/FightCharacter.h"
+#include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
 #include "fight/NewTutorialCombatHelper.h"
@@ -35,7 +35,7 @@ protected:
 private:
     Platform::Routine AnnounceReady() {
         co_await Platform::NextFrame{};
-        FightCharacter::OnHideLoadingScreen.Invoke();
+        FightCharacterSignals::OnHideLoadingScreen.Invoke();
     }
 };
 

@@ -6,7 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
-#include "combat/data/FightCharacter.h"
+#include "combat/data/FightCharacterSignals.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
@@ -162,12 +162,13 @@ void LoadingUI::Awake() {
 void LoadingUI::OnEnable() {
     if (m_duplicate)
         return;
-    m_hideListener = FightCharacter::OnHideLoadingScreen.Add([this] { RemoveLoadingScreen(); });
+    m_hideListener =
+        FightCharacterSignals::OnHideLoadingScreen.Add([this] { RemoveLoadingScreen(); });
 }
 
 void LoadingUI::OnDisable() {
     if (m_hideListener)
-        FightCharacter::OnHideLoadingScreen.Remove(m_hideListener);
+        FightCharacterSignals::OnHideLoadingScreen.Remove(m_hideListener);
     m_hideListener = 0;
     // Routines outlive a disabled component; this one's end with it.
     StopAllRoutines();

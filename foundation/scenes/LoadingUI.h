@@ -4,7 +4,7 @@
 // of the change (LoadingManager::GetScenesToLoad; the first replaces every
 // scene, the rest are added) and then takes itself away: at once for most
 // scenes, but for the menu, the fights and the creation arena only when the
-// characters are ready (FightCharacter::OnHideLoadingScreen). The start-up
+// characters are ready (FightCharacterSignals::OnHideLoadingScreen). The start-up
 // render sequences drive the bar meanwhile (IncreaseLoadingBarSize).
 //
 // If that signal never comes the screen would hide the game for good; after
@@ -53,7 +53,7 @@ public:
     Platform::Task<void> IncreaseLoadingBarSize(float initPercentage, float targetPercentage,
                                                 float duration,
                                                 Platform::CancellationToken cancellation = {});
-    // Handler of FightCharacter::OnHideLoadingScreen.
+    // Handler of FightCharacterSignals::OnHideLoadingScreen.
     void RemoveLoadingScreen();
 
     // Whether any scene of the current change is of that type.

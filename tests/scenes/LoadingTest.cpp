@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/data/FightCharacter.h"
+#include "combat/data/FightCharacterSignals.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/scenes/Initializer.h"
 #include "foundation/scenes/LoadingGUI.h"
@@ -147,8 +147,8 @@ TEST_F(LoadingTest, TheMenuWaitsForTheCharactersReadySignal) {
     EXPECT_EQ(m_preLoadedCount, 1);
     EXPECT_EQ(m_loadedCount, 1);
 
-    FightCharacter::OnHideLoadingScreen.Invoke();
-    FightCharacter::OnHideLoadingScreen.Invoke();  // a repeat changes nothing
+    FightCharacterSignals::OnHideLoadingScreen.Invoke();
+    FightCharacterSignals::OnHideLoadingScreen.Invoke();  // a repeat changes nothing
     EXPECT_TRUE(screen->IsRemoving());
     EXPECT_EQ(screen->GetLoadingBarWidth(), screen->GetMaxLoadingBarWidth());
     Advance(0.45);
@@ -220,7 +220,7 @@ TEST_F(LoadingTest, TheSignalIsIgnoredOutsideAWaitingChange) {
     SceneManager::SetAsyncLoadFrames(30);
     m_manager->LoadScene("connection");
     RunUntilLoadingScreen();
-    FightCharacter::OnHideLoadingScreen.Invoke();
+    FightCharacterSignals::OnHideLoadingScreen.Invoke();
     EXPECT_FALSE(LoadingUI::GetInstance()->IsRemoving());
 }
 

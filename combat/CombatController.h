@@ -1,0 +1,55 @@
+#pragma once
+// The fight scene's controller: the two fighters, whether the fight is
+// active, the special-attack cameras and the end of the fight. One instance,
+// registered while it lives (GetInstance is null outside a fight scene).
+//
+// For now only what the fighters call: the fight flow itself (start, pause,
+// speeds, the end with its winner and slow motion) comes with the flow
+// controller; EndCombat is recorded until then.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace Korvane {
+
+class FightCharacter;
+
+class CombatController : public Platform::Component {
+public:
+    // The live instance, or null.
+    static CombatController* GetInstance() { return m_instance; }
+
+    // Scene objects of the fight camera and the special-attack cameras, each
+    // carrying an IFightCameraController; may be null.
+    Platform::Ref<Platform::GameObject> m_combatCamera;
+    Platform::Ref<Platform::GameObject> m_interceptCamera;
+    Platform::Ref<Platform::GameObject> m_devastatingAttackCamera;
+    Platform::Ref<Platform::GameObject> m_bleedingStrikeCamera;
+
+    // The player's fighter (index 0) and the opponent (index 1).
+    Platform::Ref<FightCharacter> m_player;
+    Platform::Ref<FightCharacter> m_enemy;
+
+    // Blows, damage and the AI count only while it is set.
+    bool IsCombatActive() const { return m_isCombatActive; }
+    void SetCombatActive(bool active);
+    bool m_isCombatEnded = false;
+
+    // A fighter's hit points crossed 0.
+    void EndCombat();
+
+    // Calls made on the parts still to come, in order.
+    std::vector<std::string> m_recordedCalls;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline CombatController* m_instance = nullptr;
+    bool m_isCombatActive = false;
+};
+
+}  // namespace Korvane

@@ -1,0 +1,192 @@
+#pragma once
+// The fighter component: one on each fighter model of a fight scene (index 0
+// the player's, 1 the opponent) and the character model of the menus.
+//
+// Its combat state: hit points, the damage of one blow computed from the
+// attacker's server lists (never from a random draw of its own), the
+// defender's side of a landed blow, applying damage (god mode, cheat death,
+// charging the special attacks, the floating text, blood decals, death),
+// the end of a special attack's blow; and the timed states that outlast a
+// blow: bleeding ticks, stun and the dodge roll. Game-time rules (ticks,
+// stun, roll window) run as routines of this component, so they follow the
+// time scale and stop with the fighter.
+//
+// The HUD, the cameras and the composer sit above or beside this library
+// and are reached through the interfaces next to this file, each tested for
+// presence; the fight controller, the motion driver, the sounds and the
+// particles are components found on demand.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "combat/EAttackType.h"
+#include "combat/data/FightCharacterSignals.h"
+#include "combat/data/TalentTree.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+
+namespace Platform {
+class Collider;
+}
+
+namespace Korvane {
+
+class CharacterData;
+class CombatData;
+class FightCharacterController;
+class PickableObject;
+class Skill;
+enum class EListType : int;
+
+// The attacker's current blow; copied into the fight log's attack entry.
+struct TAttackDamage {
+    // Random from 0 to 10000, drawn for every blow; names the blow in the log.
+    float attackId = 0;
+    float damage = 0;
+    bool isCritical = false;
+    // x total bleeding damage, y seconds; (0, 0) starts no bleeding.
+    glm::vec2 bleed{0.0f};
+    float totalMultiplier = 0;
+    float skillsMultiplier = 0;
+    float passivesMultiplier = 0;
+    bool hasBeenUsed = false;
+};
+
+class FightCharacter : public Platform::Component {
+public:
+    enum class EDamageReceivedType : int { NORMAL = 0, COVER = 1 };
+
+    // Per fighter.
+    Platform::Event<> OnCharacterUpdated;
+    Platform::Event<> OnCharacterInit;
+    // (attacker, the special attack's name or empty for a normal blow).
+    Platform::Event<FightCharacter&, const std::string&> OnCharacterHasAttacked;
+    Platform::Event<Skill&> SkillUsedEvent;
+    Platform::Event<> DamageReceivedTutorial;
+    // (index, hit points, maximum) when hit points are set at fight start.
+    static inline Platform::Event<int, float, float> InitHealthPoints;
+    // (index, hit points); raised for both fighters on every applied damage.
+    static inline Platform::Event<int, float> DamageReceived;
+    // The characters are ready; the loading screen listens.
+    static inline Platform::Event<>& OnHideLoadingScreen =
+        FightCharacterSignals::OnHideLoadingScreen;
+
+    // 0 the player's fighter, 1 the opponent.
+    int m_characterIndex = 0;
+    Platform::Ref<FightCharacter> m_enemy;
+
+    float HealthPoints = 0;
+    float FinalMaxHealthPoints = 0;
+    // Damage is shown and reported but takes no hit points and charges nothing.
+    bool godMode = false;
+    // In its own special attack: takes no damage.
+    bool doingSpecialAttack = false;
+    TAttackDamage m_currentAttackDamage;
+    EDamageReceivedType m_lastDamageReceivedType = EDamageReceivedType::NORMAL;
+    bool LastAttackHurt = false;
+    bool HasLost = false;
+    // Share of the maximum at which the fight music steps up.
+    float hpBarPercentageToIncrementMusic = 0.4f;
+    int m_healthPointsToIncrementMusic = 0;
+    float m_lastDamageTextSpawnTime = 1;
+    // Set on this fighter by the opponent's howl; 1 = no howl.
+    float m_demoralizingHowlActiveDamageMultiplier = 1;
+    float m_blindRageActiveDamageMultiplier = 1;
+    // Forced counter-attack and blow counters, kept for the fight controller and the AI.
+    bool ForceAttack = false;
+    float AttacksReceivedToForceAttack = 0;
+    float AttacksReceived = 0;
+
+    // Stun.
+    float StunTime = 0;
+    float m_currentStunTime = 0;
+    // The stun effect shown over the fighter; may be null.
+    Platform::Ref<Platform::GameObject> m_stunnedEffect;
+    // Roll.
+    bool CanUseRoll = false;
+    bool IsRolling = false;
+    bool SetRollAnimation = false;
+
+    // Open attack windows of the right-hand object; not clamped.
+    int m_rightHandObjectActivations = 0;
+
+    bool IsPlayer() const { return m_characterIndex == 0; }
+    bool IsEnemy() const { return m_characterIndex == 1; }
+
+    // The bound record; its talent tree is this fighter's.
+    CharacterData* GetCharacterData() const { return m_characterData; }
+    // Binds the record and its talent tree to this fighter.
+    void SetCharacterData(CharacterData* record);
+    // The record's tree, or the fighter's own empty one while unbound.
+    TalentTree& Talents();
+    const TalentTree& Talents() const;
+
+    // The player's fight data for index 0, the enemy's otherwise.
+    CombatData& GetCombatData() const;
+
+    // Per-fight initialisation: hit points zeroed, then set from the fight data.
+    void Init(bool waitForTexture);
+    void InitMaxHealthPoints();
+    // Hit points over the maximum; 1 (and one logged error) when there is no maximum.
+    float GetHealthPointsShare() const;
+
+    // The defender's side of a landed blow: the damage done, or -1 when the
+    // fight is not active. byRightHand is not used; the collider may be null.
+    float HasBeenAttacked(bool byRightHand, Platform::Collider* injuredCollider,
+                          bool isNormalAttack, bool reproduceDefaultInjuredAnimation);
+    // Computes this fighter's blow from its own side's lists.
+    void SetLastAttackDamage(bool canBeCrit, bool canBleed, bool breakCover, bool canMiss);
+    // The attacker's side after the defender took the blow.
+    void HasAttacked(PickableObject* pickableObject);
+    void Hurt(float finalDamage, bool isBleedingDamage);
+    void ChargeSkills(float charge);
+    Platform::Routine ShowDamageText(float finalDamage, bool isBleeding, std::string message,
+                                     bool isReflected);
+    EListType GetDamageListType(bool breakCover) const;
+    bool IsInCover() const;
+    bool GetLastAttackBreakCover() const;
+    EAttackType GetLastAttackDirection() const;
+    // The attacker's forward, turned ±90 degrees for side blows.
+    glm::vec3 CalculateDamageDirection(EAttackType attackSide) const;
+    // The end of a special attack's last blow.
+    void BlowEnded();
+    void ResetSpecialAttackDamages();
+
+    // Bleeding from the opponent's current blow; attackId -1 draws a new id.
+    void StartBleeding(float extraDamageMultiplier, float attackId);
+    Platform::Routine Bleed(int damagePerTick, int totalSeconds, float totalDamage, float attackId);
+
+    bool IsStunned() const { return m_isStunned; }
+    // Also shows or hides the stun effect.
+    void SetIsStunned(bool value);
+    Platform::Routine Stun();
+    // StunTime = stunTime and the stun routine starts over.
+    void CallStun(float stunTime);
+
+    void RollCharacterIfPossible();
+    Platform::Routine ResetIsRolling();
+    void ResetIsRollingFromAnimation();
+    void PlayEvadeSound();
+
+    // The hand objects leave use; the stun calls them too.
+    void SetRightHandObjectInUseOff(const std::string& lastSkillAttack);
+    void SetLeftHandObjectInUseOff();
+
+protected:
+    void Awake() override;
+
+private:
+    FightCharacterController* Controller() const;
+    const std::string& ObjectName() const;
+
+    CharacterData* m_characterData = nullptr;
+    TalentTree m_unboundTalents;
+    bool m_isStunned = false;
+    Platform::RoutineHandle m_stunRoutine;
+    mutable bool m_noMaximumLogged = false;
+};
+
+}  // namespace Korvane

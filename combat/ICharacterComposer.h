@@ -1,0 +1,23 @@
+#pragma once
+// The fighter model's composer as the fight engine calls it: the composer
+// (the fighter's look) derives its component from this, on the fighter's
+// object, and the fighter tests for presence before each call.
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+
+namespace Korvane {
+
+class ICharacterComposer : public Platform::Component {
+public:
+    // The blood decal stage for the share of hit points left (0 to 1).
+    virtual void SetBloodDecals(float lifeLeft) = 0;
+    // World position of the dressed model's head bone.
+    virtual glm::vec3 GetHeadBonePosition() const = 0;
+    // A hand's held object goes into use (attack or parry) or leaves it.
+    virtual void SetPickableObjectInUse(bool rightHand, bool inUse, bool isAttack,
+                                        bool isLastBlow) = 0;
+};
+
+}  // namespace Korvane
