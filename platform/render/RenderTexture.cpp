@@ -1,0 +1,81 @@
+#include "platform/render/RenderTexture.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace Platform {
+
+namespace {
+
+std::shared_ptr<RenderTexture>& Active() {
+    static std::shared_ptr<RenderTexture> active;
+    return active;
+}
+
+void RegisterReset() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    EngineSystem system;
+    system.name = "RenderTextureActive";
+    system.reset = [] { Active().reset(); };
+    Engine::RegisterSystem(std::move(system));
+}
+
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
+    : Texture(width, height, "RenderTexture"), m_depth(depthBits), m_format(format) {}
+
+RenderTexture::~RenderTexture() = default;
+
+bool RenderTexture::Create() {
+    if (IsCreated())
+        return true;
+    if (GetWidth() <= 0 || GetHeight() <= 0) {
+        Log::Error("Render", "RenderTexture \"" + GetName() + "\" has no valid size; not created");
+        return false;
+    }
+    m_pixels.assign(static_cast<size_t>(GetWidth()) * GetHeight(), Color32{});
+    ++m_createCount;
+    return true;
+}
+
+void RenderTexture::Release() {
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+}
+
+Color32 RenderTexture::GetPixel32(int x, int y) const {
+    if (!IsCreated() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+        return {};
+    return m_pixels[static_cast<size_t>(y) * GetWidth() + x];
+}
+
+void RenderTexture::SetPixel32(int x, int y, Color32 color) {
+    if (!IsCreated() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+        return;
+    m_pixels[static_cast<size_t>(y) * GetWidth() + x] = color;
+}
+
+void RenderTexture::Clear(const Color& color) {
+    if (!Create())
+        return;
+    std::fill(m_pixels.begin(), m_pixels.end(), ToColor32(color));
+}
+
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+    RegisterReset();
+    if (target)
+        target->Create();
+    Active() = std::move(target);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetActive() {
+    return Active();
+}
+
+}  // namespace Platform
