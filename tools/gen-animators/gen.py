@@ -362,6 +362,19 @@ def ground_exits():
     return out
 
 
+def rejection_exits():
+    """A blow stopped by the guard: the arm is thrown back towards its side."""
+    out = []
+    for name, sides, _ in REJECTIONS:
+        if sides:
+            for side in sides:
+                out.append(tr(name, c_if("attackRejected"), c_eq("rejectedAttackSide", side),
+                              duration=0.05))
+        else:
+            out.append(tr(name, c_if("attackRejected"), duration=0.05))
+    return out
+
+
 def walk_exits(current):
     out = []
     if current != "WalkForward":
@@ -393,7 +406,7 @@ def fight_base_layer(style):
         + ground_exits() + walk_exits("Entry")[:2]))
     states.append(state(
         "Idle", 2.2 * p, loop=True, tag="IDLE", blend_tree=idle_tree, behaviours=stand,
-        transitions=common_exits() + ground_exits() + walk_exits("Idle")))
+        transitions=common_exits() + rejection_exits() + ground_exits() + walk_exits("Idle")))
 
     w = style.walk
     back = w * 0.75
@@ -423,11 +436,13 @@ def fight_base_layer(style):
     states.append(state(
         "WalkForward", 1.0 * p, loop=True, tag="MOVEMENT", blend_tree=forward_tree,
         behaviours=walk_behaviours,
-        transitions=common_exits() + ground_exits() + walk_exits("WalkForward")))
+        transitions=common_exits() + rejection_exits() + ground_exits()
+        + walk_exits("WalkForward")))
     states.append(state(
         "WalkBackward", 1.1 * p, loop=True, tag="MOVEMENT", blend_tree=backward_tree,
         behaviours=walk_behaviours,
-        transitions=common_exits() + ground_exits() + walk_exits("WalkBackward")))
+        transitions=common_exits() + rejection_exits() + ground_exits()
+        + walk_exits("WalkBackward")))
 
     # Winding up: a release picks the blow by its direction (a tap gives the
     # centre blow); holding the press to the end of the wind-up gives the
@@ -473,7 +488,7 @@ def fight_base_layer(style):
             name, length, tag="attack", speed_parameter="attackSpeedFactor",
             root_motion=(0, 0, reach * (1.4 if breaks else 1.0)), events=events,
             behaviours=behaviours,
-            transitions=common_exits() + [
+            transitions=common_exits() + rejection_exits() + [
                 tr("AttackLoad", c_if("pIPressAttackA"), exit_time=0.8, duration=0.08),
                 back_to_idle(exit_time=0.9)]))
 
@@ -566,8 +581,8 @@ def special_attacks(style):
                         radius(style.body)],
             transitions=common_exits(specials=False)[:3] + [back_to_idle(exit_time=0.9)])
 
-    def opening(skill_input):
-        return [deactivate(on_enter=(skill_input,) + ATTACK_INPUTS + ("dodge",)),
+    def opening(skill_var):
+        return [deactivate(on_enter=(skill_var,) + ATTACK_INPUTS + ("dodge",)),
                 look(instantlyOnEnter=True), radius(style.body)]
 
     ends = common_exits(specials=False)[:3]
@@ -655,7 +670,7 @@ def special_attacks(style):
         "BlindRage", length,
         events=[ev(0.2, "PlayBlindRageEffort"), ev(0.4, "ToggleBlindRageParticles", "true"),
                 ev(0.9, "DisableActionCamera", integer=SKILL_INDEX["BLIND_RAGE"])],
-        behaviours=opening("blindRage"),
+        behaviours=opening("blindFury"),
         transitions=ends + [tr("BlindRageRecover", exit_time=0.95, duration=0.15)]))
     states.append(recover("BlindRageRecover"))
 
