@@ -939,8 +939,13 @@ TEST_F(ShippedControllers, FightSetsPlayEverySpecialAttackWithItsEvents) {
             if (sp.reactionInput) {
                 ParameterValues v(*c);
                 v.Set(sp.reactionInput, 1.0f);
+                // Also while stunned: a tremor may come first.
+                const Transition* stunned =
+                    NextTransition(base, StateIndex(base, "Stunned"), v, 0.3f);
+                ASSERT_NE(nullptr, stunned) << sp.reactionInput;
                 const Transition* t = NextTransition(base, StateIndex(base, "Idle"), v, 0.3f);
                 ASSERT_NE(nullptr, t) << sp.reactionInput;
+                EXPECT_EQ(t->to, stunned->to);
                 std::set<std::string> reaction;
                 for (const auto& e : StateOf(base, t->toIndex).events)
                     if (receiverEvents.count(e.function))

@@ -535,7 +535,10 @@ def fight_base_layer(style):
         "Stunned", 1.4, loop=True,
         behaviours=[deactivate(on_enter=ATTACK_INPUTS + ("dodge",), on_exit=("stun",)),
                     radius(style.body)],
-        transitions=common_exits(skip=("Stunned",), specials=False)[:3]
+        # The opponent's special attack may follow its tremor: the reaction
+        # plays over the stun, which resumes after it while it lasts.
+        transitions=[t for t in common_exits(skip=("Stunned",), specials=False)
+                     if "Incoming" not in t["to"]]
         + [tr("Idle", c_not("stun"), duration=0.3)]))
 
     states += special_attacks(style)
