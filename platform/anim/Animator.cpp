@@ -988,7 +988,7 @@ void Animator::Advance(float seconds) {
     }
     for (int l = 0; l < GetLayerCount(); ++l) {
         AdvanceLayer(l, dt);
-        if (!Live() || m_bindGeneration != bind)
+        if (!Live() || !IsEnabled() || m_bindGeneration != bind)
             return;
     }
     m_velocity = velocity * m_speed;

@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace AnimTest {
@@ -49,6 +50,12 @@ inline std::shared_ptr<const AnimatorController> Make(const std::string& text) {
 
 class AnimFixture : public Testing::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Long frames reach the animator whole.
+        Time::SetMaximumDeltaTime(10.0f);
+    }
+
     // An object with the animator (and an event log when functions are given).
     Animator& Spawn(const std::string& controller, std::vector<std::string> functions = {}) {
         m_object = GameObject::Create("Fighter");
