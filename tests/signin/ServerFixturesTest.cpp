@@ -107,8 +107,8 @@ TEST_F(ServerFixturesTest, TheInitialBurstFillsEveryCatalogueAndEndsWithItsTrigg
     const Json& last = fixture["packs"].back();
     EXPECT_EQ(last.back()["command"], "trigger_initial_data_sent");
 
-    EXPECT_EQ(ItemTypesDatabase::itemTypes.size(), 14u);
-    EXPECT_EQ(ItemDefinitionsDatabase::s_items.size(), 30u);
+    EXPECT_EQ(ItemTypesDatabase::itemTypes.size(), 21u);
+    EXPECT_EQ(ItemDefinitionsDatabase::s_items.size(), 77u);
     EXPECT_EQ(ItemEvolutionsDatabase::s_items.size(), 90u);
     ASSERT_NE(ItemEvolutionsDatabase::Find(10062), nullptr);
     EXPECT_EQ(ItemEvolutionsDatabase::Find(10062)->definitionExcelId, 1006);
@@ -163,7 +163,11 @@ TEST_F(ServerFixturesTest, TheCharacterBurstFillsThePlayersRecordAndEndsWithItsT
     EXPECT_EQ(player.NameVisible, "Ysolde#4821");
     EXPECT_EQ(player.Level, 1);
     EXPECT_EQ(player.CharacterClass, EClass::KNIGHT);
-    EXPECT_EQ(player.InventoryDictionary().size(), 5u);
+    // Five owned items and the shared inventory: the bare body, every beard and hair.
+    EXPECT_EQ(player.InventoryDictionary().size(), 52u);
+    ASSERT_EQ(player.SharedItemsList.size(), 47u);
+    EXPECT_EQ(player.SharedItemsList.front()->ItemInfo.DefinitionExcelId, 0);
+    EXPECT_EQ(player.SharedItemsList.back()->ItemInfo.DefinitionExcelId, 10041);
     EXPECT_EQ(player.RHandEqObj, "it-4");
     EXPECT_TRUE(player.InventoryDictionary().count("it-4"));
     EXPECT_EQ(player.GetCurrencyQuantity(Currency::Gold), 1500);
