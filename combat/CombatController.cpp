@@ -1,7 +1,9 @@
 #include "combat/CombatController.h"
 
+#include "combat/FightCharacter.h"
 #include "combat/data/CombatStatus.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace Korvane {
 
@@ -12,6 +14,7 @@ void CombatController::Awake() {
         return;
     }
     m_instance = this;
+    CombatActionsLogger::GetInstance()->SetFightReadings(this);
 }
 
 void CombatController::OnDestroy() {
@@ -19,11 +22,26 @@ void CombatController::OnDestroy() {
         return;
     m_instance = nullptr;
     CombatStatus::SetCombatActive(false);
+    CombatActionsLogger::GetInstance()->ClearFightReadings(this);
 }
 
 void CombatController::SetCombatActive(bool active) {
     m_isCombatActive = active;
     CombatStatus::SetCombatActive(active);
+}
+
+float CombatController::PlayerHitPoints() const {
+    const FightCharacter* fighter = m_player.Get();
+    return fighter ? fighter->HealthPoints : 0.0f;
+}
+
+float CombatController::EnemyHitPoints() const {
+    const FightCharacter* fighter = m_enemy.Get();
+    return fighter ? fighter->HealthPoints : 0.0f;
+}
+
+double CombatController::TimeSinceCombatStart() const {
+    return Platform::Time::TimeSinceLevelLoad();
 }
 
 void CombatController::EndCombat() {

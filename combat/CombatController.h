@@ -3,6 +3,7 @@
 // active, the special-attack cameras and the end of the fight. One instance,
 // registered while it lives (GetInstance is null outside a fight scene).
 //
+// It gives the fight log its readings of the running fight while it lives.
 // For now only what the fighters call: the fight flow itself (start, pause,
 // speeds, the end with its winner and slow motion) comes with the flow
 // controller; EndCombat is recorded until then.
@@ -10,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "combat/data/CombatActionsLogger.h"
 #include "platform/core/Component.h"
 
 namespace Korvane {
 
 class FightCharacter;
 
-class CombatController : public Platform::Component {
+class CombatController : public Platform::Component, public CombatActionsLogger::IFightReadings {
 public:
     // The live instance, or null.
     static CombatController* GetInstance() { return m_instance; }
@@ -39,6 +41,12 @@ public:
 
     // A fighter's hit points crossed 0.
     void EndCombat();
+
+    // The log's readings: the fighters' hit points (0 for a missing one) and
+    // the game time since the fight's scenes loaded.
+    float PlayerHitPoints() const override;
+    float EnemyHitPoints() const override;
+    double TimeSinceCombatStart() const override;
 
     // Calls made on the parts still to come, in order.
     std::vector<std::string> m_recordedCalls;

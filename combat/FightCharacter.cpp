@@ -7,7 +7,6 @@
 
 #include "combat/CombatController.h"
 #include "combat/FightCharacterController.h"
-#include "combat/FightCharacterLog.h"
 #include "combat/FightCharacterNumbers.h"
 #include "combat/FightCharacterParticlesController.h"
 #include "combat/FightCharacterSoundsPlayer.h"
@@ -16,6 +15,7 @@
 #include "combat/ICombatUI.h"
 #include "combat/IFightCameraController.h"
 #include "combat/Skill.h"
+#include "combat/data/CombatActionsLogger.h"
 #include "combat/data/CombatData.h"
 #include "combat/data/CombatDataManager.h"
 #include "foundation/data/CharacterData.h"
@@ -50,7 +50,7 @@ const bool kTalentTreeHooksRegistered = [] {
         if (auto* buffs = ICombatBuffManagerUI::GetInstance())
             buffs->ShowBuff(ICombatBuffManagerUI::EType::DEBUFF, fighter.m_characterIndex,
                             ICombatBuffManagerUI::ECondition::ROLL, cooldown);
-        FightCharacterLog::RollConsumed(fighter.GetGameObject().GetName());
+        CombatActionsLogger::GetInstance()->SetRollConsumedLog(fighter.GetGameObject().GetName());
     };
     hooks.resetSkillTime = [](Skill& skill) { skill.ResetTime(); };
     hooks.startSkillEffect = [](Skill& skill, FightCharacter& user) { skill.StartEffect(user); };
@@ -307,7 +307,7 @@ void FightCharacter::Hurt(float finalDamage, bool isBleedingDamage) {
         ChargeSkills(charge);
     }
     if (cheatDeathUsed)
-        FightCharacterLog::CheatDeathUsed(ObjectName());
+        CombatActionsLogger::GetInstance()->SetCheatDeathUsedLog(ObjectName());
 
     StartRoutine(ShowDamageText(charge, isBleedingDamage, std::string(), false));
 
@@ -430,11 +430,10 @@ Platform::Routine FightCharacter::Bleed(int damagePerTick, int totalSeconds, flo
         co_await Platform::WaitForSeconds(K_SECONDS_BETWEEN_BLEEDING_TICKS);
         Hurt(static_cast<float>(damagePerTick), true);
         const FightCharacter* source = m_enemy.Get();
-        FightCharacterLog::Bleeding(source ? source->ObjectName() : std::string(), totalDamage,
-                                    static_cast<float>(totalSeconds),
-                                    static_cast<float>(damagePerTick), bleedId,
-                                    static_cast<float>(tick), K_SECONDS_BETWEEN_BLEEDING_TICKS,
-                                    doingSpecialAttack ? "invulnerability" : "");
+        CombatActionsLogger::GetInstance()->SetBleedingLog(
+            source ? source->ObjectName() : std::string(), totalDamage,
+            static_cast<float>(totalSeconds), static_cast<float>(damagePerTick), bleedId, tick,
+            K_SECONDS_BETWEEN_BLEEDING_TICKS, doingSpecialAttack ? "invulnerability" : "");
         ++tick;
         if (HealthPoints <= 0)
             break;

@@ -128,7 +128,8 @@ TEST_F(DamageTest, CheatDeathKeepsOneHitPointOncePerFight) {
         EXPECT_EQ(player->Talents().m_hasCheatDeathBeenUsed, c.used);
         ASSERT_EQ(LogOfType("CHEAT_DEATH").size(), c.used ? 1u : 0u);
         if (c.used) {
-            EXPECT_EQ(LogOfType("CHEAT_DEATH")[0]["user"], "Player");
+            EXPECT_EQ(LogOfType("CHEAT_DEATH")[0]["user"], "player");
+            EXPECT_EQ(LogOfType("CHEAT_DEATH")[0]["player_hp"], c.godMode ? "10" : "1");
         }
         EXPECT_EQ(player->HasLost, c.hpAfter <= 0);
         player->Talents().ResetCheatDeath();

@@ -13,6 +13,8 @@ namespace {
 
 class StatusEffectsTest : public FighterTest {
 protected:
+    static std::string Decimal(float value) { return CombatActionsLogger::DecimalText(value); }
+
     // The enemy's blow that bleeds on the player: damage d, bleeding factor m over s seconds.
     void BleedingBlow(float damage, float multiplier, float seconds, float playerHp = 100) {
         SetSides(Side({{"init_hitpoints", playerHp}}),
@@ -26,7 +28,7 @@ protected:
     std::vector<float> TickDamages() {
         std::vector<float> ticks;
         for (const auto& entry : LogOfType("BLEEDING"))
-            ticks.push_back(entry["tick_damage"].get<float>());
+            ticks.push_back(std::stof(entry["tick_damage"].get<std::string>()));
         return ticks;
     }
 };
@@ -52,13 +54,15 @@ TEST_F(StatusEffectsTest, ABleedingBlowTicksOnceASecondAfterTheBlow) {
     const auto entries = LogOfType("BLEEDING");
     ASSERT_EQ(entries.size(), 3u);
     for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i]["attacker"], "Enemy");
-        EXPECT_EQ(entries[i]["total_damage"], 10);
-        EXPECT_EQ(entries[i]["total_duration"], 3);
-        EXPECT_EQ(entries[i]["tick_damage"], 3);
-        EXPECT_EQ(entries[i]["attack_id"], enemy->m_currentAttackDamage.attackId);
-        EXPECT_EQ(entries[i]["tick_id"], static_cast<float>(i + 1));
-        EXPECT_EQ(entries[i]["seconds_between_ticks"], 1);
+        EXPECT_EQ(entries[i]["attacker"], "enemy");
+        EXPECT_EQ(entries[i]["total_damage"], "10");
+        EXPECT_EQ(entries[i]["total_duration"], "3");
+        EXPECT_EQ(entries[i]["tick_damage"], "3");
+        EXPECT_EQ(entries[i]["attack_id"], Decimal(enemy->m_currentAttackDamage.attackId));
+        EXPECT_EQ(entries[i]["tick_id"], std::to_string(i + 1));
+        EXPECT_EQ(entries[i]["seconds_between_ticks"], "1");
+        // Written after the tick's damage.
+        EXPECT_EQ(entries[i]["player_hp"], std::to_string(80 - 3 * (i + 1)));
         EXPECT_EQ(entries[i]["notes"], "");
     }
     EXPECT_EQ(ParticlesOf(player),
@@ -176,15 +180,16 @@ TEST_F(StatusEffectsTest, TwoBleedingsTickIndependently) {
     const float secondId = enemy->m_currentAttackDamage.attackId;
     ASSERT_NE(firstId, secondId);
     Advance(4.0);
-    std::vector<std::pair<float, float>> ticks;
+    std::vector<std::pair<std::string, std::string>> ticks;
     for (const auto& e : LogOfType("BLEEDING"))
-        ticks.emplace_back(e["attack_id"].get<float>(), e["tick_id"].get<float>());
-    EXPECT_EQ(ticks, (std::vector<std::pair<float, float>>{{firstId, 1},
-                                                           {secondId, 1},
-                                                           {firstId, 2},
-                                                           {secondId, 2},
-                                                           {firstId, 3},
-                                                           {secondId, 3}}));
+        ticks.emplace_back(e["attack_id"].get<std::string>(), e["tick_id"].get<std::string>());
+    const std::string first = Decimal(firstId), second = Decimal(secondId);
+    EXPECT_EQ(ticks, (std::vector<std::pair<std::string, std::string>>{{first, "1"},
+                                                                       {second, "1"},
+                                                                       {first, "2"},
+                                                                       {second, "2"},
+                                                                       {first, "3"},
+                                                                       {second, "3"}}));
     EXPECT_EQ(player->HealthPoints, 100 - 20 - 20 - 18);
 }
 
@@ -196,9 +201,9 @@ TEST_F(StatusEffectsTest, ABleedingOfItsOwnDrawsANewId) {
     Advance(1.05);
     const auto entries = LogOfType("BLEEDING");
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_NE(entries[0]["attack_id"], -1);
+    EXPECT_NE(entries[0]["attack_id"], "-1");
     EXPECT_NE(entries[0]["attack_id"], entries[1]["attack_id"]);
-    EXPECT_EQ(entries[0]["tick_damage"], 3);
+    EXPECT_EQ(entries[0]["tick_damage"], "3");
 }
 
 TEST_F(StatusEffectsTest, ABleedingSpecialAttackScalesTheBleedingDamage) {
@@ -272,7 +277,7 @@ TEST_F(StatusEffectsTest, RollCooldownStartsWhenARollDodgesABlow) {
     EXPECT_EQ(hud.buffs[0].condition, ICombatBuffManagerUI::ECondition::ROLL);
     EXPECT_EQ(hud.buffs[0].duration, 3);
     ASSERT_EQ(LogOfType("ROLL").size(), 1u);
-    EXPECT_EQ(LogOfType("ROLL")[0]["consumed_by"], "Player");
+    EXPECT_EQ(LogOfType("ROLL")[0]["consumed_by"], "player");
 
     Advance(1.05);
     EXPECT_FALSE(player->IsRolling);  // the window lasts a second
