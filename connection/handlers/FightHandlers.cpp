@@ -12,6 +12,7 @@
 #include "connection/handlers/SubcommandReader.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
+#include "platform/core/Trace.h"
 
 namespace Korvane {
 
@@ -44,6 +45,7 @@ void CoreManager::r_UpdateLastFightId(const Json& inputDic) {
     std::string fightId;
     if (!SubcommandReader(inputDic).Text("fight_id", fightId))
         return;
+    Platform::Trace::Emit("combat_fight_id", {{"fight_id", fightId}});
     CombatDataManager::GetInstance()->LastFightId = std::move(fightId);
 }
 

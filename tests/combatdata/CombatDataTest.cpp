@@ -7,7 +7,9 @@
 #include "combat/data/CombatData.h"
 #include "combat/data/CombatDataManager.h"
 #include "combat/data/TValuesList.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Loose.h"
 #include "platform/core/Trace.h"
 #include "tests/combatdata/CombatDataFixtures.h"
 
@@ -238,6 +240,37 @@ TEST(CombatDataManagerTest, TracesWhatWasTakenAndWhatWasRefused) {
     Json refused = Json::parse(lines[1]);
     EXPECT_EQ(refused["taken"], false);
     EXPECT_NE(refused["refused"].get<std::string>().find("normal_damage"), std::string::npos);
+    manager.ClearData();
+}
+
+}  // namespace
+}  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+// The local game server's fight data: its tutorial variant must be taken
+// whole and its malformed one refused, or every end-to-end fight is a lie.
+TEST(ServerFightDataTest, TheTutorialVariantIsTakenAndTheMalformedOneRefused) {
+    const auto text = Platform::Files::ReadAll(std::string(KORVANE_SOURCE_DIR) +
+                                               "/tools/game-server/fixtures/fight_data.json");
+    ASSERT_TRUE(text);
+    const auto fixture = Platform::Loose::Parse(*text);
+    ASSERT_TRUE(fixture && fixture->contains("variants"));
+    CombatDataManager& manager = *CombatDataManager::GetInstance();
+    struct Case {
+        const char* variant;
+        bool taken;
+    };
+    for (const Case c : {Case{"tutorial", true}, Case{"malformed", false}}) {
+        Platform::LogCapture log;
+        const Json message = {{"command", "s_get_combat_data"},
+                              {"data", (*fixture)["variants"][c.variant]}};
+        EXPECT_EQ(manager.SetData(message), c.taken) << c.variant;
+        if (c.taken) {
+            EXPECT_TRUE(log.Entries().empty()) << c.variant << ": " << log.Entries()[0].message;
+        }
+    }
     manager.ClearData();
 }
 

@@ -8,7 +8,9 @@
 //                               "trigger_initial_data_sent"
 //   "c_get_my_character"        character.json: the account's character,
 //                               ending with "trigger_get_my_character_data_sent"
-//   "c_get_tutorial_fight_data" tutorial_fight.json: "s_load_tutorial_characters"
+//   "c_get_tutorial_fight_data" tutorial_fight.json: "s_load_tutorial_characters",
+//                               its first pack opened by the fight data and the
+//                               fight id (fight.js)
 //   "c_send_device_info"        the device is kept on the account (the push
 //                               token only as a fingerprint)
 //   "c_delete_device_info"      the device is dropped; "s_delete_device_info_done"
@@ -101,7 +103,11 @@ function install(server) {
   server.protocol.onCommand('c_get_tutorial_fight_data', (session) => {
     const account = server.accounts.of(session);
     if (!account) return;
-    sendPacks(session, fill(tutorialPacks, valuesOf(account)));
+    const packs = fill(tutorialPacks, valuesOf(account));
+    const opening = server.fight ? server.fight.openingSubcommands(account) : [];
+    if (packs.length === 0) packs.push([]);
+    packs[0] = [...opening, ...packs[0]];
+    sendPacks(session, packs);
   });
 
   server.protocol.onCommand('c_send_device_info', (session, data) => {
