@@ -186,6 +186,37 @@ TEST_F(FightSetRun, HoldingThePressSwingsTheLoadedBlow) {
     EXPECT_FALSE(m_events->heard[0].inTransition);
 }
 
+TEST_F(FightSetRun, WalkingForwardClosesInAndBackwardBacksOff) {
+    struct Case {
+        bool forward;
+        const char* x;
+        const char* y;
+        float stickY;
+    };
+    for (const Case& c : {Case{true, "movementForwardX", "movementForwardY", 1.0f},
+                          Case{false, "movementBackwardX", "movementBackwardY", -1.0f}}) {
+        SCOPED_TRACE(c.forward ? "forward" : "backward");
+        m_animator->SetApplyRootMotion(true);
+        m_object->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        m_animator->SetBool("shouldMove", true);
+        m_animator->SetBool("isForwardMovement", c.forward);
+        m_animator->SetFloat(c.x, 0.0f);
+        m_animator->SetFloat(c.y, c.stickY);
+        m_animator->SetFloat("movementMagnitude", 1.0f);
+        Advance(1.0);
+        EXPECT_TRUE(m_animator->GetCurrentAnimatorStateInfo(0).IsTag("MOVEMENT")) << Current();
+        const glm::vec3 moved = m_object->GetTransform().GetPosition();
+        // About a walking pace, straight along the facing.
+        if (c.forward)
+            EXPECT_GT(moved.z, 0.8f);
+        else
+            EXPECT_LT(moved.z, -0.6f);
+        EXPECT_LT(std::abs(moved.x), 0.05f);
+        m_animator->SetBool("shouldMove", false);
+        ASSERT_TRUE(RunUntilTag("IDLE", 1.0)) << Current();
+    }
+}
+
 TEST_F(FightSetRun, ASpecialAttacksLastBlowClosesWithLastAttack) {
     m_animator->SetBool("bleedingStrike", true);
     Step();
