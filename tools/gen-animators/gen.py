@@ -239,8 +239,7 @@ def child_1d(threshold, length, rm=(0, 0, 0)):
 class Style:
     """What differs between the weapon sets: pace, reach and body width."""
 
-    def __init__(self, name, pace, walk, reach_step, body, cover_body, shield=False,
-                 two_handed=False):
+    def __init__(self, name, pace, walk, reach_step, body, cover_body, shield=False):
         self.name = name
         self.pace = pace              # clip length factor (a heavy weapon swings slower)
         self.walk = walk              # forward walk speed, m/s
@@ -248,21 +247,19 @@ class Style:
         self.body = body              # collider radius on the base layer
         self.cover_body = cover_body  # collider radius in full cover
         self.shield = shield
-        self.two_handed = two_handed
 
 
 FIGHT_STYLES = [
     Style("one-handed weapon and shield", 1.0, 1.6, 0.6, 0.38, 0.48, shield=True),
-    Style("two-handed sword", 1.15, 1.45, 0.75, 0.4, 0.46, two_handed=True),
+    Style("two-handed sword", 1.15, 1.45, 0.75, 0.4, 0.46),
     Style("two weapons", 0.9, 1.7, 0.55, 0.36, 0.42),
-    Style("two-handed axe", 1.2, 1.4, 0.8, 0.41, 0.47, two_handed=True),
+    Style("two-handed axe", 1.2, 1.4, 0.8, 0.41, 0.47),
     Style("one weapon", 0.85, 1.75, 0.5, 0.35, 0.4),
 ]
 
 MENU_STYLES = FIGHT_STYLES + [
     Style("no weapon", 0.9, 1.6, 0.0, 0.35, 0.4),
-    Style("two-handed axe, flipped for the versus screen", 1.2, 1.4, 0.8, 0.41, 0.47,
-          two_handed=True),
+    Style("two-handed axe, flipped for the versus screen", 1.2, 1.4, 0.8, 0.41, 0.47),
 ]
 
 # --- fight sets -----------------------------------------------------------
