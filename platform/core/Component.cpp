@@ -2,14 +2,80 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/EngineInternal.h"
 
 namespace Platform {
+namespace {
+
+std::unordered_map<std::type_index, int>& ExecutionOrders() {
+    static std::unordered_map<std::type_index, int> orders;
+    return orders;
+}
+
+// False until any type has a number: the call order is then creation order.
+bool& AnyExecutionOrder() {
+    static bool any = false;
+    return any;
+}
+
+}  // namespace
 
 Component::~Component() = default;
+
+void SetExecutionOrder(const std::type_info& type, int order) {
+    ExecutionOrders()[std::type_index(type)] = order;
+    if (order != 0)
+        AnyExecutionOrder() = true;
+    auto* e = Internal::Engine();
+    if (!e)
+        return;
+    for (Component* c : e->components) {
+        if (c && std::type_index(typeid(*c)) == std::type_index(type))
+            ComponentAccess::ExecutionOrder(*c) = order;
+    }
+    e->callOrderDirty = true;
+}
+
+int GetExecutionOrder(const std::type_info& type) {
+    const auto& orders = ExecutionOrders();
+    auto it = orders.find(std::type_index(type));
+    return it == orders.end() ? 0 : it->second;
+}
+
+namespace Internal {
+
+int ExecutionOrderOf(const Component& component) {
+    if (!AnyExecutionOrder())
+        return 0;
+    return GetExecutionOrder(typeid(component));
+}
+
+void UpdateCallOrder() {
+    auto* e = Engine();
+    if (!e || !e->callOrderDirty)
+        return;
+    e->callOrderDirty = false;
+    auto& order = e->callOrder;
+    order.clear();
+    order.reserve(e->components.size());
+    for (Component* c : e->components)
+        if (c)
+            order.push_back(c);
+    // Stable: equal numbers keep creation order.
+    if (AnyExecutionOrder())
+        std::stable_sort(order.begin(), order.end(), [](Component* a, Component* b) {
+            return ComponentAccess::ExecutionOrder(*a) < ComponentAccess::ExecutionOrder(*b);
+        });
+    for (size_t i = 0; i < order.size(); ++i) ComponentAccess::CallIndex(*order[i]) = i;
+}
+
+}  // namespace Internal
 
 Transform& Component::GetTransform() const {
     return m_gameObject->GetTransform();

@@ -24,6 +24,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -93,8 +95,32 @@ private:
     bool m_startQueued = false;
     bool m_pendingDestroy = false;
     size_t m_registryIndex = 0;
+    size_t m_callIndex = static_cast<size_t>(-1);
+    int m_executionOrder = 0;
     std::vector<std::shared_ptr<RoutineState>> m_routines;
 };
+
+// Execution order: a number per component type, 0 unless set. Lower runs
+// earlier in every FixedUpdate, Update and LateUpdate pass (and among the
+// Starts of one frame); equal numbers keep creation order. Awake and OnEnable
+// always run in creation order. Set it at start-up, before the objects:
+//
+//   SetExecutionOrder<TouchReader>(-200);  // input is read before it is used
+//   SetExecutionOrder<FighterInput>(-100);
+//
+// The exact type counts (a derived type has its own number). Kept for the
+// process, across Engine::Shutdown, like a project setting.
+void SetExecutionOrder(const std::type_info& type, int order);
+int GetExecutionOrder(const std::type_info& type);
+template <class T>
+void SetExecutionOrder(int order) {
+    static_assert(std::is_base_of_v<Component, T>, "T must derive from Platform::Component");
+    SetExecutionOrder(typeid(T), order);
+}
+template <class T>
+int GetExecutionOrder() {
+    return GetExecutionOrder(typeid(T));
+}
 
 }  // namespace Platform
 

@@ -63,10 +63,12 @@ constexpr double kFixedSlack = 1e-7;
 
 template <class Call>
 void ForEachLive(Internal::EngineState& e, const char* what, Call call) {
-    // New components appended during the pass wait for the next frame.
-    const size_t count = e.components.size();
-    for (size_t i = 0; i < count && i < e.components.size(); ++i) {
-        Component* c = e.components[i];
+    Internal::UpdateCallOrder();
+    // Components added during the pass are not in the list until the next
+    // pass; a destroyed one leaves a null slot.
+    const size_t count = e.callOrder.size();
+    for (size_t i = 0; i < count && i < e.callOrder.size(); ++i) {
+        Component* c = e.callOrder[i];
         if (!c || !ReceivesFrameCallbacks(*c))
             continue;
         Internal::Guarded(what, c, [&] { call(*c); });
@@ -137,6 +139,13 @@ void Engine::RegisterSystem(EngineSystem system) {
     std::stable_sort(
         systems.begin(), systems.end(),
         [](const EngineSystem& a, const EngineSystem& b) { return a.order < b.order; });
+}
+
+void Engine::UnregisterSystem(const char* name) {
+    if (!name)
+        return;
+    std::erase_if(Systems(),
+                  [&](const EngineSystem& s) { return std::string_view(s.name) == name; });
 }
 
 bool Engine::IsRunning() {

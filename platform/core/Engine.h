@@ -66,6 +66,8 @@ public:
     static void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
 
     static void RegisterSystem(EngineSystem system);
+    // Forgets a system by name (a test's own); unknown names are ignored.
+    static void UnregisterSystem(const char* name);
 
     static bool InFrame();
     // The installed clock; the manual one or null.

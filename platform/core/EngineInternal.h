@@ -57,9 +57,14 @@ struct EngineState {
 
     // Owners of every object; GameObject::m_index is the position here.
     std::vector<std::unique_ptr<GameObject>> objects;
-    // Components in creation order: the order of every callback pass.
+    // Components in creation order (Awake, OnEnable, FindObjectsOfType).
     std::vector<Component*> components;
     bool registryHasHoles = false;
+    // The same components in callback order (execution order, then creation
+    // order) for FixedUpdate, Update and LateUpdate; rebuilt before a pass
+    // once the registry or an order changed, never per frame.
+    std::vector<Component*> callOrder;
+    bool callOrderDirty = true;
 
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyObjects;
@@ -101,6 +106,9 @@ void FlushDestroys();
 void DestroyAllNow();
 void SetSceneRecursive(GameObject& object, int scene);
 void RunStartPass();
+// callOrder brought up to date (a no-op unless it changed).
+void UpdateCallOrder();
+int ExecutionOrderOf(const Component& component);
 void MoveRootToScene(GameObject& root, int scene);
 
 // Calls fn, logging (not propagating) anything it throws: one faulty
@@ -159,6 +167,8 @@ struct ComponentAccess {
     static bool& StartQueued(Component& c) { return c.m_startQueued; }
     static bool& PendingDestroy(Component& c) { return c.m_pendingDestroy; }
     static size_t& RegistryIndex(Component& c) { return c.m_registryIndex; }
+    static size_t& CallIndex(Component& c) { return c.m_callIndex; }
+    static int& ExecutionOrder(Component& c) { return c.m_executionOrder; }
     static std::vector<std::shared_ptr<RoutineState>>& Routines(Component& c) {
         return c.m_routines;
     }

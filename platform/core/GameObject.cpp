@@ -57,7 +57,9 @@ bool GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     CA::Owner(*c) = this;
     CA::RegistryIndex(*c) = e->components.size();
+    CA::ExecutionOrder(*c) = Internal::ExecutionOrderOf(*c);
     e->components.push_back(c);
+    e->callOrderDirty = true;
     m_components.push_back(std::move(component));
     Internal::RefreshComponent(*c);
     return true;
@@ -388,6 +390,10 @@ void UnregisterComponent(EngineState& e, Component& c) {
         e.components[index] = nullptr;
         e.registryHasHoles = true;
     }
+    const size_t slot = CA::CallIndex(c);
+    if (slot < e.callOrder.size() && e.callOrder[slot] == &c)
+        e.callOrder[slot] = nullptr;
+    e.callOrderDirty = true;
 }
 
 void DestroyComponentNow(EngineState& e, Component& c) {
@@ -567,6 +573,11 @@ void RunStartPass() {
     while (!e->startQueue.empty()) {
         auto queue = std::move(e->startQueue);
         e->startQueue.clear();
+        std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
+            Component* x = a.Get();
+            Component* y = b.Get();
+            return (x ? CA::ExecutionOrder(*x) : 0) < (y ? CA::ExecutionOrder(*y) : 0);
+        });
         for (auto& ref : queue) {
             Component* c = ref.Get();
             if (!c)
