@@ -184,17 +184,17 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*reca
     auto& level = m_levels[0];
     const int w = GetWidth();
     const int h = GetHeight();
-    for (int row = 0; row < sh; ++row) {
-        const int ty = destY + row;
-        const int ry = sy + row;
-        if (ty < 0 || ty >= h || ry < 0 || ry >= target->GetHeight())
-            continue;
-        for (int col = 0; col < sw; ++col) {
-            const int tx = destX + col;
-            const int rx = sx + col;
-            if (tx < 0 || tx >= w || rx < 0 || rx >= target->GetWidth())
-                continue;
-            level[static_cast<size_t>(ty) * w + tx] = Stored(target->GetPixel32(rx, ry));
+    // Only the rows and columns inside both pictures.
+    destX = std::clamp(destX, -2 * kMaxSize, 2 * kMaxSize);
+    destY = std::clamp(destY, -2 * kMaxSize, 2 * kMaxSize);
+    const int rowFrom = std::max({0, -destY, -sy});
+    const int rowTo = std::min({sh, h - destY, target->GetHeight() - sy});
+    const int colFrom = std::max({0, -destX, -sx});
+    const int colTo = std::min({sw, w - destX, target->GetWidth() - sx});
+    for (int row = rowFrom; row < rowTo; ++row) {
+        for (int col = colFrom; col < colTo; ++col) {
+            level[static_cast<size_t>(destY + row) * w + (destX + col)] =
+                Stored(target->GetPixel32(sx + col, sy + row));
         }
     }
     m_dirty = true;

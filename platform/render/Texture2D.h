@@ -63,9 +63,8 @@ public:
     // PNG bytes of level 0 (RGB for RGB24, else RGBA), top row first as image
     // files are; empty for an empty or unreadable texture.
     std::vector<uint8_t> EncodeToPNG() const;
-    // Replaces size and pixels by a decoded PNG (or another format stb reads),
-    // format RGBA32, mips rebuilt. A broken image or one beyond kMaxSize
-    // leaves the texture unchanged and returns false (logged).
+    // Replaces size and pixels by a decoded PNG, format RGBA32, mips rebuilt. A broken image or one
+    // beyond kMaxSize leaves the texture unchanged and returns false (logged).
     bool LoadImage(std::span<const uint8_t> bytes);
 
     // Level pixels for the compositor and tools.

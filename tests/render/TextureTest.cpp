@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ TEST_F(TextureTest, ReadPixelsCopiesFromTheActiveTarget) {
     EXPECT_EQ(part.GetPixels32()[3], (Color32{0, 255, 0, 255}));  // RGB24 keeps alpha at 1
     EXPECT_TRUE(part.ReadPixels({-10, -10, 4, 4}, -1, 1));
     EXPECT_FALSE(part.ReadPixels({NAN, 0, 4, 4}, 0, 0));
+    EXPECT_TRUE(part.ReadPixels({-1e30f, 0, 1e30f, 1e30f}, std::numeric_limits<int>::min(), 0));
+    EXPECT_EQ(part.GetPixels32()[0], (Color32{255, 0, 0, 255}));  // nothing landed inside
 }
 
 TEST_F(TextureTest, ReleaseFreesStorageAndCreateFillsItAgain) {
