@@ -65,9 +65,28 @@ glm::quat FromBt(const btQuaternion& q) {
     return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
 }
 
+// Position, rotation and lossy scale of a transform in the world, in one
+// walk up the hierarchy (the step reads every collider and body each time).
+struct Trs {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+Trs WorldTrs(const Transform& t) {
+    const Transform* parent = t.GetParent();
+    if (!parent)
+        return {t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale()};
+    const Trs up = WorldTrs(*parent);
+    return {up.position + up.rotation * (up.scale * t.GetLocalPosition()),
+            up.rotation * t.GetLocalRotation(), up.scale * t.GetLocalScale()};
+}
+btTransform ToBt(const Trs& trs) {
+    return btTransform(ToBt(trs.rotation), ToBt(trs.position));
+}
+
 // Position and rotation of a transform in the world, without scale.
 btTransform WorldPose(const Transform& t) {
-    return btTransform(ToBt(t.GetRotation()), ToBt(t.GetPosition()));
+    return ToBt(WorldTrs(t));
 }
 
 enum class EKind { BODY, COLLIDER };
@@ -98,6 +117,8 @@ struct ColliderEntry {
     // Solids: index in the body's compound and place in the body object's frame.
     int childIndex = -1;
     btTransform childLocal = btTransform::getIdentity();
+    // The collider object's pose as read by the current sync.
+    btTransform pose = btTransform::getIdentity();
 };
 
 struct BodyEntry {
@@ -120,6 +141,9 @@ struct BodyEntry {
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Bumped when the centre of mass frame changes: joints rebuild their frames.
     uint32_t frameRevision = 0;
+    // Bodies joined to this one by a joint that keeps them apart.
+    std::vector<const BodyEntry*> linked;
+    float dampingDrag = -1.0f, dampingAngularDrag = -1.0f, dampingStep = -1.0f;
 };
 
 struct JointEntry {
@@ -152,6 +176,7 @@ bool LayersMeet(int a, int b) {
 }
 
 bool LinkedByJoint(const BodyEntry* a, const BodyEntry* b);
+void Unlink(BodyEntry* a, const BodyEntry* b);
 
 // What the broadphase needs to know of one side of a pair.
 struct Side {
@@ -241,6 +266,10 @@ class World {
 public:
     World() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Ragdoll chains of fourteen bodies stay joined within a centimetre
+        // or two through a fall with more iterations and firmer joints.
+        world.getSolverInfo().m_numIterations = 20;
+        world.getSolverInfo().m_erp = 0.5f;
         world.setGravity(ToBt(Config().gravity));
     }
     ~World() { Clear(); }
@@ -273,8 +302,11 @@ public:
             return;
         world.removeConstraint(j.constraint.get());
         j.constraint.reset();
-        if (j.blocksCollision)
+        if (j.blocksCollision) {
+            Unlink(j.child, j.parent);
+            Unlink(j.parent, j.child);
             refilter = true;
+        }
         j.blocksCollision = false;
         j.child = nullptr;
         j.parent = nullptr;
@@ -296,6 +328,7 @@ public:
     std::vector<std::unique_ptr<btCompoundShape>> oldCompounds;
     // Touching pairs after the last step, by key.
     std::vector<Pair> pairs;
+    std::vector<Pair> nextPairs;
     std::vector<Touch> touches;
     std::vector<Event> pending;
     std::vector<BodyEntry*> writeOrder;
@@ -330,15 +363,15 @@ World& TheWorld() {
 }
 
 bool LinkedByJoint(const BodyEntry* a, const BodyEntry* b) {
-    if (!g_world)
-        return false;
-    for (const auto& j : g_world->joints) {
-        if (!j->blocksCollision)
-            continue;
-        if ((j->child == a && j->parent == b) || (j->child == b && j->parent == a))
-            return true;
-    }
-    return false;
+    return std::find(a->linked.begin(), a->linked.end(), b) != a->linked.end();
+}
+
+void Unlink(BodyEntry* a, const BodyEntry* b) {
+    if (!a)
+        return;
+    auto it = std::find(a->linked.begin(), a->linked.end(), b);
+    if (it != a->linked.end())
+        a->linked.erase(it);
 }
 
 float SafeSize(float value) {
@@ -565,6 +598,34 @@ BodyEntry* FindBody(const Collider& c) {
     return nullptr;
 }
 
+// Swaps the shape of an animated body's collider inside its compound: no
+// rebuild of the body, no new broadphase pairs. Only for the same kind of
+// shape (Bullet picks the contact algorithm by kind).
+bool ResizeInPlace(World& w, ColliderEntry& e, BodyEntry& body, const glm::vec3& scale) {
+    if (e.childIndex < 0 || e.childIndex >= body.compound->getNumChildShapes())
+        return false;
+    btTransform offset;
+    float volume = 0.0f;
+    auto shape = MakeShape(*e.collider, scale, offset, volume);
+    if (!shape || shape->getShapeType() != e.shape->getShapeType())
+        return false;
+    btCompoundShapeChild& child = body.compound->getChildList()[e.childIndex];
+    child.m_childShape = shape.get();
+    child.m_childShapeType = shape->getShapeType();
+    child.m_childMargin = shape->getMargin();
+    w.graveyard.push_back(std::move(e.shape));
+    e.shape = std::move(shape);
+    e.offset = offset;
+    e.shapeRevision = e.collider->GetShapeRevision();
+    e.scale = scale;
+    // The child's place may move with a new centre; this also refreshes its bounds.
+    const btTransform objectPose = WorldPose(body.rb->GetTransform());
+    e.childLocal = objectPose.inverse() * (e.pose * e.offset);
+    body.compound->updateChildTransform(e.childIndex, body.principal.inverse() * e.childLocal,
+                                        true);
+    return true;
+}
+
 void Build(World& w, ColliderEntry& e, BodyEntry* body, bool trigger, const glm::vec3& scale,
            int layer) {
     Collider& c = *e.collider;
@@ -748,8 +809,11 @@ void BuildConstraint(World& w, JointEntry& e, BodyEntry& child, BodyEntry* paren
                            span);
     e.blocksCollision = !j.GetEnableCollision();
     w.world.addConstraint(e.constraint.get(), e.blocksCollision);
-    if (e.blocksCollision)
+    if (e.blocksCollision && parent) {
+        child.linked.push_back(parent);
+        parent->linked.push_back(&child);
         w.refilter = true;
+    }
     e.child = &child;
     e.parent = parent;
     e.childRevision = child.frameRevision;
@@ -803,12 +867,19 @@ void Sync(World& w) {
         Collider& c = *e.collider;
         BodyEntry* body = FindBody(c);
         const bool trigger = c.IsTrigger();
-        const glm::vec3 scale = AbsScale(c.GetTransform());
+        const Trs trs = WorldTrs(c.GetTransform());
+        e.pose = ToBt(trs);
+        const glm::vec3 scale = glm::abs(trs.scale);
         const int layer = c.GetGameObject().GetLayer();
         if (e.built && trigger != e.trigger)
             QueueTriggerExits(w, e);
-        if (!e.built || body != e.body || trigger != e.trigger ||
-            c.GetShapeRevision() != e.shapeRevision || !Near(scale, e.scale, 1e-6f)) {
+        const bool sameHome = e.built && body == e.body && trigger == e.trigger;
+        const bool resized =
+            c.GetShapeRevision() != e.shapeRevision || !Near(scale, e.scale, 1e-6f);
+        if (sameHome && resized && body && !trigger && body->kinematic && body->compound &&
+            ResizeInPlace(w, e, *body, scale)) {
+            // An animated body's collider resized (the fighter's capsule each frame).
+        } else if (!sameHome || resized) {
             Detach(w, e);
             Build(w, e, body, trigger, scale, layer);
         } else if (layer != e.layer) {
@@ -822,9 +893,9 @@ void Sync(World& w) {
 
     for (auto& bp : w.bodies) {
         BodyEntry& b = *bp;
-        const Transform& t = b.rb->GetTransform();
-        const glm::vec3 position = t.GetPosition();
-        const glm::quat rotation = t.GetRotation();
+        const Trs trs = WorldTrs(b.rb->GetTransform());
+        const glm::vec3 position = trs.position;
+        const glm::quat rotation = trs.rotation;
         const btTransform objectPose(ToBt(rotation), ToBt(position));
         if (b.kinematic) {
             b.body->setWorldTransform(objectPose * b.principal);
@@ -846,8 +917,7 @@ void Sync(World& w) {
             for (ColliderEntry* s : b.solids) {
                 if (&s->collider->GetGameObject() == &b.rb->GetGameObject())
                     continue;
-                const btTransform local =
-                    objectInverse * (WorldPose(s->collider->GetTransform()) * s->offset);
+                const btTransform local = objectInverse * (s->pose * s->offset);
                 if ((local.getOrigin() - s->childLocal.getOrigin()).length2() > 1e-10 ||
                     std::fabs(local.getRotation().dot(s->childLocal.getRotation())) < 1 - 1e-7) {
                     s->childLocal = local;
@@ -861,7 +931,7 @@ void Sync(World& w) {
     }
     for (auto& e : w.colliders) {
         if (e->object)
-            e->object->setWorldTransform(WorldPose(e->collider->GetTransform()) * e->offset);
+            e->object->setWorldTransform(e->pose * e->offset);
     }
     SyncJoints(w);
     if (w.refilter)
@@ -945,8 +1015,8 @@ void CollectContacts(World& w) {
                                 [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                     w.touches.end());
 
-    std::vector<Pair> next;
-    next.reserve(w.touches.size());
+    std::vector<Pair>& next = w.nextPairs;
+    next.clear();
     size_t old = 0;
     for (const Touch& t : w.touches) {
         while (old < w.pairs.size() && w.pairs[old].key < t.key) {
@@ -989,7 +1059,7 @@ void CollectContacts(World& w) {
             w.pending.push_back({EEvent::TRIGGER_EXIT, gone.b, gone.a, {}});
         }
     }
-    w.pairs = std::move(next);
+    w.pairs.swap(next);
 }
 
 // Bullet's damping keeps (1 - d)^dt of the velocity; drag keeps 1 / (1 + drag dt).
@@ -1016,9 +1086,10 @@ void WriteBack(World& w) {
         Transform& t = b->rb->GetTransform();
         t.SetPosition(FromBt(pose.getOrigin()));
         t.SetRotation(FromBt(pose.getRotation()));
+        const Trs now = WorldTrs(t);
         b->written = true;
-        b->writtenPosition = t.GetPosition();
-        b->writtenRotation = t.GetRotation();
+        b->writtenPosition = now.position;
+        b->writtenRotation = now.rotation;
     }
 }
 
@@ -1033,8 +1104,14 @@ void StepSystem() {
     if (!g_world)
         return;
     for (auto& b : w.bodies) {
-        b->body->setDamping(DampingFor(b->rb->GetDrag(), dt),
-                            DampingFor(b->rb->GetAngularDrag(), dt));
+        if (b->dampingDrag != b->rb->GetDrag() ||
+            b->dampingAngularDrag != b->rb->GetAngularDrag() || b->dampingStep != dt) {
+            b->dampingDrag = b->rb->GetDrag();
+            b->dampingAngularDrag = b->rb->GetAngularDrag();
+            b->dampingStep = dt;
+            b->body->setDamping(DampingFor(b->dampingDrag, dt),
+                                DampingFor(b->dampingAngularDrag, dt));
+        }
     }
     // One step of exactly the fixed delta: the engine's loop does the accumulating.
     w.world.stepSimulation(dt, 0, dt);

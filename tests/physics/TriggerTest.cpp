@@ -218,3 +218,30 @@ TEST_F(TriggerTest, ReceiversMayDestroyWhatTheyTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fighter's capsule widens with the cover pose: a wider capsule reaches
+// a trigger the narrow one missed, and leaves it when it narrows again.
+TEST_F(TriggerTest, AResizedCapsuleEntersAndLeavesATrigger) {
+    auto fighter = Place("Fighter", {0, 0, 0});
+    fighter->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto capsule = fighter->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetCenter({0, 1, 0});
+    auto sensor = Place("Sensor", {0.7f, 1, 0});
+    AddSphere(*sensor, 0.2f, true);
+    auto& log = *sensor->AddComponent<Recorder>();
+    const float radii[] = {0.3f, 0.45f, 0.6f, 0.55f, 0.4f, 0.3f};
+    const int enters[] = {0, 0, 1, 1, 1, 1};
+    const int exits[] = {0, 0, 0, 0, 1, 1};
+    for (size_t i = 0; i < std::size(radii); ++i) {
+        SCOPED_TRACE(radii[i]);
+        capsule->SetRadius(radii[i]);
+        Step(0.02);
+        EXPECT_EQ(log.Count("enter:Fighter"), enters[i]);
+        EXPECT_EQ(log.Count("exit:Fighter"), exits[i]);
+    }
+}
+
+}  // namespace
