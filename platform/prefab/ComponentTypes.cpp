@@ -304,6 +304,24 @@ void Write(int value, const std::vector<std::pair<std::string, int>>& names, Pre
 }
 }  // namespace PrefabEnumNames
 
+bool PrefabRefContext::ResolveShared(const PrefabJson&, std::type_index, std::shared_ptr<void>&,
+                                     std::string& why) const {
+    why = "a shared value only a clone can read";
+    return false;
+}
+void PrefabRefContext::WriteShared(std::shared_ptr<void>, std::type_index, PrefabJson& out) const {
+    out = nullptr;
+}
+
+namespace PrefabSharedForm {
+bool Is(const PrefabJson& json) {
+    return json.is_object() && json.size() == 1 && json.contains("shared");
+}
+bool IsNull(const PrefabJson& json) {
+    return json.is_null();
+}
+}  // namespace PrefabSharedForm
+
 const ComponentFieldInfo* ComponentTypeInfo::FindField(std::string_view fieldName) const {
     for (const auto& field : fields)
         if (field.name == fieldName)

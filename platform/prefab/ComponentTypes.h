@@ -58,6 +58,13 @@ public:
     virtual bool ResolveTemplate(const PrefabJson& value, PrefabAssetPtr& out,
                                  std::string& why) const = 0;
     virtual void WriteTemplate(const PrefabAssetPtr& asset, PrefabJson& out) const = 0;
+    // Values a clone shares with its original (a mesh, a material, a
+    // controller): written as {"shared": index}, readable only by the same
+    // clone. The defaults refuse them.
+    virtual bool ResolveShared(const PrefabJson& value, std::type_index type,
+                               std::shared_ptr<void>& out, std::string& why) const;
+    virtual void WriteShared(std::shared_ptr<void> value, std::type_index type,
+                             PrefabJson& out) const;
 };
 
 // How one kind of value reads from and writes to JSON. Specialised below and
@@ -189,6 +196,12 @@ bool Read(const PrefabJson& json, const std::vector<std::pair<std::string, int>>
 void Write(int value, const std::vector<std::pair<std::string, int>>& names, PrefabJson& out);
 }  // namespace PrefabEnumNames
 
+namespace PrefabSharedForm {
+// {"shared": index}, as clones write it.
+bool Is(const PrefabJson& json);
+bool IsNull(const PrefabJson& json);
+}  // namespace PrefabSharedForm
+
 struct ComponentFieldInfo {
     std::string name;
     // Applied after the hierarchy and every plain field exist.
@@ -262,6 +275,66 @@ public:
         return *this;
     }
 
+    // A shared object (a mesh, a material, a controller): parse makes it from
+    // its JSON description in a template; a clone shares the original's.
+    template <class S, class Get, class Set>
+    ComponentTypeBuilder& Shared(
+        std::string name, Get get, Set set,
+        std::function<bool(const PrefabJson&, std::shared_ptr<S>& out, std::string& why)> parse) {
+        ComponentFieldInfo field;
+        field.name = std::move(name);
+        field.read = [set, parse](Component& c, const PrefabJson& json, const PrefabRefContext& ctx,
+                                  std::string& why) {
+            std::shared_ptr<S> value;
+            if (!ReadShared<S>(json, value, ctx, parse, why))
+                return false;
+            set(static_cast<T&>(c), std::move(value));
+            return true;
+        };
+        if constexpr (!std::is_same_v<Get, std::nullptr_t>) {
+            field.write = [get](const Component& c, PrefabJson& out, const PrefabRefContext& ctx) {
+                WriteShared<S>(get(static_cast<const T&>(c)), out, ctx);
+            };
+        }
+        Add(std::move(field));
+        return *this;
+    }
+    // A list of them (a renderer's materials).
+    template <class S, class Get, class Set>
+    ComponentTypeBuilder& SharedList(
+        std::string name, Get get, Set set,
+        std::function<bool(const PrefabJson&, std::shared_ptr<S>& out, std::string& why)> parse) {
+        ComponentFieldInfo field;
+        field.name = std::move(name);
+        field.read = [set, parse](Component& c, const PrefabJson& json, const PrefabRefContext& ctx,
+                                  std::string& why) {
+            std::vector<std::shared_ptr<S>> values;
+            const bool ok = PrefabJsonList::ForEach(
+                json,
+                [&](const PrefabJson& element, std::string& elementWhy) {
+                    std::shared_ptr<S> value;
+                    if (!ReadShared<S>(element, value, ctx, parse, elementWhy))
+                        return false;
+                    values.push_back(std::move(value));
+                    return true;
+                },
+                why);
+            if (ok)
+                set(static_cast<T&>(c), std::move(values));
+            return ok;
+        };
+        if constexpr (!std::is_same_v<Get, std::nullptr_t>) {
+            field.write = [get](const Component& c, PrefabJson& out, const PrefabRefContext& ctx) {
+                const auto values = get(static_cast<const T&>(c));
+                PrefabJsonList::Make(out, values.size(), [&](size_t i, PrefabJson& element) {
+                    WriteShared<S>(values[i], element, ctx);
+                });
+            };
+        }
+        Add(std::move(field));
+        return *this;
+    }
+
     // A field of any JSON shape, read by the component's own code (a material
     // with named properties, say). read returns false with the reason.
     ComponentTypeBuilder& Custom(std::string name,
@@ -282,6 +355,32 @@ public:
     const ComponentTypeInfo& Info() const { return *m_info; }
 
 private:
+    template <class S>
+    static bool ReadShared(
+        const PrefabJson& json, std::shared_ptr<S>& out, const PrefabRefContext& ctx,
+        const std::function<bool(const PrefabJson&, std::shared_ptr<S>&, std::string&)>& parse,
+        std::string& why) {
+        if (PrefabSharedForm::Is(json)) {
+            std::shared_ptr<void> value;
+            if (!ctx.ResolveShared(json, typeid(S), value, why))
+                return false;
+            out = std::static_pointer_cast<S>(value);
+            return true;
+        }
+        if (PrefabSharedForm::IsNull(json)) {
+            out = nullptr;
+            return true;
+        }
+        return parse(json, out, why);
+    }
+    template <class S>
+    static void WriteShared(const std::shared_ptr<S>& value, PrefabJson& out,
+                            const PrefabRefContext& ctx) {
+        using Mutable = std::remove_const_t<S>;
+        ctx.WriteShared(std::static_pointer_cast<void>(std::const_pointer_cast<Mutable>(value)),
+                        typeid(S), out);
+    }
+
     void Add(ComponentFieldInfo field) {
         for (auto& existing : m_info->fields) {
             if (existing.name == field.name) {

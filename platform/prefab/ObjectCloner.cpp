@@ -22,6 +22,23 @@ public:
     std::map<const GameObject*, size_t> nodes;
     mutable std::vector<Ref<GameObject>> externals;
     mutable std::vector<PrefabAssetPtr> templates;
+    mutable std::vector<PrefabAsset::SharedValue> shared;
+
+    void WriteShared(std::shared_ptr<void> value, std::type_index type,
+                     PrefabJson& out) const override {
+        if (!value) {
+            out = nullptr;
+            return;
+        }
+        for (size_t i = 0; i < shared.size(); ++i) {
+            if (shared[i].value == value && shared[i].type == type) {
+                out = {{"shared", i}};
+                return;
+            }
+        }
+        shared.push_back({type, std::move(value)});
+        out = {{"shared", shared.size() - 1}};
+    }
 
     bool ResolveObject(const PrefabJson&, GameObject*&, std::string& why) const override {
         why = "not readable while capturing";
@@ -147,6 +164,7 @@ PrefabAssetPtr CaptureWith(const GameObject& original, bool rootWorld) {
     auto asset = std::make_shared<PrefabAsset>("", std::move(nodes));
     asset->SetDependencies(std::move(refs.templates));
     asset->SetExternals(std::move(refs.externals));
+    asset->SetShared(std::move(refs.shared));
     return asset;
 }
 

@@ -90,6 +90,19 @@ public:
     }
     void WriteTemplate(const PrefabAssetPtr&, PrefabJson& out) const override { out = nullptr; }
 
+    bool ResolveShared(const PrefabJson& value, std::type_index type, std::shared_ptr<void>& out,
+                       std::string& why) const override {
+        const PrefabJson& index = value["shared"];
+        const auto& shared = m_asset.Shared();
+        if (!index.is_number_unsigned() || index.get<size_t>() >= shared.size() ||
+            shared[index.get<size_t>()].type != type) {
+            why = "no such shared value";
+            return false;
+        }
+        out = shared[index.get<size_t>()].value;
+        return true;
+    }
+
 private:
     const PrefabAsset& m_asset;
     const std::vector<GameObject*>& m_objects;

@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -113,6 +114,12 @@ public:
     void SetDependencies(std::vector<PrefabAssetPtr> dependencies);
     void SetExternals(std::vector<Ref<GameObject>> externals);
     const std::vector<Ref<GameObject>>& Externals() const { return m_externals; }
+    struct SharedValue {
+        std::type_index type;
+        std::shared_ptr<void> value;
+    };
+    void SetShared(std::vector<SharedValue> shared) { m_shared = std::move(shared); }
+    const std::vector<SharedValue>& Shared() const { return m_shared; }
 
 private:
     void LogOnce(std::string message) const;
@@ -122,6 +129,8 @@ private:
     std::vector<PrefabAssetPtr> m_dependencies;
     // Objects outside a cloned hierarchy that its references point to.
     std::vector<Ref<GameObject>> m_externals;
+    // Values a clone shares with its original.
+    std::vector<SharedValue> m_shared;
     // A template instantiated often reports each fault once.
     mutable std::set<std::string> m_logged;
 };

@@ -240,6 +240,11 @@ private:
             value = PrefabJson{{"ref", nullptr}};
             return;
         }
+        if (PrefabRefs::IsForm(value, "shared")) {
+            Warn(where, "a shared value only clones use; left empty");
+            value = nullptr;
+            return;
+        }
         if (PrefabRefs::IsTemplateReference(value)) {
             PrefabJson& key = value["template"];
             if (key.is_null())

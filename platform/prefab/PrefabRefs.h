@@ -8,6 +8,8 @@
 //   {"template": "Prefabs/X"}, {"template": "#0"}   a template, by key or by
 //                     index among the asset's dependencies
 //   {"template": null} no template
+//   {"shared": 0}     a mesh, material or controller a clone shares with its
+//                     original
 
 #include <string_view>
 

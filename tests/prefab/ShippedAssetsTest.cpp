@@ -64,11 +64,12 @@ std::vector<std::string> ShippedKeys() {
     return keys;
 }
 
-// Warnings and errors other than types still waiting for their registration.
+// The template code's warnings and errors, but for types still waiting for
+// their registration. (The components' own remarks are their tests' business.)
 std::string Complaints(const LogCapture& log) {
     std::string out;
     for (const auto& e : log.Entries())
-        if (e.level >= LogLevel::Warning &&
+        if (e.level >= LogLevel::Warning && e.tag.rfind("Prefab", 0) == 0 &&
             e.message.find("is not a registered type") == std::string::npos)
             out += e.tag + ": " + e.message + "\n";
     return out;
@@ -301,7 +302,7 @@ TEST_F(ShippedAssetsTest, PartsHaveWhatTheComposerLooksFor) {
             continue;
         auto trail = Target(*part, pickable["m_trailActiveWhenInUse"]);
         ASSERT_TRUE(trail) << d.resource;
-        EXPECT_TRUE(part->FindComponent(*trail, "WeaponTrail")) << d.resource;
+        EXPECT_TRUE(part->FindComponent(*trail, "TrailRenderer")) << d.resource;
         size_t spawns = 0;
         for (size_t i = 0; i < part->NodeCount(); ++i)
             spawns += part->FindComponent(i, "ParticleSpawn") ? 1 : 0;

@@ -322,7 +322,7 @@ def naked_cloth():
     flags.update({"pelvis": True, "ass": True, "leftLegUp": True, "rightLegUp": True})
     return skinned_piece("naked_cloth", CLOTH_BONES, [material("naked_cloth")],
                          (0.4, 0.4, 0.3), (0, 0.85, 0),
-                         extra=[component("Cloth", {"enabled": False}),
+                         extra=[component("Cloth", enabled=False),
                                 component("ClothColliders", flags)], vertices=200)
 
 
@@ -394,9 +394,8 @@ def armour_part(name, raw_type):
 def held_part(name, raw_type, material_type):
     colour = armour_colour(name)
     if raw_type == "SHIELD":
-        mesh_node = component("MeshRenderer", {
-            "mesh": mesh(name, 400, (0.6, 0.7, 0.08)),
-            "materials": [material(name + "_wood", colour)]})
+        shape = [component("MeshFilter", {"mesh": mesh(name, 400, (0.6, 0.7, 0.08))}),
+                 component("MeshRenderer", {"materials": [material(name + "_wood", colour)]})]
         fields = {
             "m_colliders": ref("Colliders"),
             "m_triggers": ref("Triggers"),
@@ -412,7 +411,7 @@ def held_part(name, raw_type, material_type):
             node("Triggers", [component("BoxCollider", {"size": [0.62, 0.72, 0.12],
                                                         "isTrigger": True})], active=False),
         ]
-        return node(name, [mesh_node,
+        return node(name, shape + [
                            component("Rigidbody", {"mass": 3, "isKinematic": True}),
                            component("PickableObject", fields)], children)
 
@@ -439,14 +438,16 @@ def held_part(name, raw_type, material_type):
         node("Triggers", [component("CapsuleCollider", {
             "center": [0, round(centre, 4), 0], "radius": 0.06, "height": round(blade, 4),
             "direction": 1, "isTrigger": True})], active=False),
-        node("Trail", [component("WeaponTrail", {
-            "length": round(blade, 4), "color": [1, 1, 1, 0.6], "time": 0.2})],
-            position=(0, grip, 0)),
+        node("Trail", [component("TrailRenderer", {
+            "time": 0.2, "minVertexDistance": 0.02, "startColor": [1, 1, 1, 0.6],
+            "endColor": [1, 1, 1, 0], "startWidth": round(blade, 4), "endWidth": 0,
+            "emitting": False})], position=(0, grip + blade / 2, 0)),
         node("SpawnPoints", children=spawns),
     ]
     return node(name, [
+        component("MeshFilter", {
+            "mesh": mesh(name, 300, (0.12, length, 0.04), (0, length / 2, 0))}),
         component("MeshRenderer", {
-            "mesh": mesh(name, 300, (0.12, length, 0.04), (0, length / 2, 0)),
             "materials": [material(name + "_" + material_type.lower(), colour)]}),
         component("Rigidbody", {"mass": mass, "isKinematic": True}),
         component("PickableObject", fields),
@@ -457,9 +458,9 @@ def held_part(name, raw_type, material_type):
 
 def hair_part(name):
     # Rigid: placed on the head bone; every material takes the hair texture.
-    return node(name, [component("MeshRenderer", {
-        "mesh": mesh(name, 500, (0.26, 0.24, 0.28), (0, 0.12, -0.01)),
-        "materials": [material("hair")]})])
+    return node(name, [
+        component("MeshFilter", {"mesh": mesh(name, 500, (0.26, 0.24, 0.28), (0, 0.12, -0.01))}),
+        component("MeshRenderer", {"materials": [material("hair")]})])
 
 
 def beard_part(name):
