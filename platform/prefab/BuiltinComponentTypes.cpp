@@ -10,6 +10,11 @@
 #include "platform/fx/Animation.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/TrailRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/prefab/ComponentTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cloth.h"
@@ -349,9 +354,95 @@ void RegisterAnimation() {
             [](Animator& a, float v) { a.SetSpeed(v); });
 }
 
+template <class C>
+void ColliderFields(ComponentTypeBuilder<C>& type) {
+    type.template Field<bool>(
+            "isTrigger", [](const C& c) { return c.IsTrigger(); },
+            [](C& c, bool v) { c.SetIsTrigger(v); })
+        .template Field<glm::vec3>(
+            "center", [](const C& c) { return c.GetCenter(); },
+            [](C& c, glm::vec3 v) { c.SetCenter(v); });
+}
+
+void RegisterPhysics() {
+    auto capsule = ComponentTypes::Register<CapsuleCollider>("CapsuleCollider");
+    ColliderFields(capsule);
+    capsule
+        .Field<float>(
+            "radius", [](const CapsuleCollider& c) { return c.GetRadius(); },
+            [](CapsuleCollider& c, float v) { c.SetRadius(v); })
+        .Field<float>(
+            "height", [](const CapsuleCollider& c) { return c.GetHeight(); },
+            [](CapsuleCollider& c, float v) { c.SetHeight(v); })
+        .Field<int>(
+            "direction", [](const CapsuleCollider& c) { return c.GetDirection(); },
+            [](CapsuleCollider& c, int v) { c.SetDirection(v); });
+    auto sphere = ComponentTypes::Register<SphereCollider>("SphereCollider");
+    ColliderFields(sphere);
+    sphere.Field<float>(
+        "radius", [](const SphereCollider& c) { return c.GetRadius(); },
+        [](SphereCollider& c, float v) { c.SetRadius(v); });
+    auto box = ComponentTypes::Register<BoxCollider>("BoxCollider");
+    ColliderFields(box);
+    box.Field<glm::vec3>(
+        "size", [](const BoxCollider& c) { return c.GetSize(); },
+        [](BoxCollider& c, glm::vec3 v) { c.SetSize(v); });
+
+    ComponentTypes::Register<Rigidbody>("Rigidbody")
+        .Field<float>(
+            "mass", [](const Rigidbody& b) { return b.GetMass(); },
+            [](Rigidbody& b, float v) { b.SetMass(v); })
+        .Field<bool>(
+            "useGravity", [](const Rigidbody& b) { return b.GetUseGravity(); },
+            [](Rigidbody& b, bool v) { b.SetUseGravity(v); })
+        .Field<bool>(
+            "isKinematic", [](const Rigidbody& b) { return b.IsKinematic(); },
+            [](Rigidbody& b, bool v) { b.SetIsKinematic(v); })
+        .Field<int>(
+            "constraints", [](const Rigidbody& b) { return b.GetConstraints(); },
+            [](Rigidbody& b, int v) { b.SetConstraints(v); })
+        .Field<float>(
+            "drag", [](const Rigidbody& b) { return b.GetDrag(); },
+            [](Rigidbody& b, float v) { b.SetDrag(v); })
+        .Field<float>(
+            "angularDrag", [](const Rigidbody& b) { return b.GetAngularDrag(); },
+            [](Rigidbody& b, float v) { b.SetAngularDrag(v); });
+
+    ComponentTypes::Register<CharacterJoint>("CharacterJoint")
+        .Field<Ref<Rigidbody>>(
+            "connectedBody",
+            [](const CharacterJoint& j) { return Ref<Rigidbody>(j.GetConnectedBody()); },
+            [](CharacterJoint& j, Ref<Rigidbody> v) { j.SetConnectedBody(v.Get()); })
+        .Field<glm::vec3>(
+            "anchor", [](const CharacterJoint& j) { return j.GetAnchor(); },
+            [](CharacterJoint& j, glm::vec3 v) { j.SetAnchor(v); })
+        .Field<glm::vec3>(
+            "axis", [](const CharacterJoint& j) { return j.GetAxis(); },
+            [](CharacterJoint& j, glm::vec3 v) { j.SetAxis(v); })
+        .Field<glm::vec3>(
+            "swingAxis", [](const CharacterJoint& j) { return j.GetSwingAxis(); },
+            [](CharacterJoint& j, glm::vec3 v) { j.SetSwingAxis(v); })
+        .Field<float>(
+            "lowTwistLimit", [](const CharacterJoint& j) { return j.GetLowTwistLimit(); },
+            [](CharacterJoint& j, float v) { j.SetLowTwistLimit(v); })
+        .Field<float>(
+            "highTwistLimit", [](const CharacterJoint& j) { return j.GetHighTwistLimit(); },
+            [](CharacterJoint& j, float v) { j.SetHighTwistLimit(v); })
+        .Field<float>(
+            "swing1Limit", [](const CharacterJoint& j) { return j.GetSwing1Limit(); },
+            [](CharacterJoint& j, float v) { j.SetSwing1Limit(v); })
+        .Field<float>(
+            "swing2Limit", [](const CharacterJoint& j) { return j.GetSwing2Limit(); },
+            [](CharacterJoint& j, float v) { j.SetSwing2Limit(v); })
+        .Field<bool>(
+            "enableCollision", [](const CharacterJoint& j) { return j.GetEnableCollision(); },
+            [](CharacterJoint& j, bool v) { j.SetEnableCollision(v); });
+}
+
 }  // namespace
 
 void RegisterBuiltinComponentTypes() {
+    RegisterPhysics();
     RegisterRender();
     RegisterEffects();
     RegisterAnimation();

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's own component types by name (physics, rendering, animation),
-// registered when the registry is first used.
+// The engine's own component types by name (physics, rendering, effects,
+// animation), registered when the registry is first used. Field names are
+// the components' property names ("isTrigger", "mass", "connectedBody").
 
 namespace Platform::Internal {
 

@@ -12,7 +12,8 @@
 //      {"type": "PickableObject", "fields": {"m_handAnchor": {"ref": "Anchor"}}}],
 //    "children": [{"name": "Anchor", "position": [0, -0.1, 0]}]}
 //
-// Every key is optional ("name" defaults to "GameObject"). "rotation" is the
+// Every key is optional ("name" defaults to "GameObject"); "layer" is a number
+// or a layer name known to LayerMask when the template loads. "rotation" is the
 // local rotation as euler degrees [x, y, z], applied as Transform does (Z,
 // then X, then Y). Paths are child names below the root ("Armature/Hips"),
 // the root itself is ""; a name holding '/' makes the template invalid. Field

@@ -10,6 +10,7 @@
 #include "platform/core/AssetLoader.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefab/PrefabRefs.h"
 
 namespace Platform::PrefabLoader {
@@ -118,10 +119,13 @@ private:
                 else
                     wrong("a string");
             } else if (k == "layer") {
+                const int named = v.is_string() ? LayerMask::NameToLayer(v.get<std::string>()) : -1;
                 if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 31)
                     node.layer = v.get<int>();
+                else if (named >= 0)
+                    node.layer = named;
                 else
-                    wrong("a layer number 0..31");
+                    wrong("a layer number 0..31 or a known layer name");
             } else if (k == "position") {
                 if (!Vec3(v, node.position))
                     wrong("a list of 3 numbers");

@@ -13,6 +13,12 @@
 #include "platform/fx/Animation.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/fx/TrailRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/prefab/ObjectCloner.h"
 #include "platform/prefab/PrefabLoader.h"
 #include "platform/render/Camera.h"
@@ -173,6 +179,83 @@ TEST_F(BuiltinComponentTypesTest, AClonesRenderersAndAnimatorShareTheOriginalsAs
     ASSERT_EQ(skinned->BoneCount(), 1u);
     EXPECT_EQ(skinned->GetBones()[0].Get(), tip);
     EXPECT_EQ(skinned->GetRootBone().Get(), tip);
+}
+
+TEST_F(BuiltinComponentTypesTest, PhysicsTakesShapesBodiesAndJointsBetweenThem) {
+    LogCapture log;
+    auto root = Make(R"({"name": "Doll", "layer": "Ignore Raycast", "components": [
+        {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8,
+          "direction": 1}},
+        {"type": "Rigidbody", "fields": {"mass": 70, "constraints": 112, "useGravity": false}}],
+      "children": [{"name": "Hips", "components": [
+          {"type": "BoxCollider", "fields": {"size": [0.3, 0.2, 0.2], "isTrigger": true}},
+          {"type": "Rigidbody", "fields": {"mass": 12, "isKinematic": true}}],
+        "children": [{"name": "Head", "components": [
+          {"type": "SphereCollider", "fields": {"radius": 0.11}},
+          {"type": "Rigidbody", "fields": {"mass": 5, "isKinematic": true}},
+          {"type": "CharacterJoint", "fields": {"connectedBody": {"ref": "Hips"},
+            "lowTwistLimit": -10, "swing1Limit": 25, "axis": [0, 1, 0]}}]}]}]})");
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(log.Contains("skipped"));
+    EXPECT_EQ(root->GetLayer(), LayerMask::NameToLayer("Ignore Raycast"));
+    auto capsule = root->GetComponent<CapsuleCollider>();
+    EXPECT_FLOAT_EQ(capsule->GetHeight(), 1.8f);
+    EXPECT_EQ(capsule->GetCenter(), glm::vec3(0, 0.9f, 0));
+    auto body = root->GetComponent<Rigidbody>();
+    EXPECT_FLOAT_EQ(body->GetMass(), 70.0f);
+    EXPECT_EQ(body->GetConstraints(), FREEZE_ROTATION);
+    EXPECT_FALSE(body->GetUseGravity());
+    GameObject& hips = root->GetTransform().Find("Hips")->GetGameObject();
+    GameObject& head = root->GetTransform().Find("Hips/Head")->GetGameObject();
+    EXPECT_TRUE(hips.GetComponent<BoxCollider>()->IsTrigger());
+    EXPECT_TRUE(hips.GetComponent<Rigidbody>()->IsKinematic());
+    auto joint = head.GetComponent<CharacterJoint>();
+    ASSERT_TRUE(joint);
+    EXPECT_EQ(joint->GetConnectedBody(), hips.GetComponent<Rigidbody>().Get());
+    EXPECT_FLOAT_EQ(joint->GetLowTwistLimit(), -10.0f);
+    EXPECT_EQ(joint->GetAxis(), glm::vec3(0, 1, 0));
+
+    // A clone's joint holds on to the clone's own body.
+    auto copy = ObjectCloner::Clone(*root);
+    ASSERT_TRUE(copy);
+    GameObject& copyHips = copy->GetTransform().Find("Hips")->GetGameObject();
+    auto copyJoint =
+        copy->GetTransform().Find("Hips/Head")->GetGameObject().GetComponent<CharacterJoint>();
+    EXPECT_EQ(copyJoint->GetConnectedBody(), copyHips.GetComponent<Rigidbody>().Get());
+    EXPECT_FLOAT_EQ(copyJoint->GetSwing1Limit(), 25.0f);
+}
+
+TEST_F(BuiltinComponentTypesTest, TheShippedFighterIsARagdollOfRealBodies) {
+    auto fighter = PrefabLoader::Load("Prefabs/Fighter");
+    ASSERT_TRUE(fighter);
+    auto instance = fighter->Instantiate();
+    ASSERT_TRUE(instance);
+    EXPECT_TRUE(instance->GetComponent<CapsuleCollider>());
+    EXPECT_TRUE(instance->GetComponent<Anim::Animator>()->GetRuntimeAnimatorController());
+    Transform* armature = instance->GetTransform().Find("Armature");
+    ASSERT_NE(armature, nullptr);
+    auto joints = armature->GetGameObject().GetComponentsInChildren<CharacterJoint>();
+    auto bodies = armature->GetGameObject().GetComponentsInChildren<Rigidbody>();
+    EXPECT_EQ(bodies.size(), 14u);
+    EXPECT_EQ(joints.size(), 13u);
+    for (const auto& joint : joints) {
+        Rigidbody* to = joint->GetConnectedBody();
+        ASSERT_NE(to, nullptr) << joint->GetGameObject().GetName();
+        // Each limb hangs on a limb above it in the skeleton.
+        EXPECT_TRUE(joint->GetTransform().IsChildOf(to->GetTransform()))
+            << joint->GetGameObject().GetName();
+        EXPECT_TRUE(joint->GetComponent<Rigidbody>()->IsKinematic());
+    }
+    for (const auto& body : bodies) {
+        auto colliders = body->GetGameObject().GetComponents<Collider>();
+        ASSERT_EQ(colliders.size(), 1u) << body->GetGameObject().GetName();
+        EXPECT_TRUE(colliders[0]->IsTrigger());
+    }
+    auto skinned =
+        instance->GetTransform().Find("Body")->GetGameObject().GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skinned);
+    EXPECT_EQ(skinned->BoneCount(), 25u);
+    for (const auto& name : skinned->GetBoneNames()) EXPECT_FALSE(name.empty());
 }
 
 }  // namespace

@@ -267,11 +267,12 @@ TEST_F(PrefabTemplateTest, BadNodeKeysAreSkippedWithTheReason) {
         "children": [5, {"name": "Ok", "components": [7, {"fields": {}}, {"type": "Marker", "fields": []}]}]})");
     ASSERT_TRUE(asset);
     for (const char* reason :
-         {"\"active\" is not a boolean", "\"layer\" is not a layer number",
-          "\"tag\" is not a string", "\"position\" is not a list of 3",
-          "\"scale\" is not a list of 3", "unknown key \"colour\"", "\"components\" is not a list",
-          "child 0 is not an object", "component 0: is not an object",
-          "component 1: has no \"type\"", "\"fields\" is not an object"})
+         {"\"active\" is not a boolean",
+          "\"layer\" is not a layer number 0..31 or a known layer name", "\"tag\" is not a string",
+          "\"position\" is not a list of 3", "\"scale\" is not a list of 3",
+          "unknown key \"colour\"", "\"components\" is not a list", "child 0 is not an object",
+          "component 0: is not an object", "component 1: has no \"type\"",
+          "\"fields\" is not an object"})
         EXPECT_TRUE(log.Contains(reason)) << reason;
     auto root = asset->Instantiate();
     ASSERT_TRUE(root);
