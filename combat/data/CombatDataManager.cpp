@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/DataMath.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Trace.h"
@@ -83,6 +84,10 @@ void CombatDataManager::ClearData() {
     LastFightId.clear();
     LastFightWinner = ECharacterType::NONE;
     EndCombatEnemyHP = 0;
+}
+
+void CombatDataManager::SetEndCombatEnemyHP(float hitPoints) {
+    EndCombatEnemyHP = DataMath::ClampToInt(static_cast<double>(hitPoints));
 }
 
 CombatData& CombatDataManager::GetCombatData(ECombatDataType type) {

@@ -51,6 +51,9 @@ public:
     ECharacterType LastFightWinner = ECharacterType::NONE;
     // The opponent's hit points at the end, truncated toward zero.
     int EndCombatEnemyHP = 0;
+    // Sets EndCombatEnemyHP from the fighter's float hit points: truncated
+    // toward zero, saturated to the int range, NaN as 0.
+    void SetEndCombatEnemyHP(float hitPoints);
 
 private:
     CombatData playerCombatData;

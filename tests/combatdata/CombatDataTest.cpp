@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,28 @@ TEST(CombatDataManagerTest, ReplacesTheRecordsInPlace) {
     EXPECT_TRUE(player->IsEmpty());
     EXPECT_EQ(manager.LastFightWinner, ECharacterType::NONE);
     EXPECT_EQ(manager.EndCombatEnemyHP, 0);
+}
+
+TEST(CombatDataManagerTest, TheOpponentsEndHitPointsAreTruncatedAndSaturated) {
+    struct Case {
+        float hitPoints;
+        int expected;
+    };
+    const Case cases[] = {
+        {37.9f, 37},
+        {-0.5f, 0},
+        {-3.7f, -3},
+        {3e9f, std::numeric_limits<int>::max()},
+        {-3e9f, std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    CombatDataManager& manager = *CombatDataManager::GetInstance();
+    for (const Case& c : cases) {
+        manager.SetEndCombatEnemyHP(c.hitPoints);
+        EXPECT_EQ(manager.EndCombatEnemyHP, c.expected) << c.hitPoints;
+    }
+    manager.ClearData();
 }
 
 TEST(CombatDataManagerTest, TracesWhatWasTakenAndWhatWasRefused) {
