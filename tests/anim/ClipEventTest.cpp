@@ -128,6 +128,49 @@ TEST_F(ClipEventTest, UnknownEventNameIsLoggedOncePerAnimator) {
     EXPECT_EQ(4u, Names().size());  // A at 0, 1, 2, 3
 }
 
+TEST_F(ClipEventTest, BackwardPlayFiresInReverseOrder) {
+    Spawn(OneState(true, R"(,"speed":-1)"), {"A", "B", "C"});
+    Anim().Play("S", 0, 2.0f);
+    Step(1.0);
+    EXPECT_EQ((std::vector<std::string>{"A", "C", "B", "A"}), Names());
+    EXPECT_FLOAT_EQ(1.0f, Anim().GetCurrentAnimatorStateInfo(0).normalizedTime);
+    Step(0.5);  // 1.0 itself was taken
+    EXPECT_EQ((std::vector<std::string>{"A", "C", "B", "A", "C"}), Names());
+}
+
+// Adds a receiver and removes its own from inside a delivery.
+class Churner : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void Awake() override {
+        AnimationEvents::AddReceiver(*this, "A", [this] {
+            seen.push_back("A");
+            for (int i = 0; i < 50; ++i)  // enough to move the list
+                AnimationEvents::AddReceiver(*this, "B", [this] { seen.push_back("B"); });
+        });
+        AnimationEvents::AddReceiver(*this, "C", [this] {
+            seen.push_back("C");
+            AnimationEvents::RemoveReceivers(*this);
+        });
+    }
+};
+
+TEST_F(ClipEventTest, ReceiversMayBeAddedAndRemovedDuringADelivery) {
+    Spawn(OneState(true));
+    auto churner = m_object->AddComponent<Churner>();
+    Step(0.1);  // A adds 50 receivers of B
+    EXPECT_EQ((std::vector<std::string>{"A"}), churner->seen);
+    Step(0.2);  // B: each once
+    EXPECT_EQ(51u, churner->seen.size());
+    Step(0.5);  // C removes them all
+    EXPECT_EQ("C", churner->seen.back());
+    EXPECT_EQ(0u, AnimationEvents::ReceiverCount(*m_object));
+    Step(1.0);
+    EXPECT_EQ(52u, churner->seen.size());
+}
+
 class Owner : public Component {
 public:
     int calls = 0;

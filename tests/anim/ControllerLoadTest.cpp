@@ -259,6 +259,10 @@ TEST_F(ControllerLoadTest, RefusesBadAssetsWithTheReason) {
         {"root motion of two numbers",
          Controller("", R"({"name":"A","length":1,"rootMotion":[0,1]})"), "rootMotion"},
         {"huge number", Controller("", R"({"name":"A","length":1e300})"), "not a finite number"},
+        {"deeply nested",
+         R"({"layers":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "layers[0]: not an object"},
+        {"deeply nested and cut", std::string(100000, '['), "broken JSON"},
         {"layer weight above one", Controller("", R"({"name":"A","length":1})", R"(,"weight":2)"),
          "weight: outside 0..1"},
     };
