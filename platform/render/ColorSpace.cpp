@@ -10,7 +10,7 @@ namespace {
 uint8_t ToByte(float value) {
     if (!std::isfinite(value))
         return value > 0.0f ? 255 : 0;
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace

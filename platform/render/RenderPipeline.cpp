@@ -59,13 +59,13 @@ bool Covers(float weight, bool topLeft) {
 void DrawTriangle(const Projected& first, const Projected& second, const Projected& third,
                   const Texture* texture, const Color& tint, const BlendFunction* blend,
                   RenderTexture& target) {
-    float area = Edge(first.screen, second.screen, third.screen);
+    const float area = Edge(first.screen, second.screen, third.screen);
     if (!std::isfinite(area) || std::abs(area) < 1e-12f)
         return;
     const Projected& a = first;
     const Projected& b = area > 0.0f ? second : third;
     const Projected& c = area > 0.0f ? third : second;
-    area = std::abs(area);
+    const float invArea = 1.0f / std::abs(area);
     const bool edgeA = TopLeft(b.screen, c.screen);
     const bool edgeB = TopLeft(c.screen, a.screen);
     const bool edgeC = TopLeft(a.screen, b.screen);
@@ -88,7 +88,7 @@ void DrawTriangle(const Projected& first, const Projected& second, const Project
             const float ec = Edge(a.screen, b.screen, p);
             if (!Covers(ea, edgeA) || !Covers(eb, edgeB) || !Covers(ec, edgeC))
                 continue;
-            const float wa = ea / area, wb = eb / area, wc = ec / area;
+            const float wa = ea * invArea, wb = eb * invArea, wc = ec * invArea;
             Color source = tint;
             if (texture) {
                 const float invZ = wa * a.invZ + wb * b.invZ + wc * c.invZ;

@@ -25,6 +25,8 @@ Texture::Texture(int width, int height, const char* kind) {
 Texture::~Texture() = default;
 
 int WrapIndex(int i, int n, TextureWrapMode mode) {
+    if (i >= 0 && i < n)
+        return i;
     if (n <= 0)
         return 0;
     switch (mode) {
@@ -60,24 +62,33 @@ Color32 Texture::Texel(int x, int y) const {
 }
 
 Color Texture::Sample(float u, float v) const {
-    if (TopLevel().empty() || !std::isfinite(u) || !std::isfinite(v))
+    const auto pixels = TopLevel();
+    if (pixels.empty() || !std::isfinite(u) || !std::isfinite(v))
         return Colors::Clear;
     // Keep coordinates in a range where the float-to-int casts are defined.
-    u = std::fmod(u, 4096.0f);
-    v = std::fmod(v, 4096.0f);
-    const float x = u * m_width - 0.5f;
-    const float y = v * m_height - 0.5f;
+    if (std::abs(u) > 4096.0f)
+        u = std::fmod(u, 4096.0f);
+    if (std::abs(v) > 4096.0f)
+        v = std::fmod(v, 4096.0f);
+    const int w = m_width;
+    const int h = m_height;
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<size_t>(WrapIndex(y, h, m_wrapMode)) * w +
+                      WrapIndex(x, w, m_wrapMode)];
+    };
+    const float x = u * w - 0.5f;
+    const float y = v * h - 0.5f;
     if (m_filterMode == FilterMode::Point)
         return ToColor(
-            Texel(static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f))));
+            at(static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f))));
     const int x0 = static_cast<int>(std::floor(x));
     const int y0 = static_cast<int>(std::floor(y));
     const float fx = x - x0;
     const float fy = y - y0;
-    const Color c00 = ToColor(Texel(x0, y0));
-    const Color c10 = ToColor(Texel(x0 + 1, y0));
-    const Color c01 = ToColor(Texel(x0, y0 + 1));
-    const Color c11 = ToColor(Texel(x0 + 1, y0 + 1));
+    const Color c00 = ToColor(at(x0, y0));
+    const Color c10 = ToColor(at(x0 + 1, y0));
+    const Color c01 = ToColor(at(x0, y0 + 1));
+    const Color c11 = ToColor(at(x0 + 1, y0 + 1));
     return (c00 * (1.0f - fx) + c10 * fx) * (1.0f - fy) + (c01 * (1.0f - fx) + c11 * fx) * fy;
 }
 
