@@ -71,13 +71,15 @@ public:
 
     // Binding a controller (another than the one bound) starts every layer
     // in its default state, parameters and layer weights at the asset's
-    // defaults, and makes its state behaviours. Null unbinds.
+    // defaults, and makes its state behaviours; the default states enter on
+    // the next update. The old behaviours go without an exit. Null unbinds.
     void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& GetRuntimeAnimatorController() const {
         return m_controller;
     }
     // Restarts the state machine: every layer in its default state at 0
-    // (entered again on the next update); parameters and weights are kept.
+    // (entered again on the next update, no exits); parameters, weights and
+    // behaviours are kept.
     void Rebind();
 
     // Parameters. Names are hashed (HashName); the hash overloads skip it.
