@@ -25,6 +25,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/Animation.h"
 
 namespace Korvane {
 namespace {
@@ -448,15 +449,21 @@ Platform::Routine FightCharacter::Bleed(int damagePerTick, int totalSeconds, flo
 
 void FightCharacter::SetIsStunned(bool value) {
     m_isStunned = value;
+    // Without the effect object only the visuals are skipped.
     Platform::GameObject* effect = m_stunnedEffect.Get();
     if (!effect)
         return;
+    Platform::Animation* animation = effect->GetComponent<Platform::Animation>().Get();
     auto* particles = Find<FightCharacterParticlesController>(*this);
     if (value) {
         effect->SetActive(true);
+        if (animation)
+            animation->Play();
         if (particles)
             particles->PlayParticles(EParticleFX::STUN, true, false);
     } else {
+        if (animation)
+            animation->Stop();
         if (particles)
             particles->StopParticles(EParticleFX::STUN, false);
         effect->SetActive(false);

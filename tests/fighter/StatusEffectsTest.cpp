@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/fx/Animation.h"
 
 #include "tests/fighter/FighterFixture.h"
 #include "tests/fighter/FighterSides.h"
@@ -217,6 +218,8 @@ TEST_F(StatusEffectsTest, ABleedingSpecialAttackScalesTheBleedingDamage) {
 TEST_F(StatusEffectsTest, AStunAddedWhileStunnedLengthensIt) {
     SetSides(Side(), Side());
     auto effect = Platform::GameObject::Create("StunEffect");
+    auto* animation = effect->AddComponent<Platform::Animation>().Get();
+    animation->SetClip({"stun_stars", 0.5f, true});
     effect->SetActive(false);
     player->m_stunnedEffect = effect;
     auto* composer = player->GetGameObject().AddComponent<FakeComposer>().Get();
@@ -224,6 +227,7 @@ TEST_F(StatusEffectsTest, AStunAddedWhileStunnedLengthensIt) {
     player->CallStun(1.5f);
     EXPECT_TRUE(player->IsStunned());
     EXPECT_TRUE(effect->ActiveSelf());
+    EXPECT_TRUE(animation->IsPlaying());
     EXPECT_EQ(composer->handsOff, (std::vector<std::string>{"right off", "left off"}));
     EXPECT_EQ(player->m_rightHandObjectActivations, -1);
     Advance(1.0);
@@ -235,6 +239,7 @@ TEST_F(StatusEffectsTest, AStunAddedWhileStunnedLengthensIt) {
     EXPECT_FALSE(player->IsStunned());  // 2.5 s in all
     EXPECT_EQ(player->StunTime, 0);
     EXPECT_FALSE(effect->ActiveSelf());
+    EXPECT_FALSE(animation->IsPlaying());
     EXPECT_EQ(ParticlesOf(player), (std::vector<std::string>{"PlayParticles(2, true, false)",
                                                              "StopParticles(2, false)"}));
 }
