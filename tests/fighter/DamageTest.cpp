@@ -339,6 +339,15 @@ TEST_F(DamageTest, HurtSoundByChanceOrBelowAThirdOfTheHitPoints) {
     int hurts = 0;
     for (const auto& call : SoundsOf(player)) hurts += call == "PlayHurtFX";
     EXPECT_EQ(hurts, 10);  // below 0.35 every landed blow cries out
+
+    // Above it, about every other blow (a seeded draw).
+    SetSides(Side({{"hitpoints", 1000}, {"init_hitpoints", 1000}}), Side({{"normal_damage", {1}}}));
+    SoundsOf(player).clear();
+    for (int i = 0; i < 40; ++i) EnemyHitsPlayer();
+    hurts = 0;
+    for (const auto& call : SoundsOf(player)) hurts += call == "PlayHurtFX";
+    EXPECT_GT(hurts, 5);
+    EXPECT_LT(hurts, 35);
 }
 
 TEST_F(DamageTest, DamageDirectionTurnsTheAttackersForwardForSideBlows) {
