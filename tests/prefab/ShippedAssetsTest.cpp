@@ -152,6 +152,78 @@ TEST_F(ShippedAssetsTest, EveryCatalogueResourceHasItsPart) {
     }
 }
 
+// What is wrong with a skinned part's binding: a piece without a skinned
+// renderer, a bone the skeleton lacks, a bone outside its piece (lost when
+// the piece is placed alone). Empty when the part is sound.
+std::vector<std::string> BindingFaults(const PrefabAsset& part,
+                                       const std::set<std::string>& skeleton) {
+    std::vector<std::string> faults;
+    const Json& info = Fields(part, 0, "CharacterPartInfo");
+    if (!info.contains("subObjects") || info["subObjects"].empty())
+        return {"no sub-objects"};
+    for (const Json& sub : info["subObjects"]) {
+        auto piece = Target(part, sub.value("gObject", Json()));
+        if (!piece) {
+            faults.push_back("a sub-object that does not resolve");
+            continue;
+        }
+        const std::string& path = part.Node(*piece).path;
+        const Json& renderer = Fields(part, *piece, "SkinnedMeshRenderer");
+        if (!renderer.contains("bones")) {
+            faults.push_back(path + ": no skinned renderer with bones");
+            continue;
+        }
+        for (const Json& bone : renderer["bones"]) {
+            auto b = Target(part, bone);
+            if (!b) {
+                faults.push_back(path + ": a bone that does not resolve");
+                continue;
+            }
+            const PrefabNode& node = part.Node(*b);
+            if (node.path.rfind(path + "/", 0) != 0)
+                faults.push_back(path + ": bone " + node.name + " outside the piece");
+            if (!skeleton.count(node.name))
+                faults.push_back(path + ": bone " + node.name + " not in the skeleton");
+        }
+    }
+    return faults;
+}
+
+TEST_F(ShippedAssetsTest, TheBindingCheckFindsBadBones) {
+    const std::set<std::string> skeleton = {"Hips", "Head"};
+    struct Case {
+        const char* label;
+        const char* text;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"sound",
+         R"({"components": [{"type": "CharacterPartInfo", "fields": {"subObjects": [{"gObject": {"ref": "p"}}]}}],
+            "children": [{"name": "p", "components": [{"type": "SkinnedMeshRenderer", "fields": {"bones": [{"ref": "p/Hips"}]}}],
+            "children": [{"name": "Hips"}]}]})",
+         {}},
+        {"tail",
+         R"({"components": [{"type": "CharacterPartInfo", "fields": {"subObjects": [{"gObject": {"ref": "p"}}]}}],
+            "children": [{"name": "p", "components": [{"type": "SkinnedMeshRenderer", "fields": {"bones": [{"ref": "p/Tail"}]}}],
+            "children": [{"name": "Tail"}]}]})",
+         {"p: bone Tail not in the skeleton"}},
+        {"outside",
+         R"({"components": [{"type": "CharacterPartInfo", "fields": {"subObjects": [{"gObject": {"ref": "p"}}]}}],
+            "children": [{"name": "p", "components": [{"type": "SkinnedMeshRenderer", "fields": {"bones": [{"ref": "Head"}]}}]},
+            {"name": "Head"}]})",
+         {"p: bone Head outside the piece"}},
+        {"rigid piece",
+         R"({"components": [{"type": "CharacterPartInfo", "fields": {"subObjects": [{"gObject": {"ref": "p"}}]}}],
+            "children": [{"name": "p", "components": [{"type": "MeshRenderer"}]}]})",
+         {"p: no skinned renderer with bones"}},
+    };
+    for (const Case& c : cases) {
+        auto part = PrefabLoader::Parse("CharacterParts/test", c.text);
+        ASSERT_TRUE(part) << c.label;
+        EXPECT_EQ(BindingFaults(*part, skeleton), c.faults) << c.label;
+    }
+}
+
 TEST_F(ShippedAssetsTest, SkinnedPartsBindOnlyBonesOfTheSkeleton) {
     const auto skeleton = SkeletonBones();
     ASSERT_EQ(skeleton.size(), 25u);
@@ -160,25 +232,7 @@ TEST_F(ShippedAssetsTest, SkinnedPartsBindOnlyBonesOfTheSkeleton) {
             continue;
         auto part = PrefabLoader::Load("CharacterParts/" + d.resource);
         ASSERT_TRUE(part) << d.resource;
-        const Json& info = Fields(*part, 0, "CharacterPartInfo");
-        ASSERT_TRUE(info.contains("subObjects")) << d.resource;
-        ASSERT_FALSE(info["subObjects"].empty()) << d.resource;
-        for (const Json& sub : info["subObjects"]) {
-            auto piece = Target(*part, sub.value("gObject", Json()));
-            ASSERT_TRUE(piece) << d.resource;
-            // The composer needs a skinned renderer on every piece of a skinned part.
-            const Json& renderer = Fields(*part, *piece, "SkinnedMeshRenderer");
-            ASSERT_TRUE(renderer.contains("bones")) << d.resource << " " << part->Node(*piece).path;
-            for (const Json& bone : renderer["bones"]) {
-                auto b = Target(*part, bone);
-                ASSERT_TRUE(b) << d.resource;
-                // Bones stay inside the piece, so a piece instantiated alone keeps them.
-                EXPECT_EQ(part->Node(*b).path.rfind(part->Node(*piece).path + "/", 0), 0u)
-                    << d.resource;
-                EXPECT_TRUE(skeleton.count(part->Node(*b).name))
-                    << d.resource << ": bone " << part->Node(*b).name;
-            }
-        }
+        EXPECT_EQ(BindingFaults(*part, skeleton), std::vector<std::string>{}) << d.resource;
     }
 }
 
