@@ -60,6 +60,15 @@ public:
     // Allowed on a disabled component; refused (logged, an empty handle) on
     // an inactive object or one being destroyed.
     RoutineHandle StartRoutine(Routine routine);
+    // A lambda (any callable returning a Routine), kept with the routine.
+    template <class F>
+    requires std::is_invocable_r_v<Routine, F&> RoutineHandle StartRoutine(F routine) {
+        auto kept = std::make_shared<F>(std::move(routine));
+        Detail::RoutineClosureKept() = true;
+        Routine made = (*kept)();
+        Detail::RoutineClosureKept() = false;
+        return StartKeptRoutine(std::move(made), std::move(kept));
+    }
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();
     size_t RunningRoutineCount() const { return m_routines.size(); }
@@ -87,6 +96,7 @@ protected:
 
 private:
     friend struct ComponentAccess;
+    RoutineHandle StartKeptRoutine(Routine routine, std::shared_ptr<void> kept);
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;

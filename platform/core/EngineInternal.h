@@ -136,6 +136,7 @@ enum class ERoutineWake { FRAME, FIXED_STEP, END_OF_FRAME };
 void StopRoutinesOf(Component& component);  // Routine.cpp
 void RunRoutines(ERoutineWake wake);        // Routine.cpp
 void RunTasks();                            // Task.cpp: timers, continuations
+void ReleaseOrphanedTasks();                // Task.cpp: frames whose owner was destroyed
 void PollFrameSources();                    // AssetLoader.cpp: finished loads
 void InputBeginFrame();                     // Input.cpp
 void RunSceneOperations();                  // SceneManager.cpp

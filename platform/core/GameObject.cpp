@@ -510,7 +510,9 @@ void FlushDestroys() {
     auto* e = Engine();
     if (!e)
         return;
+    bool destroyedAny = false;
     while (!e->destroyComponents.empty() || !e->destroyObjects.empty()) {
+        destroyedAny = true;
         auto components = std::move(e->destroyComponents);
         e->destroyComponents.clear();
         for (auto& ref : components)
@@ -522,6 +524,9 @@ void FlushDestroys() {
             if (auto* o = ref.Get())
                 DestroyObjectNow(*e, *o);
     }
+    // Tasks of what just went are freed now, not left waiting until Shutdown.
+    if (destroyedAny)
+        ReleaseOrphanedTasks();
     if (e->registryHasHoles) {
         auto& list = e->components;
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());

@@ -12,6 +12,8 @@ namespace Platform {
 class RoutineState {
 public:
     Routine::Handle frame;
+    // The lambda the frame belongs to, freed after the frame.
+    std::shared_ptr<void> kept;
     Ref<Component> owner;
     bool running = false;
     bool stopRequested = false;
@@ -37,6 +39,7 @@ void Finish(RoutineState& state) {
         auto frame = std::exchange(state.frame, {});
         frame.destroy();
     }
+    state.kept.reset();
     if (Component* owner = state.owner.Get()) {
         auto& list = ComponentAccess::Routines(*owner);
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -180,10 +183,24 @@ void RoutineHandle::Stop() const {
 
 // Component --------------------------------------------------------------
 
+bool& Detail::RoutineClosureKept() {
+    static bool kept = false;
+    return kept;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
+    return StartKeptRoutine(std::move(routine), nullptr);
+}
+
+RoutineHandle Component::StartKeptRoutine(Routine routine, std::shared_ptr<void> kept) {
     Routine::Handle frame = routine.Release();
     if (!frame)
         return {};
+    if (frame.promise().refused) {
+        Detail::LogRefusedLambda("routine");
+        frame.destroy();
+        return {};
+    }
     auto* e = Internal::Engine();
     // A disabled component may start routines while its object is active.
     const bool canRun = e && !e->shuttingDown && IsAlive() && m_gameObject && !m_pendingDestroy &&
@@ -196,6 +213,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     }
     auto state = std::make_shared<RoutineState>();
     state->frame = frame;
+    state->kept = std::move(kept);
     state->owner = Ref<Component>(*this);
     frame.promise().state = state.get();
     m_routines.push_back(state);

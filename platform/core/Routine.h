@@ -18,6 +18,10 @@
 // StartRoutine runs the body at once up to its first wait; frame waits
 // resume in a later frame, never the one they began in. A routine that
 // throws is logged and ends. Main thread only.
+//
+// A lambda routine is handed over whole, so its captures live as long as it
+// runs: StartRoutine([this]() -> Routine { ... }). Calling the lambda and
+// passing the result is refused (the closure would die first).
 
 #include <coroutine>
 #include <exception>
@@ -34,6 +38,11 @@ namespace Platform {
 class AsyncOperation;
 class Component;
 class RoutineState;
+
+namespace Detail {
+// Set while Component::StartRoutine(callable) creates the routine it keeps.
+bool& RoutineClosureKept();
+}  // namespace Detail
 
 struct WaitForSeconds {
     explicit WaitForSeconds(float s) : seconds(s) {}
@@ -95,6 +104,14 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         Wait wait;
+        // A lambda called directly: its closure is a temporary that dies
+        // while the routine still runs, so StartRoutine refuses it.
+        bool refused = false;
+
+        promise_type() = default;
+        template <class First, class... Rest>
+        explicit promise_type(First&, Rest&...)
+            : refused(!Detail::RoutineClosureKept() && Detail::IsLambda<First>()) {}
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

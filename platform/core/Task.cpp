@@ -1,7 +1,11 @@
 #include "platform/core/Task.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
-#include <unordered_set>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/EngineInternal.h"
@@ -20,18 +24,45 @@ struct Timer {
     int callback = 0;
 };
 
+struct FrameRecord {
+    Detail::TaskPromiseBase* promise = nullptr;
+    uint64_t sequence = 0;  // creation order: frames are freed newest first
+};
+
 struct TaskSystem {
     // Continuations registered under an older engine run are dropped: their
     // frames were destroyed by Shutdown.
     unsigned generation = 1;
     std::vector<std::function<void()>> queue;
     std::vector<Timer> timers;
-    std::unordered_set<void*> frames;
+    std::unordered_map<void*, FrameRecord> frames;
+    uint64_t nextSequence = 1;
+    std::shared_ptr<const LifeToken> pendingOwner;
 };
 
 TaskSystem& System() {
     static TaskSystem system;
     return system;
+}
+
+// Frees the chosen frames, newest first, so an inner task goes before the
+// frame that awaits it; a frame freed meanwhile (a local of another) is skipped.
+template <class Pick>
+void FreeFrames(Pick pick) {
+    auto& system = System();
+    std::vector<std::pair<uint64_t, void*>> chosen;
+    for (const auto& [address, record] : system.frames)
+        if (pick(*record.promise))
+            chosen.emplace_back(record.sequence, address);
+    std::sort(chosen.begin(), chosen.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [sequence, address] : chosen) {
+        auto it = system.frames.find(address);
+        if (it == system.frames.end() || it->second.sequence != sequence)
+            continue;
+        system.frames.erase(it);
+        std::coroutine_handle<>::from_address(address).destroy();
+    }
 }
 
 void RunGuarded(const std::function<void()>& fn) {
@@ -103,12 +134,47 @@ std::string TaskStateBase::ErrorMessage() {
     }
 }
 
-void RegisterFrame(void* address) {
-    System().frames.insert(address);
+void RegisterFrame(void* address, TaskPromiseBase* promise) {
+    auto& system = System();
+    system.frames[address] = FrameRecord{promise, system.nextSequence++};
 }
 void UnregisterFrame(void* address) {
     System().frames.erase(address);
 }
+std::shared_ptr<const LifeToken> TakePendingOwner() {
+    return std::exchange(System().pendingOwner, nullptr);
+}
+
+void SetPendingOwner(std::shared_ptr<const LifeToken> owner) {
+    System().pendingOwner = std::move(owner);
+}
+
+void LogRefusedLambda(const char* what) {
+    Log::Error(kTag, std::string("refused a lambda ") + what +
+                         " with no owner: its captures would outlive nothing that holds "
+                         "them; pass the lambda to Tasks::Run(owner, ...) or "
+                         "Component::StartRoutine, or give it the owner as a parameter");
+}
+
+bool IsLambdaType(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const bool lambda = status == 0 && readable && std::strstr(readable, "{lambda(") != nullptr;
+    std::free(readable);
+    return lambda;
+}
+
+bool CanOwnTasks(const Object& owner) {
+    bool ok = owner.IsAlive();
+    if (auto* component = dynamic_cast<const Component*>(&owner))
+        ok = ok && !component->IsPendingDestroy();
+    else if (auto* object = dynamic_cast<const GameObject*>(&owner))
+        ok = ok && !object->IsPendingDestroy();
+    if (!ok)
+        Log::Warning(kTag, "refused a task for an owner that is being destroyed");
+    return ok;
+}
+
 bool EngineRunning() {
     auto* e = Internal::Engine();
     return e && !e->shuttingDown;
@@ -239,13 +305,16 @@ void ShutdownTasks() {
     ++system.generation;
     system.queue.clear();
     system.timers.clear();
-    // Ending a frame can end others' (its locals go); take them one at a time.
-    while (!system.frames.empty()) {
-        void* address = *system.frames.begin();
-        system.frames.erase(system.frames.begin());
-        std::coroutine_handle<>::from_address(address).destroy();
-    }
+    // Ending a frame can end others' (its locals go); newest first.
+    while (!system.frames.empty()) FreeFrames([](const Detail::TaskPromiseBase&) { return true; });
     system.queue.clear();
+    system.pendingOwner.reset();
+}
+
+void ReleaseOrphanedTasks() {
+    if (System().frames.empty())
+        return;
+    FreeFrames([](const Detail::TaskPromiseBase& promise) { return promise.IsOrphaned(); });
 }
 
 void ResetTasks() {

@@ -17,10 +17,21 @@
 // task is forgotten. A canceled task rethrows TaskCanceledError.
 //
 // Ownership: a task written as a member function of a Component (or any
-// engine Object), or whose first parameter is one, belongs to that object:
-// once it is destroyed the task is not resumed again; it ends as canceled
-// instead of touching a dead `this`.
-// Engine::Shutdown ends every unfinished task the same way.
+// engine Object), or with one among its parameters (the first counts),
+// belongs to that object. When the owner is destroyed the task's frame is
+// freed at once, with its locals, even while it waits for something that
+// never completes; it ends as canceled and is never resumed.
+//
+// A lambda coroutine is bound explicitly, so that its captures live exactly
+// as long as its frame; called directly without an owner it is refused
+// (logged, canceled, its body never runs):
+//
+//   Tasks::Run(*this, [this]() -> Task<void> { co_await ...; Refresh(); });
+//   [](Panel& self) -> Task<void> { ... }(*this);   // the owner as a parameter
+//
+// A free function or static member with no engine object among its
+// parameters (a service call, an asset load) belongs to the engine and runs
+// until it ends or Engine::Shutdown, which ends every unfinished task.
 //
 // Routines (Routine.h) can co_await a Task too.
 
@@ -34,6 +45,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -86,43 +98,102 @@ public:
 template <>
 class TaskState<void> : public TaskStateBase {};
 
-// Book-keeping of live task frames, so Shutdown can end them.
-void RegisterFrame(void* address);
+class TaskPromiseBase;
+
+// Book-keeping of live task frames, so an owner's destruction and Shutdown can end them.
+void RegisterFrame(void* address, TaskPromiseBase* promise);
 void UnregisterFrame(void* address);
 bool EngineRunning();
+// The owner Tasks::Run hands to the coroutine it is creating (taken once).
+std::shared_ptr<const LifeToken> TakePendingOwner();
+void SetPendingOwner(std::shared_ptr<const LifeToken> owner);
+void LogRefusedLambda(const char* what);
+// Alive and not being destroyed (logged when not).
+bool CanOwnTasks(const Object& owner);
+
+// True for a lambda's closure type (read from the type's name, which the
+// compiler gives every closure): a coroutine whose first argument is one is
+// a lambda, and its captures live in that closure, not in the frame.
+bool IsLambdaType(const std::type_info& type);
+template <class T>
+bool IsLambda() {
+    static const bool lambda = IsLambdaType(typeid(T));
+    return lambda;
+}
 
 class TaskPromiseBase {
 public:
-    TaskPromiseBase() = default;
-    // The coroutine's first parameter (`this` of a member) binds the task to
-    // it when it is an engine object. Lambdas are incomplete inside their own
-    // body, so the test is overload resolution, which needs no complete type.
-    template <class Self, class... Args>
-    explicit TaskPromiseBase(Self& self, Args&&...) {
-        BindOwner(std::addressof(self));
+    TaskPromiseBase() { m_owner = TakePendingOwner(); }
+    // The first engine object among the parameters (`this` of a member comes
+    // first) owns the task; else the owner Tasks::Run names; a lambda with
+    // neither is refused. Pointer overloads decide "is an Object".
+    template <class First, class... Rest>
+    explicit TaskPromiseBase(First& first, Rest&... rest) {
+        std::shared_ptr<const LifeToken> pending = TakePendingOwner();
+        BindFirst(std::addressof(first), std::addressof(rest)...);
+        if (!m_owner)
+            m_owner = std::move(pending);
+        if (!m_owner && IsLambda<First>()) {
+            m_refused = true;
+            LogRefusedLambda("task");
+        }
     }
+    ~TaskPromiseBase() { *m_frameAlive = false; }
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    // Refused: the frame is freed before its body runs.
+    struct StartAwaiter {
+        bool refused;
+        bool await_ready() const noexcept { return !refused; }
+        void await_suspend(std::coroutine_handle<> handle) const noexcept { handle.destroy(); }
+        void await_resume() const noexcept {}
+    };
+    StartAwaiter initial_suspend() noexcept { return {m_refused}; }
     std::suspend_never final_suspend() noexcept { return {}; }
 
-    // How an awaited task resumes this one: not at all once the owner is gone.
+    bool OwnerGone() const { return m_owner && !m_owner->alive; }
+    // Waiting, with its owner gone: safe to free (its frame is not on the stack).
+    bool IsOrphaned() const { return m_suspended && OwnerGone(); }
+
+    // How an awaited task resumes this one: never once the frame was freed
+    // (with its owner), and not at all once the owner is gone.
     template <class Promise>
     std::function<void()> Resumer(std::coroutine_handle<Promise> handle) {
-        return [handle, owner = m_owner]() {
-            if (owner && !owner->alive) {
+        m_suspended = true;
+        return [handle, alive = m_frameAlive]() {
+            if (!*alive)
+                return;
+            TaskPromiseBase& self = handle.promise();
+            if (self.OwnerGone()) {
                 handle.destroy();
                 return;
             }
+            self.m_suspended = false;
             handle.resume();
         };
     }
 
 protected:
-    void BindOwner(const Object* owner) { m_owner = owner->GetLifeToken(); }
-    void BindOwner(const volatile void*) {}
+    bool TryBind(const Object* owner) {
+        m_owner = owner->GetLifeToken();
+        return true;
+    }
+    template <class T>
+    bool TryBind(const Ref<T>* owner) {
+        if (T* object = owner->Get()) {
+            m_owner = object->GetLifeToken();
+            return true;
+        }
+        return false;
+    }
+    bool TryBind(const volatile void*) { return false; }
+    template <class... Ptrs>
+    void BindFirst(Ptrs... ptrs) {
+        (TryBind(ptrs) || ...);
+    }
+
     void Register(void* address) {
         m_address = address;
-        RegisterFrame(address);
+        RegisterFrame(address, this);
     }
     void Unregister() {
         if (m_address)
@@ -132,6 +203,9 @@ protected:
 
     std::shared_ptr<const LifeToken> m_owner;
     void* m_address = nullptr;
+    bool m_refused = false;
+    bool m_suspended = false;
+    std::shared_ptr<bool> m_frameAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace Detail
@@ -140,6 +214,7 @@ template <class T = void>
 class Task {
 public:
     using State = Detail::TaskState<T>;
+    using ValueType = T;
 
     struct promise_type : Detail::TaskPromiseBase {
         using Detail::TaskPromiseBase::TaskPromiseBase;
@@ -205,6 +280,12 @@ public:
         template <class Promise>
         void await_suspend(std::coroutine_handle<Promise> handle) {
             state->MarkObserved();
+            // The owner went while the body ran: free the frame now rather
+            // than leave it waiting for something that may never come.
+            if (handle.promise().OwnerGone()) {
+                handle.destroy();
+                return;
+            }
             state->AddContinuation(handle.promise().Resumer(handle));
         }
         decltype(auto) await_resume() {
@@ -294,6 +375,69 @@ Task<T> FromResult(T value) {
 }
 // Done when the scene operation is; faulted when it failed.
 Task<void> FromOperation(const std::shared_ptr<AsyncOperation>& operation);
+
+namespace RunDetail {
+
+template <class T>
+struct IsTaskType : std::false_type {};
+template <class T>
+struct IsTaskType<Task<T>> : std::true_type {};
+
+// The frame that keeps the lambda (and so its captures) alive while the
+// lambda's own coroutine runs; both belong to the owner.
+struct PendingOwnerScope {
+    explicit PendingOwnerScope(const Object& owner) {
+        Platform::Detail::SetPendingOwner(owner.GetLifeToken());
+    }
+    ~PendingOwnerScope() { Platform::Detail::SetPendingOwner(nullptr); }
+    PendingOwnerScope(const PendingOwnerScope&) = delete;
+    PendingOwnerScope& operator=(const PendingOwnerScope&) = delete;
+};
+template <class T, class F>
+requires(!std::is_void_v<T>) Task<T> RunOwned(const Object& owner, F callable) {
+    Task<T> inner = [&] {
+        PendingOwnerScope scope(owner);
+        return callable();
+    }();
+    co_return co_await inner;
+}
+template <class T, class F>
+requires std::is_void_v<T> Task<void> RunOwned(const Object& owner, F callable) {
+    Task<void> inner = [&] {
+        PendingOwnerScope scope(owner);
+        return callable();
+    }();
+    co_await inner;
+}
+
+}  // namespace RunDetail
+
+// Runs a lambda coroutine bound to owner (a component, a game object): it
+// ends, freed, when the owner is destroyed, and the lambda is kept until
+// then. Refused (logged, canceled) for an owner being destroyed.
+template <class F>
+requires RunDetail::IsTaskType<std::invoke_result_t<F&>>::value auto Run(const Object& owner,
+                                                                         F callable)
+    -> std::invoke_result_t<F&> {
+    using T = typename std::invoke_result_t<F&>::ValueType;
+    if (!Platform::Detail::CanOwnTasks(owner)) {
+        TaskSource<T> refused;
+        refused.TrySetCanceled();
+        return refused.GetTask();
+    }
+    return RunDetail::RunOwned<T>(owner, std::move(callable));
+}
+// A null or destroyed owner: refused.
+template <class U, class F>
+requires RunDetail::IsTaskType<std::invoke_result_t<F&>>::value auto Run(const Ref<U>& owner,
+                                                                         F callable)
+    -> std::invoke_result_t<F&> {
+    if (U* object = owner.Get())
+        return Run(static_cast<const Object&>(*object), std::move(callable));
+    TaskSource<typename std::invoke_result_t<F&>::ValueType> refused;
+    refused.TrySetCanceled();
+    return refused.GetTask();
+}
 
 // Done when every task is. Faulted with the first fault (in list order) when
 // any faulted, else canceled when any was, else completed (with the results

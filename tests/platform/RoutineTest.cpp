@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,14 +210,14 @@ TEST_F(RoutineTest, WaitsOnConditionsRoutinesOperationsAndTasks) {
         steps.push_back("opened");
         co_await WaitWhile([&] { return open; });
         steps.push_back("closed");
-        co_await m_host->StartRoutine(inner());
+        co_await m_host->StartRoutine(inner);
         steps.push_back("after inner");
         co_await SceneManager::LoadSceneAsync("next", ELoadSceneMode::ADDITIVE);
         steps.push_back("scene loaded");
         const int value = co_await answer.GetTask();
         steps.push_back("answer " + std::to_string(value));
     };
-    m_host->StartRoutine(outer());
+    m_host->StartRoutine(outer);
     Step();
     EXPECT_TRUE(steps.empty());
     open = true;
@@ -245,7 +246,7 @@ TEST_F(RoutineTest, StopByHandleFromInsideAndFaults) {
         co_await NextFrame();  // ended here, never resumed
         ++after;
     };
-    self = m_host->StartRoutine(selfStopping());
+    self = m_host->StartRoutine(selfStopping);
     RoutineHandle other = m_host->StartRoutine(m_host->Ticker());
     m_host->StopRoutine(other);
     EXPECT_FALSE(other.IsRunning());
@@ -259,9 +260,38 @@ TEST_F(RoutineTest, StopByHandleFromInsideAndFaults) {
         co_await NextFrame();
         throw std::runtime_error("bad data");
     };
-    RoutineHandle bad = m_host->StartRoutine(faulty());
+    RoutineHandle bad = m_host->StartRoutine(faulty);
     Step();
     EXPECT_FALSE(bad.IsRunning());
     EXPECT_TRUE(log.Contains("bad data"));
     EXPECT_TRUE(m_host);  // its owner carries on
+}
+
+TEST_F(RoutineTest, ALambdaRoutineKeepsItsCapturesAndACalledOneIsRefused) {
+    auto label = std::make_shared<std::string>("kept");
+    std::weak_ptr<std::string> watch = label;
+    std::string seen;
+    // The lambda is a temporary here: the routine must hold it.
+    RoutineHandle kept = m_host->StartRoutine([label, &seen]() -> Routine {
+        co_await NextFrame();
+        co_await NextFrame();
+        seen = *label;
+    });
+    label.reset();
+    Step();
+    EXPECT_FALSE(watch.expired());
+    Step();
+    EXPECT_EQ(seen, "kept");
+    EXPECT_FALSE(kept.IsRunning());
+    EXPECT_TRUE(watch.expired());  // let go with the routine
+
+    LogCapture log;
+    int ran = 0;
+    auto called = [&ran]() -> Routine {
+        ++ran;
+        co_await NextFrame();
+    };
+    EXPECT_FALSE(m_host->StartRoutine(called()).IsRunning());
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(log.Contains("refused a lambda routine"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,22 @@ using namespace Platform;
 
 namespace {
 
-using TaskTest = Testing::EngineTest;
+class Owner : public Component {};
+
+class TaskTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_owner = GameObject::Create("Owner")->AddComponent<Owner>();
+    }
+    Ref<Owner> m_owner;
+};
+
+// Counts its destruction: a frame's locals go when the frame is freed.
+struct FreedProbe {
+    int* freed;
+    ~FreedProbe() { ++*freed; }
+};
 
 Task<int> DelayedValue(int value, double ms, CancellationToken token = {}) {
     co_await Tasks::Delay(ms, token);
@@ -60,12 +77,11 @@ TEST_F(TaskTest, DelaysRunInScaledMillisecondsAndResultsFlow) {
 TEST_F(TaskTest, CompletionFromOutsideResumesInTheNextTaskPass) {
     TaskSource<std::string> reply;
     std::vector<std::string> order;
-    auto waiter = [&]() -> Task<void> {
+    Task<void> task = Tasks::Run(*m_owner, [&]() -> Task<void> {
         order.push_back("waiting");
         const std::string text = co_await reply.GetTask();
         order.push_back("got " + text);
-    };
-    Task<void> task = waiter();
+    });
     reply.TrySetResult("ok");
     order.push_back("set");
     EXPECT_FALSE(reply.TrySetResult("again"));
@@ -75,7 +91,7 @@ TEST_F(TaskTest, CompletionFromOutsideResumesInTheNextTaskPass) {
 }
 
 TEST_F(TaskTest, FaultsPropagateAndUnobservedOnesAreLogged) {
-    auto catcher = [](Task<int> inner) -> Task<std::string> {
+    auto catcher = [](Owner&, Task<int> inner) -> Task<std::string> {
         try {
             co_await inner;
         } catch (const std::exception& e) {
@@ -83,7 +99,7 @@ TEST_F(TaskTest, FaultsPropagateAndUnobservedOnesAreLogged) {
         }
         co_return std::string("no fault");
     };
-    Task<std::string> caught = catcher(Failing());
+    Task<std::string> caught = catcher(*m_owner, Failing());
     Task<int> direct = Failing();
     Advance(0.1);
     EXPECT_EQ(caught.Result(), "caught server sent garbage");
@@ -123,15 +139,15 @@ TEST_F(TaskTest, WhenAllGathersInOrderAndReportsFaultsAndCancels) {
 TEST_F(TaskTest, CancellationEndsDelaysAndAwaitersSeeIt) {
     CancellationTokenSource cts;
     bool sawCancel = false;
-    auto waiter = [&](CancellationToken token) -> Task<void> {
+    CancellationToken token = cts.Token();
+    Task<void> task = Tasks::Run(*m_owner, [&]() -> Task<void> {
         try {
             co_await Tasks::Delay(60'000, token);
         } catch (const TaskCanceledError&) {
             sawCancel = true;
             throw;
         }
-    };
-    Task<void> task = waiter(cts.Token());
+    });
     Advance(1.0);
     cts.Cancel();
     EXPECT_FALSE(sawCancel);  // continuations wait for the task pass
@@ -158,8 +174,8 @@ TEST_F(TaskTest, MemberTaskOfADestroyedComponentIsNotResumed) {
 TEST_F(TaskTest, ShutdownEndsUnfinishedTasks) {
     Task<int> pending = DelayedValue(7, 60'000);
     TaskSource<int> never;
-    auto waiter = [](Task<int> t) -> Task<int> { co_return co_await t; };
-    Task<int> chained = waiter(never.GetTask());
+    auto waiter = [](Ref<Owner>, Task<int> t) -> Task<int> { co_return co_await t; };
+    Task<int> chained = waiter(m_owner, never.GetTask());
     Engine::Shutdown();
     EXPECT_TRUE(pending.IsCanceled());
     EXPECT_TRUE(chained.IsCanceled());
@@ -168,4 +184,85 @@ TEST_F(TaskTest, ShutdownEndsUnfinishedTasks) {
     Engine::Init({std::make_unique<ManualClock>()});
     Step();
     EXPECT_TRUE(chained.IsCanceled());
+}
+
+TEST_F(TaskTest, ALambdaTaskOutlivingItsOwnerIsFreedWithItAndNeverResumed) {
+    // Every way a lambda task gets its owner; each waits for a reply that
+    // comes only after the owner is gone.
+    struct Case {
+        const char* name;
+        std::function<Task<void>(Owner&, TaskSource<int>&, int& freed, int& resumed)> start;
+    };
+    const std::vector<Case> cases{
+        {"Tasks::Run",
+         [](Owner& owner, TaskSource<int>& reply, int& freed, int& resumed) {
+             auto big =
+                 std::make_unique<std::vector<int>>(1000, 7);  // captured: asan sees a misuse
+             return Tasks::Run(owner, [&, big = std::move(big)]() -> Task<void> {
+                 FreedProbe probe{&freed};
+                 co_await reply.GetTask();
+                 resumed += (*big)[999];
+             });
+         }},
+        {"owner as a parameter",
+         [](Owner& owner, TaskSource<int>& reply, int& freed, int& resumed) {
+             return [](Owner&, Task<int> wait, int* f, int* r) -> Task<void> {
+                 FreedProbe probe{f};
+                 co_await wait;
+                 ++*r;
+             }(owner, reply.GetTask(), &freed, &resumed);
+         }},
+        {"nested in an owned task",
+         [](Owner& owner, TaskSource<int>& reply, int& freed, int& resumed) {
+             return Tasks::Run(owner, [&]() -> Task<void> {
+                 FreedProbe probe{&freed};
+                 co_await Tasks::Run(owner, [&]() -> Task<void> {
+                     co_await reply.GetTask();
+                     ++resumed;
+                 });
+                 ++resumed;
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = GameObject::Create("Panel")->AddComponent<Owner>();
+        TaskSource<int> reply;
+        int freed = 0;
+        int resumed = 0;
+        Task<void> task = c.start(*owner, reply, freed, resumed);
+        Step();
+        EXPECT_FALSE(task.IsDone());
+        Destroy(owner->GetGameObject());
+        Step();
+        EXPECT_EQ(freed, 1);  // at the destroy, not at Shutdown
+        EXPECT_TRUE(task.IsCanceled());
+        reply.TrySetResult(1);
+        Step();
+        Step();
+        EXPECT_EQ(resumed, 0);
+    }
+}
+
+TEST_F(TaskTest, ALambdaTaskWithoutOwnerIsRefusedAndAGoingOwnerRefusesToo) {
+    LogCapture log;
+    int ran = 0;
+    auto unbound = [&ran]() -> Task<int> {
+        ++ran;
+        co_return 1;
+    };
+    Task<int> refused = unbound();
+    EXPECT_TRUE(refused.IsCanceled());
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(log.Contains("refused a lambda task"));
+
+    Destroy(m_owner);
+    Task<int> late = Tasks::Run(*m_owner, unbound);
+    EXPECT_TRUE(late.IsCanceled());
+    Step();
+    EXPECT_TRUE(Tasks::Run(m_owner, unbound).IsCanceled());  // a null handle
+    EXPECT_EQ(ran, 0);
+
+    // Free functions belong to the engine and run as before.
+    EXPECT_FALSE(DelayedValue(1, 10).IsDone());
 }
