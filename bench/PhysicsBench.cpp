@@ -12,6 +12,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +20,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/prefab/PrefabLoader.h"
 
 namespace {
 
@@ -129,6 +132,45 @@ void TwoFightersAt60Hz(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(TwoFightersAt60Hz)->Unit(benchmark::kMicrosecond);
+
+// The same with the shipped fighter template: its capsule and every limb's
+// collider, body and joint, the animator switched off so only physics counts.
+void TwoFighterTemplatesAt60Hz(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({std::make_unique<ManualClock>()});
+    Physics::ApplySettings("Settings/Physics");
+    auto asset = PrefabLoader::Load("Prefabs/Fighter");
+    if (!asset) {
+        state.SkipWithError("Prefabs/Fighter did not load");
+        Engine::Shutdown();
+        return;
+    }
+    std::vector<Fighter> fighters;
+    for (float side : {-0.7f, 0.7f}) {
+        Fighter f;
+        f.root = asset->Instantiate();
+        f.root->GetTransform().SetPosition({side, 0, 0});
+        if (auto animator = f.root->GetComponent<Anim::Animator>())
+            animator->SetEnabled(false);
+        f.capsule = f.root->GetComponent<CapsuleCollider>();
+        f.limbs.push_back(&f.root->GetTransform());
+        for (const auto& body : f.root->GetComponentsInChildren<Rigidbody>())
+            if (&body->GetGameObject() != f.root.Get())
+                f.limbs.push_back(&body->GetTransform());
+        fighters.push_back(std::move(f));
+    }
+    Engine::Step(1.0 / 60.0);
+    float time = 0.0f;
+    for (auto _ : state) {
+        time += 1.0f / 60.0f;
+        Animate(fighters[0], time, 1.0f);
+        Animate(fighters[1], time, -1.0f);
+        Engine::Step(1.0 / 60.0);
+    }
+    state.counters["limb_bodies"] = double(fighters[0].limbs.size() - 1);
+    Engine::Shutdown();
+}
+BENCHMARK(TwoFighterTemplatesAt60Hz)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

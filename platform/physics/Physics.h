@@ -76,6 +76,13 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
 // itself; queries too).
 void SyncTransforms();
 
+// The game's own physics settings from a JSON text asset (key such as
+// "Settings/Physics"): {"layers": {"8": "Character", ...}, "ignoreCollisions":
+// [["Character", "CharacterLimb"], ...]}. Layer names stay across Shutdown;
+// the matrix is cleared there, so apply the settings after each Init. A
+// broken file or an unknown layer in a pair is logged and changes nothing.
+bool ApplySettings(std::string_view key);
+
 // Steps counted since Engine::Init, for tests and statistics.
 long long StepCount();
 

@@ -2,6 +2,8 @@
 // the real components, and clones share meshes, materials and controllers
 // with their original.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -256,6 +258,50 @@ TEST_F(BuiltinComponentTypesTest, TheShippedFighterIsARagdollOfRealBodies) {
     ASSERT_TRUE(skinned);
     EXPECT_EQ(skinned->BoneCount(), 25u);
     for (const auto& name : skinned->GetBoneNames()) EXPECT_FALSE(name.empty());
+}
+
+// The ragdoll switch on the shipped template: limbs become solid dynamic
+// bodies, the fighter's own capsule steps aside, and the body collapses onto
+// the ground without coming apart.
+TEST_F(BuiltinComponentTypesTest, TheShippedFightersRagdollFallsAndStaysJoined) {
+    ASSERT_TRUE(Physics::ApplySettings("Settings/Physics"));
+    auto ground = GameObject::Create("Ground");
+    ground->GetTransform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    auto fighter = PrefabLoader::Load("Prefabs/Fighter");
+    ASSERT_TRUE(fighter);
+    auto instance = fighter->Instantiate();
+    ASSERT_TRUE(instance);
+    instance->GetComponent<CapsuleCollider>()->SetEnabled(false);
+    Transform* armature = instance->GetTransform().Find("Armature");
+    ASSERT_NE(armature, nullptr);
+    auto bodies = armature->GetGameObject().GetComponentsInChildren<Rigidbody>();
+    auto joints = armature->GetGameObject().GetComponentsInChildren<CharacterJoint>();
+    ASSERT_EQ(bodies.size(), 14u);
+    for (const auto& body : bodies) {
+        for (const auto& collider : body->GetGameObject().GetComponents<Collider>())
+            collider->SetIsTrigger(false);
+        body->SetIsKinematic(false);
+    }
+    Transform* hips = armature->Find("Root/Hips");
+    ASSERT_NE(hips, nullptr);
+    const float startHips = hips->GetPosition().y;
+    float worstGap = 0.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+        Step(1.0 / 60.0);
+        for (const auto& joint : joints) {
+            const float gap =
+                glm::length(joint->GetWorldAnchor() - joint->GetConnectedWorldAnchor());
+            worstGap = std::isfinite(gap) ? std::max(worstGap, gap) : 1e9f;
+        }
+    }
+    EXPECT_LT(worstGap, 0.05f);
+    EXPECT_LT(hips->GetPosition().y, startHips - 0.3f);
+    for (const auto& body : bodies) {
+        const glm::vec3 p = body->GetTransform().GetPosition();
+        EXPECT_GT(p.y, -0.1f) << body->GetGameObject().GetName();
+        EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 3.0f) << body->GetGameObject().GetName();
+    }
 }
 
 }  // namespace

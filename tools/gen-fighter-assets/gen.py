@@ -169,10 +169,12 @@ def component(type_name, fields=None, enabled=True):
 
 
 def node(name, components=None, children=None, position=None, rotation=None, scale=None,
-         active=True):
+         active=True, layer=None):
     out = {"name": name}
     if not active:
         out["active"] = False
+    if layer is not None:
+        out["layer"] = layer
     if position is not None and any(position):
         out["position"] = [round(v, 4) for v in position]
     if rotation is not None and any(rotation):
@@ -208,6 +210,12 @@ def bone_paths():
     return paths
 
 
+# Layers of assets/Settings/Physics.json: the fighter's own capsule never meets
+# its limbs' hit boxes, which would only cost a penetration test per pair.
+CHARACTER_LAYER = 8
+LIMB_LAYER = 9
+
+
 def fighter():
     paths = bone_paths()
     limb_bone = {limb: bone for limb, bone, *_ in LIMBS}
@@ -228,7 +236,8 @@ def fighter():
     def bone_node(name):
         position = next(p for n, _, p in SKELETON if n == name)
         kids = [bone_node(n) for n, parent, _ in SKELETON if parent == name]
-        return node(name, body_parts.get(name), kids, position=position)
+        return node(name, body_parts.get(name), kids, position=position,
+                    layer=LIMB_LAYER if name in body_parts else None)
 
     armature = node("Armature", children=[bone_node("Root")])
     dummy = node("Body", [component("SkinnedMeshRenderer", {
@@ -278,7 +287,7 @@ def fighter():
                                       "direction": 1}),
         component("Rigidbody", {"mass": 70, "isKinematic": False, "constraints": 112}),
     ]
-    return node("Fighter", components, [armature, dummy, effects])
+    return node("Fighter", components, [armature, dummy, effects], layer=CHARACTER_LAYER)
 
 
 def hit_burst(name, colour):
