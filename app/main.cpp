@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int Run(const Korvane::LaunchOptions& options) {
     Korvane::ApplyEndpoints(options);
 
     Platform::Engine::Init();
+    // Named layers and the collision matrix the fighter templates are made for.
+    Platform::Physics::ApplySettings("Settings/Physics");
     // Dialog templates and the helpers' message boxes, before any scene shows one.
     Korvane::UISetup::Install();
     Korvane::RegisterScenes(options);
