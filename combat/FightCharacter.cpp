@@ -533,4 +533,9 @@ void FightCharacter::SetLeftHandObjectInUseOff() {
         composer->SetPickableObjectInUse(false, false, false, false);
 }
 
+void FightCharacter::TremorDeactivated() {
+    if (Skill* tremor = Talents().GetSkill(ESkillName::TREMOR))
+        tremor->ResetCharge();
+}
+
 }  // namespace Korvane

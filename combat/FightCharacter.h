@@ -110,6 +110,13 @@ public:
     bool IsRolling = false;
     bool SetRollAnimation = false;
 
+    // Set-up state the motion driver reads; 1 and false on creation.
+    float MovementSpeedFactor = 1;
+    bool HasSurrendered = false;
+    // What the hands hold, as the equipment rules leave it.
+    bool m_has2HWeaponEquipped = false;
+    bool m_hasLeftHandObject = false;
+
     // Open attack windows of the right-hand object; not clamped.
     int m_rightHandObjectActivations = 0;
 
@@ -174,6 +181,8 @@ public:
     // The hand objects leave use; the stun calls them too.
     void SetRightHandObjectInUseOff(const std::string& lastSkillAttack);
     void SetLeftHandObjectInUseOff();
+    // The state of an interrupted tremor: its charge is lost.
+    void TremorDeactivated();
 
 protected:
     void Awake() override;

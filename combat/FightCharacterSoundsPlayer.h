@@ -20,6 +20,15 @@ public:
     // A blow landed on this fighter's body.
     void PlayHitSoundFX() { m_recordedCalls.push_back("PlayHitSoundFX"); }
     void PlayCharacterDeathFX() { m_recordedCalls.push_back("PlayCharacterDeathFX"); }
+    // The effort of a blow, played with that probability.
+    void PlayEffortFX(float probability) {
+        m_recordedCalls.push_back("PlayEffortFX(" + std::to_string(probability) + ")");
+    }
+    void PlayShoutFX() { m_recordedCalls.push_back("PlayShoutFX"); }
+    // A step; "2d" for a non-positional one.
+    void PlayStepFX(const std::string& event) {
+        m_recordedCalls.push_back("PlayStepFX(" + event + ")");
+    }
 
     // Calls made on the parts still to come, in order.
     std::vector<std::string> m_recordedCalls;

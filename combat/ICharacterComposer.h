@@ -18,6 +18,9 @@ public:
     // A hand's held object goes into use (attack or parry) or leaves it.
     virtual void SetPickableObjectInUse(bool rightHand, bool inUse, bool isAttack,
                                         bool isLastBlow) = 0;
+    // Lets a hand's held object fall, launched at that world velocity; a
+    // composer without held objects ignores it.
+    virtual void DropPickableObject(bool /*rightHand*/, glm::vec3 /*launchVelocity*/) {}
 };
 
 }  // namespace Korvane
