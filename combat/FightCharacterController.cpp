@@ -23,14 +23,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-
-#if __has_include("platform/physics/CapsuleCollider.h")
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#define KORVANE_DRIVER_HAS_PHYSICS 1
-#else
-#define KORVANE_DRIVER_HAS_PHYSICS 0
-#endif
 
 namespace Korvane {
 namespace {
@@ -77,9 +71,7 @@ void FightCharacterController::Awake() {
     m_Animator = GetComponent<Platform::Anim::Animator>();
     m_CurrentTransform = Platform::Ref<Platform::Transform>(GetTransform());
     m_fightCharacter = GetComponent<FightCharacter>();
-#if KORVANE_DRIVER_HAS_PHYSICS
     m_capsuleCollider = GetComponent<Platform::CapsuleCollider>();
-#endif
     if (auto* animator = m_Animator.Get())
         m_radiusByLayer.assign(static_cast<size_t>(std::max(0, animator->GetLayerCount())), 0.0f);
     m_availableIdlesLeft = m_allPossibleIdles;
@@ -542,15 +534,12 @@ void FightCharacterController::SetInjured(bool value, glm::vec3 damageDirection,
         m_damageAngle = QuantizeDamageAngle(angle);
         m_lastInjuredDirection = damageDirection;
         m_lastInjuredCollider = injuredCollider;
-#if KORVANE_DRIVER_HAS_PHYSICS
         m_lastInjuredColliderRef = Platform::Ref<Platform::Collider>(injuredCollider);
-#endif
     }
     m_recordedCalls.push_back(std::string("SetInjured(") + Bool(value) + ", direction)");
 }
 
 void FightCharacterController::AddForceToLastInjuredRigidBody() {
-#if KORVANE_DRIVER_HAS_PHYSICS
     Platform::Rigidbody* body = nullptr;
     if (Platform::Collider* collider = m_lastInjuredColliderRef.Get())
         body = collider->GetAttachedRigidbody();
@@ -559,7 +548,6 @@ void FightCharacterController::AddForceToLastInjuredRigidBody() {
     if (body)
         body->AddForce(m_lastInjuredDirection * K_LAST_INJURY_IMPULSE,
                        Platform::EForceMode::IMPULSE);
-#endif
 }
 
 void FightCharacterController::ActivatePersistentInputStun(bool value) {
@@ -664,12 +652,8 @@ void FightCharacterController::DropPickableObjects() {
 }
 
 void FightCharacterController::ApplyCapsuleRadius(float radius) {
-#if KORVANE_DRIVER_HAS_PHYSICS
     if (auto* capsule = m_capsuleCollider.Get())
         capsule->SetRadius(radius);
-#else
-    (void)radius;
-#endif
 }
 
 bool FightCharacterController::ContainsParam(std::string_view paramName) const {
