@@ -94,6 +94,9 @@ void FightCharacterController::Move(glm::vec2 movement, bool loadAttackA, bool r
     const float dt = Platform::Time::DeltaTime();
     FightCharacter* fighter = m_fightCharacter.Get();
 
+    // An animator added after this component wakes is taken when it appears.
+    if (!m_Animator)
+        m_Animator = GetComponent<Platform::Anim::Animator>();
     Platform::Anim::AnimatorStateInfo current;
     Platform::Anim::AnimatorStateInfo next;
     if (auto* animator = m_Animator.Get()) {
@@ -302,7 +305,9 @@ void FightCharacterController::UpdateAnimator(const Platform::Anim::AnimatorStat
     animator->SetInteger("rejectedAttackSide", m_rejectedAttackSide);
     animator->SetBool("has2HWeaponEquipped", fighter && fighter->m_has2HWeaponEquipped);
     animator->SetFloat("attackSpeedFactor", std::clamp(m_attackSpeedFactor, 0.5f, 1.5f));
-    animator->SetFloat("distanceToEnemy", distance);
+    // The animator takes finite values only: no opponent is the farthest distance.
+    animator->SetFloat("distanceToEnemy",
+                       std::isfinite(distance) ? distance : std::numeric_limits<float>::max());
     animator->SetBool("hasLost", fighter && fighter->HasLost);
     animator->SetBool("hasSurrendered", fighter && fighter->HasSurrendered);
     animator->SetBool("specialAttackIncomingSmoothLook", m_specialAttackIncomingSmoothLook);

@@ -15,6 +15,7 @@
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
 #include "combat/FightCharacterSoundsPlayer.h"
+#include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
