@@ -64,9 +64,10 @@ public:
     template <class F>
     requires std::is_invocable_r_v<Routine, F&> RoutineHandle StartRoutine(F routine) {
         auto kept = std::make_shared<F>(std::move(routine));
-        Detail::RoutineClosureKept() = true;
-        Routine made = (*kept)();
-        Detail::RoutineClosureKept() = false;
+        Routine made = [&] {
+            Detail::KeptClosureScope scope;
+            return (*kept)();
+        }();
         return StartKeptRoutine(std::move(made), std::move(kept));
     }
     void StopRoutine(const RoutineHandle& routine);

@@ -42,6 +42,12 @@ class RoutineState;
 namespace Detail {
 // Set while Component::StartRoutine(callable) creates the routine it keeps.
 bool& RoutineClosureKept();
+struct KeptClosureScope {
+    KeptClosureScope() { RoutineClosureKept() = true; }
+    ~KeptClosureScope() { RoutineClosureKept() = false; }
+    KeptClosureScope(const KeptClosureScope&) = delete;
+    KeptClosureScope& operator=(const KeptClosureScope&) = delete;
+};
 }  // namespace Detail
 
 struct WaitForSeconds {
