@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "combat/data/CombatActionsLogger.h"
+#include "combat/data/TalentTree.h"
 #include "platform/core/Component.h"
 
 namespace Korvane {
@@ -51,6 +52,37 @@ public:
     // Calls made on the parts still to come, in order.
     std::vector<std::string> m_recordedCalls;
 
+    // ---- Blow resolution
+    // Landed player blows the opponent must take before it is made to strike back.
+    int aiMaxAttacksReceivedToForceAttack = 0;
+
+    // Both fighters' attack events, and while the tutorial is not done the
+    // player's damage; the fight's start subscribes them. Again: nothing doubled.
+    void SubscribeFighterEvents();
+    void UnsubscribeFighterEvents();
+
+    // A fighter's hit moment: angle, then reach, then a roll dodge or the blow settled.
+    void OnCharacterHasAttacked(FightCharacter& attacker, const std::string& skillUsed);
+    bool CheckIfAttackIsInAngleToHit(const FightCharacter& attacker) const;
+    bool CheckIfAttackerIsOnHitRange(const FightCharacter& attacker,
+                                     const std::string& skillUsed) const;
+    void HandleAttackInRoll(FightCharacter& attacker);
+    void HandleAttack(FightCharacter& attacker, const std::string& skillUsed);
+    float GetAttackMultiplierValue(const FightCharacter& attacker) const;
+    bool GetIsBlockedAttack(const FightCharacter& attacker) const;
+    bool MustReproduceDefaultInjuredAnimation(const FightCharacter& attacker,
+                                              const std::string& skillUsed) const;
+    // Below a quarter of its hit points the player's fighter takes no more.
+    void TutorialPlayerReceivedDamage();
+    // The defender of a blow by this fighter, or null.
+    FightCharacter* DefenderOf(const FightCharacter& attacker) const;
+
+    // The special-attack cameras and the intercept camera's inertia; recorded
+    // until the cameras come.
+    void ToggleActionCamera(ESkillName skill, const FightCharacter& fighter, bool active,
+                            float waitTime);
+    void SetCameraInertiaEffect(const FightCharacter& fighter, bool high);
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -58,6 +90,13 @@ protected:
 private:
     static inline CombatController* m_instance = nullptr;
     bool m_isCombatActive = false;
+
+    struct Subscription {
+        Platform::Ref<FightCharacter> fighter;
+        int attacked = 0;
+        int tutorialDamage = 0;
+    };
+    std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace Korvane

@@ -68,6 +68,7 @@ T* Find(const Platform::Component& owner) {
 
 void FightCharacter::Awake() {
     (void)kTalentTreeHooksRegistered;
+    RegisterBlowEvents();
 }
 
 void FightCharacter::SetCharacterData(CharacterData* record) {

@@ -16,7 +16,9 @@
 // presence; the fight controller, the motion driver, the sounds and the
 // particles are components found on demand.
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -183,6 +185,44 @@ public:
     void SetLeftHandObjectInUseOff();
     // The state of an interrupted tremor: its charge is lost.
     void TremorDeactivated();
+
+    // ---- Blows, reach and special-attack use (FightCharacterBlows.cpp)
+    // The hit moment of a swing: counts inside a layer-0 "attack" state out of
+    // any transition, for a special attack's blow (its name as skillParams) or
+    // in a forced counter-attack. The blow is resolved before the object goes
+    // into use.
+    void SetRightHandObjectInUseAttackOn(const std::string& skillParams);
+    void SetLeftHandObjectInUseAttackOn();
+    void SetRightHandObjectInUseDefenseOn();
+    void SetLeftHandObjectInUseDefenseOn();
+    // Takes the hand events of this fighter's clips; called when it wakes.
+    void RegisterBlowEvents();
+
+    // Distance to the opponent; false from every reach test without one.
+    float DistanceToEnemy() const;
+    // The distance is strictly below the attack type's reach.
+    bool IsAttackTypeOnHitRange(EAttackType attackType) const;
+    // max(1, distance - offset) strictly below the reach (the AI's test).
+    bool IsAttackTypeInRange(EAttackType attackType, float offset) const;
+    // Owns the special attack and the squared distance is at most its squared reach.
+    bool IsSkillOnHitRange(ESkillName skillName) const;
+    std::vector<EAttackType> AttacksInRange() const;
+    // CENTER for an empty list.
+    static EAttackType GetRandomAttackFromPossibleList(const std::vector<EAttackType>& attacks);
+    static glm::vec2 GenerateVectorBasedOnESideInput(EAttackType attackType);
+    static glm::vec2 GetRandomAttackAndDirectionFromList(const std::vector<EAttackType>& attacks);
+
+    bool TryUseSkill(ESkillName skillName);
+    bool UseSkill(Skill& skill);
+    bool IsAnySkillAvailable() const;
+    void SetSkillsInitialCharge();
+    // Restarts the special attack's duration routine on this fighter.
+    void StartSkillDuration(Skill& skill);
+    void InterceptAndUseSkill();
+    void UseIntercept();
+    void TremorDone();
+    // The running duration routine of each special attack.
+    std::map<ESkillName, Platform::RoutineHandle> m_skillDurations;
 
 protected:
     void Awake() override;

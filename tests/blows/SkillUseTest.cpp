@@ -1,0 +1,177 @@
+// Starting a special attack, the intercept's sprint start and the tremor's
+// impact, the initial charge and the duration routines.
+
+#include <gtest/gtest.h>
+
+#include "combat/IFightCameraController.h"
+#include "tests/blows/BlowsFixture.h"
+
+namespace Korvane::Testing {
+namespace {
+
+class SkillUseTest : public BlowsTest {
+protected:
+    void SetUp() override {
+        BlowsTest::SetUp();
+        SetSides(BlowSide(), BlowSide());
+    }
+};
+
+struct InterceptCase {
+    float distance;
+    float startTime;
+};
+
+TEST_F(SkillUseTest, TheInterceptStartsItsSprintLaterTheCloserToAStrideBeyondItsBase) {
+    const std::vector<InterceptCase> cases = {
+        {5.54f, 0.5f}, {4.12f, 1.0f}, {4.12f + 2.84f * 1.25f, 0.75f}, {3.41f, 0.25f}};
+    for (const InterceptCase& c : cases) {
+        SCOPED_TRACE(c.distance);
+        AnimatorOf(player).Play("Idle", 0);
+        enemy->GetTransform().SetPosition({0, 0, c.distance});
+        player->InterceptAndUseSkill();
+        const auto state = AnimatorOf(player).GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(state.IsName("Intercept"));
+        EXPECT_FALSE(AnimatorOf(player).IsInTransition(0));
+        EXPECT_NEAR(c.startTime, state.normalizedTime, 1e-4);
+    }
+    EXPECT_EQ("SetCameraInertiaEffect(0, true)", combat->m_recordedCalls.back());
+}
+
+struct UseCase {
+    const char* name;
+    float duration;
+    bool useSucceeds;
+    bool requiresHit;
+    bool effectOnEnemy;
+    std::vector<std::string> skillCalls;
+    float chargeAfter;
+    bool durationRunning;
+};
+
+TEST_F(SkillUseTest, UsingASpecialAttackSettlesItsChargeAndDurationByItsKind) {
+    const std::vector<UseCase> cases = {
+        {"shorter than a second", 0.5f, true, false, false, {"Use(0)", "EndEffect(0)"}, 0, false},
+        {"not used", 5, false, false, false, {"Use(0)"}, 0, false},
+        {"needs its blow to land", 5, true, true, true, {"Use(0)"}, 0, false},
+        {"on the opponent", 5, true, false, true, {"Use(0)", "Duration(0)"}, 0, true},
+        {"on itself only", 5, true, false, false, {"Use(0)", "Duration(0)"}, 10, true},
+    };
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->doingSpecialAttack = false;
+        player->m_skillDurations.clear();
+        Skill& skill = GiveSkill(player, ESkillName::BLIND_RAGE, 3);
+        skill.m_duration = c.duration;
+        skill.m_useSucceeds = c.useSucceeds;
+        skill.m_requiresHit = c.requiresHit;
+        skill.m_hasEffectOnEnemy = c.effectOnEnemy;
+        int used = 0;
+        const int listener = player->SkillUsedEvent.Add([&](Skill& s) {
+            EXPECT_EQ(&skill, &s);
+            ++used;
+        });
+        EXPECT_TRUE(player->TryUseSkill(ESkillName::BLIND_RAGE));
+        player->SkillUsedEvent.Remove(listener);
+        EXPECT_EQ(1, used);
+        EXPECT_TRUE(player->doingSpecialAttack);
+        EXPECT_EQ(c.skillCalls, skill.m_recordedCalls);
+        EXPECT_EQ(c.chargeAfter, skill.CurrentCharge());
+        EXPECT_EQ(c.durationRunning, player->m_skillDurations.count(ESkillName::BLIND_RAGE) == 1);
+    }
+}
+
+TEST_F(SkillUseTest, AnUnusableOrMissingSpecialAttackStartsNothing) {
+    EXPECT_FALSE(player->TryUseSkill(ESkillName::HEMORRHAGE));
+    Skill& skill = GiveSkill(player, ESkillName::HEMORRHAGE, 3);
+    skill.SetCurrentCharge(5);
+    EXPECT_FALSE(player->TryUseSkill(ESkillName::HEMORRHAGE));
+    EXPECT_FALSE(player->IsAnySkillAvailable());
+    skill.SetCurrentCharge(10);
+    enemy->doingSpecialAttack = true;
+    EXPECT_FALSE(player->TryUseSkill(ESkillName::HEMORRHAGE));
+    enemy->doingSpecialAttack = false;
+    EXPECT_TRUE(player->IsAnySkillAvailable());
+    EXPECT_FALSE(player->doingSpecialAttack);
+    EXPECT_TRUE(skill.m_recordedCalls.empty());
+
+    // A name outside the seven.
+    Skill stray(static_cast<ESkillName>(12), 1);
+    stray.SetCurrentCharge(1);
+    EXPECT_FALSE(player->UseSkill(stray));
+    EXPECT_FALSE(player->doingSpecialAttack);
+}
+
+TEST_F(SkillUseTest, TheTremorWaitsForItsImpact) {
+    auto camera = Platform::GameObject::Create("FightCamera");
+    struct Shaker : IFightCameraController {
+        Platform::Routine Shake() override {
+            ++shakes;
+            co_return;
+        }
+        int shakes = 0;
+    };
+    auto* shaker = camera->AddComponent<Shaker>().Get();
+    combat->m_combatCamera = camera;
+    Skill& tremor = GiveSkill(player, ESkillName::TREMOR, 3);
+    tremor.m_duration = 2;
+    EXPECT_TRUE(player->TryUseSkill(ESkillName::TREMOR));
+    EXPECT_TRUE(tremor.m_recordedCalls.empty());
+    EXPECT_EQ(10, tremor.CurrentCharge());
+
+    player->TremorDone();
+    Step();
+    EXPECT_EQ((std::vector<std::string>{"Use(0)", "Duration(0)"}), tremor.m_recordedCalls);
+    EXPECT_EQ(0, tremor.CurrentCharge());
+    EXPECT_EQ(1, shaker->shakes);
+    EXPECT_EQ(0u, player->m_skillDurations.count(ESkillName::TREMOR));
+    Advance(2.1);
+    EXPECT_EQ("EndEffect(0)", tremor.m_recordedCalls.back());
+
+    // Without a tremor the impact does nothing.
+    player->Talents().SkillsDictionary.clear();
+    player->TremorDone();
+}
+
+TEST_F(SkillUseTest, TheInterceptIsUsedAtItsMomentAndTheDurationRestarts) {
+    Skill& intercept = GiveSkill(player, ESkillName::INTERCEPT, 3);
+    player->UseIntercept();
+    EXPECT_EQ((std::vector<std::string>{"Use(0)"}), intercept.m_recordedCalls);
+    EXPECT_EQ(0, intercept.CurrentCharge());
+
+    intercept.m_duration = 1;
+    player->StartSkillDuration(intercept);
+    Advance(0.5);
+    player->StartSkillDuration(intercept);
+    Advance(0.7);
+    // The first routine was stopped: one end, a second later than the first start.
+    EXPECT_EQ((std::vector<std::string>{"Use(0)", "Duration(0)", "Duration(0)"}),
+              intercept.m_recordedCalls);
+    Advance(0.4);
+    EXPECT_EQ("EndEffect(0)", intercept.m_recordedCalls.back());
+}
+
+TEST_F(SkillUseTest, EachSpecialAttackStartsAtItsInitialShareOfAFullCharge) {
+    Skill& howl = GiveSkill(player, ESkillName::DEMORALIZING_HOWL, 3);
+    howl.m_talentInitialCharge = 0.25f;
+    Skill& rage = GiveSkill(player, ESkillName::BLIND_RAGE, 3);
+    rage.m_talentInitialCharge = 3;
+    player->SetSkillsInitialCharge();
+    EXPECT_EQ(2.5f, howl.CurrentCharge());
+    EXPECT_EQ(10, rage.CurrentCharge());
+}
+
+TEST_F(SkillUseTest, SideDirectionsOfTheAttackTypes) {
+    EXPECT_EQ(glm::vec2(-0.5f, 0.5f),
+              FightCharacter::GenerateVectorBasedOnESideInput(EAttackType::UP_LEFT));
+    EXPECT_EQ(glm::vec2(0.5f, -0.5f),
+              FightCharacter::GenerateVectorBasedOnESideInput(EAttackType::DOWN_RIGHT));
+    EXPECT_EQ(glm::vec2(0.0f),
+              FightCharacter::GenerateVectorBasedOnESideInput(EAttackType::LOADED));
+    EXPECT_EQ(EAttackType::CENTER, FightCharacter::GetRandomAttackFromPossibleList({}));
+    EXPECT_EQ(EAttackType::DOWN_LEFT,
+              FightCharacter::GetRandomAttackFromPossibleList({EAttackType::DOWN_LEFT}));
+}
+
+}  // namespace
+}  // namespace Korvane::Testing
