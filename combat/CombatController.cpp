@@ -86,12 +86,12 @@ void CombatController::SubscribeFighterEvents() {
         Subscription subscription;
         subscription.fighter = Platform::Ref<FightCharacter>(fighter);
         subscription.attacked = fighter->OnCharacterHasAttacked.Add(
-            [this](FightCharacter& attacker, const std::string& skillUsed) {
+            *this, [this](FightCharacter& attacker, const std::string& skillUsed) {
                 OnCharacterHasAttacked(attacker, skillUsed);
             });
         if (!tutorialDone && fighter == m_player.Get())
-            subscription.tutorialDamage =
-                fighter->DamageReceivedTutorial.Add([this] { TutorialPlayerReceivedDamage(); });
+            subscription.tutorialDamage = fighter->DamageReceivedTutorial.Add(
+                *this, [this] { TutorialPlayerReceivedDamage(); });
         m_subscriptions.push_back(subscription);
     }
 }
