@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "combat/FightCharacter.h"
+#include "combat/FightCharacterController.h"
 #include "combat/FightCharacterNumbers.h"
 #include "combat/IFightCharacterInputAI.h"
 #include "combat/SkillNames.h"
@@ -262,11 +263,15 @@ bool CombatController::MustReproduceDefaultInjuredAnimation(const FightCharacter
         case ESkillName::DEVASTATING_ATTACK:
         case ESkillName::INTERCEPT:
             return true;
-        case ESkillName::BLEEDING_STRIKE:
-        case ESkillName::HEMORRHAGE:
-            // The reaction comes with the strike unless it failed its range
-            // check; the motion driver will say so.
-            return false;
+        // Their own reactions play unless the attacker's range check failed.
+        case ESkillName::BLEEDING_STRIKE: {
+            const auto controller = attacker.GetComponent<FightCharacterController>();
+            return controller && controller->m_bleedingStrikeFailed;
+        }
+        case ESkillName::HEMORRHAGE: {
+            const auto controller = attacker.GetComponent<FightCharacterController>();
+            return controller && controller->m_hemorrhageFailed;
+        }
         default:
             return false;
     }

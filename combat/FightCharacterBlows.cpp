@@ -252,8 +252,15 @@ bool FightCharacter::UseSkill(Skill& skill) {
     CombatController* combat = CombatController::GetInstance();
     auto* particles = Find<FightCharacterParticlesController>(*this);
 
+    FightCharacterController* controller = Find<FightCharacterController>(*this);
+    FightCharacter* opponent = m_enemy.Get();
+    FightCharacterController* opponentController =
+        opponent ? Find<FightCharacterController>(*opponent) : nullptr;
+
     switch (skill.m_name) {
         case ESkillName::TREMOR:
+            if (controller)
+                controller->ActivatePersistentInputTremor(true);
             if (auto* sound = SoundManager::GetInstance()) {
                 const bool undead =
                     GameState::GetLastCombatMode() == ECombatMode::TOWER_EVENT && IsEnemy();
@@ -262,6 +269,10 @@ bool FightCharacter::UseSkill(Skill& skill) {
             }
             break;
         case ESkillName::DEVASTATING_ATTACK:
+            if (opponentController)
+                opponentController->ActivateSpecialAttackIncomingNoLook(true);
+            if (controller)
+                controller->ActivatePersistentInputDevastating(true);
             if (particles)
                 particles->PlayParticles(EParticleFX::DEVASTATING_ATTACK, true, true);
             if (combat)
@@ -278,15 +289,34 @@ bool FightCharacter::UseSkill(Skill& skill) {
             InterceptAndUseSkill();
             break;
         case ESkillName::DEMORALIZING_HOWL:
+            if (opponentController)
+                opponentController->ActivateSpecialAttackIncomingSmoothLook(true);
+            if (controller)
+                controller->ActivatePersistentInputDemoralizingHowl(true);
+            if (opponentController && opponent && !opponent->IsStunned())
+                opponentController->ActivatePersistentInputDemoralizingHowlReceived(true);
             if (combat)
                 combat->ToggleActionCamera(ESkillName::DEMORALIZING_HOWL, *this, true, 0);
             break;
         case ESkillName::BLEEDING_STRIKE:
-        case ESkillName::HEMORRHAGE:
+            if (controller) {
+                controller->ActivatePersistentInputBleedingStrike(true);
+                controller->CheckBleedingStrikeRange();
+            }
             break;
         case ESkillName::BLIND_RAGE:
+            if (controller) {
+                controller->m_blindRageAnimBlend = 1;
+                controller->ActivatePersistentInputBlindRage(true);
+            }
             if (combat)
                 combat->ToggleActionCamera(ESkillName::BLIND_RAGE, *this, true, 0);
+            break;
+        case ESkillName::HEMORRHAGE:
+            if (controller) {
+                controller->ActivatePersistentInputHemorrhage(true);
+                controller->CheckHemorrhageRange();
+            }
             break;
         default:
             Platform::Log::Error(K_TAG, ObjectName() + ": no such special attack " +
@@ -315,6 +345,12 @@ bool FightCharacter::UseSkill(Skill& skill) {
 }
 
 void FightCharacter::InterceptAndUseSkill() {
+    if (FightCharacter* opponent = m_enemy.Get()) {
+        if (auto* opponentController = Find<FightCharacterController>(*opponent))
+            opponentController->ActivateSpecialAttackIncomingNoLook(true);
+    }
+    if (auto* controller = Find<FightCharacterController>(*this))
+        controller->ActivatePersistentInputIntercept(true);
     if (CombatController* combat = CombatController::GetInstance())
         combat->SetCameraInertiaEffect(*this, true);
     const float stride = (DistanceToEnemy() - K_INTERCEPT_BASE_DISTANCE) / K_INTERCEPT_STRIDE;

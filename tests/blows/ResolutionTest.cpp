@@ -247,6 +247,7 @@ struct ReactionCase {
     std::string skill;
     bool defenderForced;
     bool reaction;
+    bool rangeFailed = false;
 };
 
 TEST_F(ResolutionTest, TheStandardHurtReactionFollowsTheKindOfBlow) {
@@ -260,10 +261,17 @@ TEST_F(ResolutionTest, TheStandardHurtReactionFollowsTheKindOfBlow) {
         {"TREMOR", false, false},
         {"DEMORALIZING_HOWL", false, false},
         {"BLIND_RAGE", false, false},
+        {"BLEEDING_STRIKE", false, false},
+        {"BLEEDING_STRIKE", false, true, true},
+        {"HEMORRHAGE", false, false},
+        {"HEMORRHAGE", false, true, true},
+        {"HEMORRHAGE", true, false, true},
     };
     for (const ReactionCase& c : cases) {
         SCOPED_TRACE(c.skill);
         enemy->ForceAttack = c.defenderForced;
+        ControllerOf(player).m_bleedingStrikeFailed = c.rangeFailed;
+        ControllerOf(player).m_hemorrhageFailed = c.rangeFailed;
         EXPECT_EQ(c.reaction, combat->MustReproduceDefaultInjuredAnimation(*player, c.skill));
     }
 }

@@ -81,6 +81,67 @@ TEST_F(SkillUseTest, UsingASpecialAttackSettlesItsChargeAndDurationByItsKind) {
     }
 }
 
+struct InputCase {
+    ESkillName skill;
+    bool opponentStunned;
+    // Reads the inputs of the user's and the opponent's drivers.
+    bool (*own)(const FightCharacterController&);
+    bool (*opponent)(const FightCharacterController&);
+};
+
+TEST_F(SkillUseTest, EachSpecialAttackSetsItsInputAndWarnsTheOpponent) {
+    using C = const FightCharacterController&;
+    // The range checks measure to the opponent the driver is given.
+    ControllerOf(player).SetEnemy(&enemy->GetTransform());
+    ControllerOf(enemy).SetEnemy(&player->GetTransform());
+    enemy->GetTransform().SetPosition({0, 0, 1.5f});
+    const std::vector<InputCase> cases = {
+        {ESkillName::TREMOR, false, [](C c) { return c.m_persistentInputTremor; },
+         [](C c) { return !c.m_specialAttackIncomingNoLook; }},
+        {ESkillName::DEVASTATING_ATTACK, false, [](C c) { return c.m_persistentInputDevasting; },
+         [](C c) { return c.m_specialAttackIncomingNoLook; }},
+        {ESkillName::INTERCEPT, false, [](C c) { return c.m_persistentInputIntercept; },
+         [](C c) { return c.m_specialAttackIncomingNoLook; }},
+        {ESkillName::DEMORALIZING_HOWL, false,
+         [](C c) { return c.m_persistentInputDemoralizingHowl; },
+         [](C c) {
+             return c.m_specialAttackIncomingSmoothLook &&
+                    c.m_persistentInputDemoralizingHowlReceived;
+         }},
+        {ESkillName::DEMORALIZING_HOWL, true,
+         [](C c) { return c.m_persistentInputDemoralizingHowl; },
+         [](C c) {
+             return c.m_specialAttackIncomingSmoothLook &&
+                    !c.m_persistentInputDemoralizingHowlReceived;
+         }},
+        {ESkillName::BLIND_RAGE, false,
+         [](C c) { return c.m_persistentInputBlindRage && c.m_blindRageAnimBlend == 1; },
+         [](C) { return true; }},
+        {ESkillName::BLEEDING_STRIKE, false,
+         [](C c) { return c.m_persistentInputBleedingStrike && !c.m_bleedingStrikeFailed; },
+         [](C) { return true; }},
+        {ESkillName::HEMORRHAGE, false,
+         [](C c) { return c.m_persistentInputHemorrhage && !c.m_hemorrhageFailed; },
+         [](C) { return true; }},
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.skill));
+        for (FightCharacter* f : {player, enemy}) {
+            FightCharacterController& driver = ControllerOf(f);
+            driver.m_specialAttackIncomingNoLook = false;
+            driver.m_specialAttackIncomingSmoothLook = false;
+            driver.m_persistentInputDemoralizingHowlReceived = false;
+        }
+        player->doingSpecialAttack = false;
+        enemy->SetIsStunned(c.opponentStunned);
+        GiveSkill(player, c.skill, 3);
+        EXPECT_TRUE(player->TryUseSkill(c.skill));
+        EXPECT_TRUE(c.own(ControllerOf(player)));
+        EXPECT_TRUE(c.opponent(ControllerOf(enemy)));
+        enemy->SetIsStunned(false);
+    }
+}
+
 TEST_F(SkillUseTest, AnUnusableOrMissingSpecialAttackStartsNothing) {
     EXPECT_FALSE(player->TryUseSkill(ESkillName::HEMORRHAGE));
     Skill& skill = GiveSkill(player, ESkillName::HEMORRHAGE, 3);
