@@ -26,6 +26,7 @@
 #include "combat/EAttackType.h"
 #include "combat/data/FightCharacterSignals.h"
 #include "combat/data/TalentTree.h"
+#include "foundation/data/ItemEnums.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
@@ -223,6 +224,12 @@ public:
     void TremorDone();
     // The running duration routine of each special attack.
     std::map<ESkillName, Platform::RoutineHandle> m_skillDurations;
+    // What the worn torso and legs are made of, as the equipment leaves them.
+    EItemMaterialType CurrentTorsoWeight = EItemMaterialType::NONE;
+    EItemMaterialType CurrentLegsWeight = EItemMaterialType::NONE;
+    // A fall's clip event: plate sounds for metal on the torso or legs.
+    void PlayBodyFallSound();
+    const char* BodyFallSoundLabel() const;
 
 protected:
     void Awake() override;

@@ -90,6 +90,7 @@ void FightCharacter::RegisterBlowEvents() {
                         [this] { SetRightHandObjectInUseDefenseOn(); });
     Events::AddReceiver(*this, "SetLeftHandObjectInUseDefenseOn",
                         [this] { SetLeftHandObjectInUseDefenseOn(); });
+    Events::AddReceiver(*this, "PlayBodyFallSound", [this] { PlayBodyFallSound(); });
 }
 
 namespace {
@@ -130,6 +131,18 @@ void FightCharacter::SetRightHandObjectInUseDefenseOn() {
 void FightCharacter::SetLeftHandObjectInUseDefenseOn() {
     if (auto* composer = Find<ICharacterComposer>(*this))
         composer->SetPickableObjectInUse(false, true, false, false);
+}
+
+const char* FightCharacter::BodyFallSoundLabel() const {
+    const bool metal = CurrentTorsoWeight == EItemMaterialType::METAL ||
+                       CurrentLegsWeight == EItemMaterialType::METAL;
+    return metal ? "BODY_FALL_PLATE" : "BODY_FALL_MAIL_CLOTH";
+}
+
+void FightCharacter::PlayBodyFallSound() {
+    if (auto* sound = SoundManager::GetInstance())
+        sound->Play3DFX(BodyFallSoundLabel(), GetTransform().GetPosition(), false, 1.0f,
+                        EVolumeType::CombatFX);
 }
 
 // ---- Reach

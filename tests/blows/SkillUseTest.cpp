@@ -234,5 +234,21 @@ TEST_F(SkillUseTest, SideDirectionsOfTheAttackTypes) {
               FightCharacter::GetRandomAttackFromPossibleList({EAttackType::DOWN_LEFT}));
 }
 
+TEST_F(SkillUseTest, AFallSoundsOfPlateWhenTorsoOrLegsAreMetal) {
+    using M = EItemMaterialType;
+    const struct {
+        M torso, legs;
+        const char* label;
+    } cases[] = {{M::METAL, M::CLOTH, "BODY_FALL_PLATE"},
+                 {M::LEATHER, M::METAL, "BODY_FALL_PLATE"},
+                 {M::LEATHER, M::CLOTH, "BODY_FALL_MAIL_CLOTH"},
+                 {M::NONE, M::NONE, "BODY_FALL_MAIL_CLOTH"}};
+    for (const auto& c : cases) {
+        player->CurrentTorsoWeight = c.torso;
+        player->CurrentLegsWeight = c.legs;
+        EXPECT_STREQ(c.label, player->BodyFallSoundLabel());
+    }
+}
+
 }  // namespace
 }  // namespace Korvane::Testing
