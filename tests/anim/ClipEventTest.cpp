@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,53 @@ TEST_F(ClipEventTest, EachEventOfEachPassFiresOnceInOrder) {
         for (double dt : c.frames) Step(dt);
         EXPECT_EQ(c.expected, Names());
         Time::SetTimeScale(1.0f);
+        Destroy(m_object);
+        Step(0);
+    }
+}
+
+// Z at 0.0 and E at 1.0: the same instant of a loop, two events, each once.
+std::string BothEnds(bool loop, const std::string& extra = "") {
+    return R"({"layers":[{"name":"Base","states":[{"name":"S","length":1,"loop":)" +
+           std::string(loop ? "true" : "false") + extra +
+           R"(,"events":[{"time":1.0,"function":"E"},{"time":0.0,"function":"Z"}]}]}]})";
+}
+
+TEST_F(ClipEventTest, EventsAtBothEndsOfAPassFireOnceEach) {
+    struct Case {
+        const char* name;
+        bool loop;
+        std::string extra;
+        float playAt;  // NaN: the default state as it starts
+        std::vector<double> frames;
+        std::vector<std::string> expected;
+    };
+    const float start = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"loop, frames ending on whole passes",
+         true,
+         "",
+         start,
+         {1.0, 1.0},
+         {"Z", "E", "Z", "E", "Z"}},
+        {"loop, one frame over two passes", true, "", start, {2.0}, {"Z", "E", "Z", "E", "Z"}},
+        {"loop played at 1.0", true, "", 1.0f, {0.5, 0.5}, {"Z", "E", "Z"}},
+        {"loop backward from 0", true, R"(,"speed":-1)", start, {0.5, 0.5}, {"Z", "E", "Z"}},
+        {"not looping, past its end", false, "", start, {0.5, 0.5, 0.5}, {"Z", "E"}},
+        {"not looping, backward from its end",
+         false,
+         R"(,"speed":-1)",
+         1.0f,
+         {0.5, 0.5, 0.5},
+         {"E", "Z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spawn(BothEnds(c.loop, c.extra), {"Z", "E"});
+        if (!std::isnan(c.playAt))
+            Anim().Play("S", 0, c.playAt);
+        for (double dt : c.frames) Step(dt);
+        EXPECT_EQ(c.expected, Names());
         Destroy(m_object);
         Step(0);
     }
