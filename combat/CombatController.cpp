@@ -234,13 +234,17 @@ float CombatController::GetAttackMultiplierValue(const FightCharacter& attacker)
     const FightCharacter* defender = DefenderOf(attacker);
     if (!defender)
         return 0;
+    float value = 0;
     switch (defender->m_lastDamageReceivedType) {
         case FightCharacter::EDamageReceivedType::COVER:
-            return attacker.GetCombatData().GetDataFromDictionary(EValueType::BLOCKED_HIT_VALUE);
+            value = attacker.GetCombatData().GetDataFromDictionary(EValueType::BLOCKED_HIT_VALUE);
+            break;
         case FightCharacter::EDamageReceivedType::NORMAL:
-            return attacker.GetCombatData().GetDataFromDictionary(EValueType::NORMAL_HIT_VALUE);
+            value = attacker.GetCombatData().GetDataFromDictionary(EValueType::NORMAL_HIT_VALUE);
+            break;
     }
-    return 0;
+    // An absent value reads -404: it would count blows backwards.
+    return value == K_VALUE_NOT_FOUND ? 0.0f : value;
 }
 
 bool CombatController::GetIsBlockedAttack(const FightCharacter& attacker) const {

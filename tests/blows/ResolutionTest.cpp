@@ -161,6 +161,7 @@ struct CounterCase {
     bool cover;
     bool stunned;
     float added;
+    Json attackerSide = BlowSide();
 };
 
 TEST_F(ResolutionTest, ALandedBlowAddsItsHitValueUnlessTheDefenderIsStunned) {
@@ -168,10 +169,12 @@ TEST_F(ResolutionTest, ALandedBlowAddsItsHitValueUnlessTheDefenderIsStunned) {
         {"unblocked", false, false, 1},
         {"blocked", true, false, 0.5f},
         {"on a stunned defender", false, true, 0},
+        {"no hit value in the fight data", false, false, 0,
+         BlowSide({{"normal_hit_value", nullptr}})},
     };
     for (const CounterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetSides(BlowSide(), BlowSide());
+        SetSides(c.attackerSide, BlowSide());
         enemy->AttacksReceived = 0;
         enemy->AttacksReceivedToForceAttack = 0;
         ControllerOf(enemy).m_cover = c.cover;
