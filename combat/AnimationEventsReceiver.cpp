@@ -57,7 +57,11 @@ void TremorEvents::RegisterEvents() {
         if (auto* sounds = Sounds())
             sounds->PlayEffortFX(1.0f);
     });
-    On("TremorDoneEvent", [this] { Record("TremorDone"); });
+    On("TremorDoneEvent", [this] {
+        Record("TremorDone");
+        if (FightCharacter* fighter = Character.Get())
+            fighter->TremorDone();
+    });
 }
 
 void DevastatingAttackEvents::RegisterEvents() {
@@ -66,7 +70,11 @@ void DevastatingAttackEvents::RegisterEvents() {
 }
 
 void InterceptEvents::RegisterEvents() {
-    On("UseInterceptEvent", [this] { Record("UseIntercept"); });
+    On("UseInterceptEvent", [this] {
+        Record("UseIntercept");
+        if (FightCharacter* fighter = Character.Get())
+            fighter->UseIntercept();
+    });
     On("SetTimeScaleIntercept", [this] { Record("SetTimeScaleIntercept"); });
     On("PlayInterceptEffort", [this] { Record("PlayInterceptEffort"); });
 }
