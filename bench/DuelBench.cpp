@@ -97,7 +97,9 @@ FightCharacter* MakeFighter(const char* name, int index, CharacterData& record,
     return fighter;
 }
 
-void FrameOfADuel(benchmark::State& state) {
+// Two fighters on the shipped fight controller, 4 m apart, each driven by a
+// scripted stick, in a running fight.
+bool SetUpDuel(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
     Platform::Engine::Init({std::make_unique<Platform::ManualClock>()});
     Platform::Random::InitState(7);
@@ -105,14 +107,14 @@ void FrameOfADuel(benchmark::State& state) {
     if (!controller) {
         state.SkipWithError("Animators/FightSet0 did not load");
         Platform::Engine::Shutdown();
-        return;
+        return false;
     }
     Json message = {
         {"data", {{"player", Side()}, {"enemy", Side()}, {"common", {{"max_fov_angle", 60}}}}}};
     if (!CombatDataManager::GetInstance()->SetData(message)) {
         state.SkipWithError("fight data refused");
         Platform::Engine::Shutdown();
-        return;
+        return false;
     }
     auto combatObject = Platform::GameObject::Create("CombatController");
     auto* combat = combatObject->AddComponent<CombatController>().Get();
@@ -136,6 +138,18 @@ void FrameOfADuel(benchmark::State& state) {
     enemy->Init(true);
     combat->SubscribeFighterEvents();
 
+    return true;
+}
+
+void TearDownDuel() {
+    CombatActionsLogger::GetInstance()->ClearAttacksList();
+    CombatDataManager::GetInstance()->ClearData();
+    Platform::Engine::Shutdown();
+}
+
+void FrameOfADuel(benchmark::State& state) {
+    if (!SetUpDuel(state))
+        return;
     auto* log = CombatActionsLogger::GetInstance();
     long frames = 0;
     long entries = 0;
@@ -151,13 +165,27 @@ void FrameOfADuel(benchmark::State& state) {
     entries += static_cast<long>(log->GetLogsList().size());
     state.counters["logEntriesPerSecondOfFight"] =
         frames ? static_cast<double>(entries) * 60.0 / static_cast<double>(frames) : 0.0;
-    log->ClearAttacksList();
-    CombatDataManager::GetInstance()->ClearData();
-    Platform::Engine::Shutdown();
+    TearDownDuel();
+}
+
+// A whole 90 s fight simulated at full speed, set-up excluded.
+void NinetySecondDuel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool ready = SetUpDuel(state);
+        state.ResumeTiming();
+        if (!ready)
+            return;
+        for (int frame = 0; frame < 90 * 60; ++frame) Platform::Engine::Step(1.0 / 60.0);
+        state.PauseTiming();
+        TearDownDuel();
+        state.ResumeTiming();
+    }
 }
 
 }  // namespace
 
 BENCHMARK(FrameOfADuel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NinetySecondDuel)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
