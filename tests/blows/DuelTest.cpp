@@ -8,44 +8,10 @@
 
 #include "platform/core/Assets.h"
 #include "tests/blows/BlowsFixture.h"
+#include "tests/blows/ScriptedStick.h"
 
 namespace Korvane::Testing {
 namespace {
-
-// Walks forward until within 1.3 of the opponent, then swings every 0.8 s.
-class ScriptedStick : public Platform::Component {
-public:
-    Platform::Ref<FightCharacter> opponent;
-    float untilSwing = 0;
-    bool released = true;
-
-protected:
-    void Update() override {
-        auto controller = GetComponent<FightCharacterController>();
-        FightCharacter* other = opponent.Get();
-        if (!controller || !other)
-            return;
-        const float distance =
-            glm::length(other->GetTransform().GetPosition() - GetTransform().GetPosition());
-        bool load = false;
-        bool release = false;
-        glm::vec2 movement{0.0f};
-        if (distance > 1.3f) {
-            movement = {0.0f, 1.0f};
-        } else {
-            untilSwing -= Platform::Time::DeltaTime();
-            if (untilSwing <= 0 && released) {
-                load = true;
-                released = false;
-            } else if (!released) {
-                release = true;
-                released = true;
-                untilSwing = 0.8f;
-            }
-        }
-        controller->Move(movement, load, release, {0.0f, 0.0f}, false, 0, false);
-    }
-};
 
 class DuelTest : public BlowsTest {};
 
