@@ -32,6 +32,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FightPairTest.h"
 
 namespace Korvane::Testing {
 
@@ -121,37 +122,8 @@ public:
     std::vector<std::string> shown;
 };
 
-class BlowsTest : public Platform::Testing::EngineTest {
+class BlowsTest : public FightPairTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Platform::Random::InitState(20261227);
-        CharacterManager::ResetForTesting();
-        CombatDataManager::GetInstance()->ClearData();
-        CombatActionsLogger::GetInstance()->ClearAttacksList();
-
-        auto controllerObject = Platform::GameObject::Create("CombatController");
-        combat = controllerObject->AddComponent<CombatController>().Get();
-        player = MakeFighter("Player", 0, CharacterManager::Player);
-        enemy = MakeFighter("Enemy", 1, CharacterManager::Enemy);
-        player->m_enemy = Platform::Ref<FightCharacter>(enemy);
-        enemy->m_enemy = Platform::Ref<FightCharacter>(player);
-        player->GetTransform().SetPosition({0, 0, 0});
-        enemy->GetTransform().SetPosition({0, 0, 2});
-        enemy->GetTransform().SetEulerAngles({0, 180, 0});
-        combat->m_player = Platform::Ref<FightCharacter>(player);
-        combat->m_enemy = Platform::Ref<FightCharacter>(enemy);
-        combat->SetCombatActive(true);
-        Step();
-    }
-
-    void TearDown() override {
-        CombatDataManager::GetInstance()->ClearData();
-        CombatActionsLogger::GetInstance()->ClearAttacksList();
-        CharacterManager::ResetForTesting();
-        EngineTest::TearDown();
-    }
-
     // Both sides and the common map; the fighters initialised and the
     // controller listening to them, as the fight's start leaves them.
     void SetSides(const Json& playerSide, const Json& enemySide,
@@ -164,7 +136,8 @@ protected:
         combat->SubscribeFighterEvents();
     }
 
-    static FightCharacter* MakeFighter(const std::string& name, int index, CharacterData& record) {
+    FightCharacter* MakeFighter(const std::string& name, int index,
+                                CharacterData& record) override {
         auto object = Platform::GameObject::Create(name);
         object->AddComponent<Platform::Anim::Animator>(
             Platform::Anim::AnimatorController::Parse(kBlowController, "blows"));
@@ -214,10 +187,6 @@ protected:
         attacker->SetRightHandObjectInUseAttackOn(skill);
         attacker->SetRightHandObjectInUseOff("");
     }
-
-    CombatController* combat = nullptr;
-    FightCharacter* player = nullptr;
-    FightCharacter* enemy = nullptr;
 };
 
 }  // namespace Korvane::Testing

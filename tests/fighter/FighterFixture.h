@@ -28,6 +28,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FightPairTest.h"
 
 namespace Korvane::Testing {
 
@@ -97,38 +98,8 @@ public:
     int shakes = 0;
 };
 
-class FighterTest : public Platform::Testing::EngineTest {
+class FighterTest : public FightPairTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Platform::Random::InitState(20261227);
-        CharacterManager::ResetForTesting();
-        CombatDataManager::GetInstance()->ClearData();
-        CombatActionsLogger::GetInstance()->ClearAttacksList();
-
-        auto controllerObject = Platform::GameObject::Create("CombatController");
-        combat = controllerObject->AddComponent<CombatController>().Get();
-        player = MakeFighter("Player", 0, CharacterManager::Player);
-        enemy = MakeFighter("Enemy", 1, CharacterManager::Enemy);
-        player->m_enemy = Platform::Ref<FightCharacter>(enemy);
-        enemy->m_enemy = Platform::Ref<FightCharacter>(player);
-        // Facing each other along z.
-        player->GetTransform().SetPosition({0, 0, 0});
-        enemy->GetTransform().SetPosition({0, 0, 2});
-        enemy->GetTransform().SetEulerAngles({0, 180, 0});
-        combat->m_player = Platform::Ref<FightCharacter>(player);
-        combat->m_enemy = Platform::Ref<FightCharacter>(enemy);
-        combat->SetCombatActive(true);
-        Step();
-    }
-
-    void TearDown() override {
-        CombatDataManager::GetInstance()->ClearData();
-        CombatActionsLogger::GetInstance()->ClearAttacksList();
-        CharacterManager::ResetForTesting();
-        EngineTest::TearDown();
-    }
-
     // Fight data for both sides (the common map empty), then both fighters
     // initialised from it as the fight's set-up does.
     void SetSides(const Json& playerSide, const Json& enemySide) {
@@ -139,7 +110,8 @@ protected:
         enemy->Init(true);
     }
 
-    static FightCharacter* MakeFighter(const std::string& name, int index, CharacterData& record) {
+    FightCharacter* MakeFighter(const std::string& name, int index,
+                                CharacterData& record) override {
         auto object = Platform::GameObject::Create(name);
         auto* fighter = object->AddComponent<FightCharacter>().Get();
         object->AddComponent<FightCharacterController>();
@@ -168,10 +140,6 @@ protected:
         }
         return found;
     }
-
-    CombatController* combat = nullptr;
-    FightCharacter* player = nullptr;
-    FightCharacter* enemy = nullptr;
 };
 
 }  // namespace Korvane::Testing
