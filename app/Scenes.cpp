@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/LaunchOptions.h"
+#include "combat/EffectsComponentTypes.h"
 #include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
@@ -64,6 +65,7 @@ void BuildStartupScene() {
 }  // namespace
 
 void RegisterScenes(const LaunchOptions& /*options*/) {
+    RegisterEffectsComponentTypes();
     Localization::Localization::SetSystemLanguageSource(
         [] { return Platform::Application::SystemLanguage(); });
     Platform::SceneManager::Register(K_FIRST_SCENE, [](Platform::Scene) { BuildStartupScene(); });

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace Korvane {
 namespace {
@@ -26,6 +27,18 @@ constexpr const char* K_TAG = "SoundManager";
 // A pool that keeps growing means sounds are never freed; cap what the
 // resource may ask for at start.
 constexpr int K_MAX_INITIAL_SOURCES = 64;
+
+const char* GroupName(EVolumeType type) {
+    switch (type) {
+        case EVolumeType::MUSIC:
+            return "MUSIC";
+        case EVolumeType::GUI:
+            return "GUI";
+        case EVolumeType::CombatFX:
+            return "CombatFX";
+    }
+    return "?";
+}
 
 Ref<SoundManager>& InstanceRef() {
     static Ref<SoundManager> instance;
@@ -254,6 +267,12 @@ bool SoundManager::PlayOn(size_t player, std::string_view label, bool loop, bool
         source->SetTimeSamples(
             std::llround(static_cast<double>(offsetTime) * clip->GetFrequency()));
     source->Play();
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit("sound_play", {{"label", std::string(label)},
+                                             {"group", GroupName(volumeType)},
+                                             {"positioned", is3d},
+                                             {"volume", volume},
+                                             {"loop", loop}});
     if (fade)
         StartRoutine(FadeIn(player, info.generation, volume, fadeInTime));
     return true;

@@ -53,6 +53,9 @@ CLIPS = [
     ("Fight/drop_sword_0", 0.3, 8000, "tone", 1900),
     ("Fx/slowmo_in", 0.5, 8000, "sweep", 800),
     ("Fx/slowmo_out", 0.5, 8000, "sweep", 200),
+    ("Fight/woosh_short_0", 0.15, 8000, "sweep", 900),
+    ("Fight/woosh_medium_0", 0.22, 8000, "sweep", 650),
+    ("Fight/woosh_long_0", 0.32, 8000, "sweep", 420),
 ]
 
 
