@@ -5,6 +5,7 @@
 
 #include "foundation/util/Constants.h"
 #include "platform/core/Loose.h"
+#include "platform/net/Url.h"
 
 namespace Korvane {
 
@@ -22,6 +23,9 @@ const char* Usage() {
            "  --trace             print one JSON line per protocol message, scene load and\n"
            "                      screen shown to standard output\n"
            "  --run-seconds S     quit after S seconds of real time\n"
+           "  --control           read one JSON command a line from standard input (click,\n"
+           "                      type, back, wait, sleep, read, dump, tap, touch, swipe,\n"
+           "                      hold, quit) and answer each on the trace; turns --trace on\n"
            "  --help              show this text\n";
 }
 
@@ -58,11 +62,21 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
         } else if (name == "--trace") {
             if (!flag(options.trace))
                 return false;
+        } else if (name == "--control") {
+            if (!flag(options.control))
+                return false;
+            options.trace = true;
         } else if (name == "--server" || name == "--version-url" || name == "--log-url" ||
                    name == "--data-dir" || name == "--run-seconds") {
             auto v = value();
             if (!v || v->empty()) {
                 error = std::string(name) + " needs a value";
+                return false;
+            }
+            if ((name == "--server" || name == "--version-url" || name == "--log-url") &&
+                !Platform::Net::Url::Parse(*v)) {
+                error =
+                    std::string(name) + " needs an http, https, ws or wss URL, not \"" + *v + "\"";
                 return false;
             }
             if (name == "--server") {

@@ -3,7 +3,7 @@
 // tells the client at start-up.
 //
 //   korvane [--server URL] [--version-url URL] [--log-url URL] [--data-dir DIR]
-//           [--trace] [--run-seconds S] [--help]
+//           [--trace] [--run-seconds S] [--control] [--help]
 
 #include <filesystem>
 #include <optional>
@@ -23,11 +23,14 @@ struct LaunchOptions {
     bool trace = false;
     // Quit after this many seconds of real time; run until quit when absent.
     std::optional<double> runSeconds;
+    // Commands a line on standard input, answered on the trace (turns it on).
+    bool control = false;
     bool help = false;
 };
 
 // Accepts "--name value" and "--name=value". False with a message for an
-// unknown option, a missing or malformed value.
+// unknown option, a missing or malformed value (an endpoint that is not an
+// http, https, ws or wss URL among them).
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options,
                         std::string& error);
 

@@ -1,6 +1,7 @@
 // korvane: the headless client. Boots the engine on the real clock, registers
 // the scenes, loads the first one and runs frames at 60 per second until the
-// application quits, --run-seconds pass, or SIGINT/SIGTERM arrive.
+// application quits, --run-seconds pass, or SIGINT/SIGTERM arrive. With
+// --control it also takes commands from standard input (see ControlRunner).
 
 #include <chrono>
 #include <csignal>
@@ -8,9 +9,12 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/LaunchOptions.h"
 #include "app/Scenes.h"
 #include "foundation/ui/UISetup.h"
+#include "platform/control/ControlChannel.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -19,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/TouchInputModule.h"
 
 namespace {
 
@@ -52,8 +57,13 @@ int Run(const Korvane::LaunchOptions& options) {
     Platform::Physics::ApplySettings("Settings/Physics");
     // Dialog templates and the helpers' message boxes, before any scene shows one.
     Korvane::UISetup::Install();
+    // Fingers reach the interface as on a phone (a tap on a button clicks it).
+    Platform::TouchInputModule::Install();
     Korvane::RegisterScenes(options);
+    if (options.control)
+        Platform::Control::Start(STDIN_FILENO);
     if (!Platform::SceneManager::LoadScene(Korvane::K_FIRST_SCENE)) {
+        Platform::Control::Stop();
         Platform::Engine::Shutdown();
         return 1;
     }
@@ -81,6 +91,7 @@ int Run(const Korvane::LaunchOptions& options) {
             nextFrame = current;
         std::this_thread::sleep_until(nextFrame);
     }
+    Platform::Control::Stop();
     Platform::Engine::Shutdown();
     return 0;
 }

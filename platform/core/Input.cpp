@@ -194,6 +194,25 @@ void EndTouch(int fingerId) {
 void CancelTouch(int fingerId) {
     Queue(EKind::TOUCH_CANCEL, fingerId);
 }
+void InjectTouch(int fingerId, ETouchPhase phase, glm::vec2 position) {
+    switch (phase) {
+        case ETouchPhase::BEGAN:
+            BeginTouch(fingerId, position);
+            break;
+        case ETouchPhase::MOVED:
+            MoveTouch(fingerId, position);
+            break;
+        case ETouchPhase::STATIONARY:
+            break;
+        case ETouchPhase::ENDED:
+            MoveTouch(fingerId, position);
+            EndTouch(fingerId);
+            break;
+        case ETouchPhase::CANCELED:
+            CancelTouch(fingerId);
+            break;
+    }
+}
 void PressButton(std::string_view name) {
     Queue(EKind::BUTTON_DOWN, 0, glm::vec2(0.0f), std::string(name));
 }
@@ -207,6 +226,9 @@ void SetAxis(std::string_view name, float value) {
 }
 void SetSimulateMouseWithTouches(bool simulate) {
     S().simulateMouse = simulate;
+}
+int MouseFingerId() {
+    return S().mouseFinger;
 }
 
 }  // namespace Input

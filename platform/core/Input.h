@@ -8,12 +8,16 @@
 //
 //   Input::PressKey(EKeyCode::ESCAPE); Engine::Step(dt);   // a test presses back
 //   Input::BeginTouch(0, {540, 960}); Engine::Step(dt); Input::EndTouch(0);
+//   Input::InjectTouch(0, ETouchPhase::MOVED, {600, 960});   // one call per phase
 //
 // Injected events are queued and take effect at the input step of the next
 // frame, so "Down" and "Up" states last exactly one frame. A touch that
 // begins and ends before a frame shows BEGAN in one frame and ENDED in the
-// next, so a tap is never lost. The first finger also drives mouse button 0
-// and the mouse position, as phones do. Names of buttons and axes are free;
+// next, so a tap is never lost. Positions are screen pixels, x to the right
+// and y up from the bottom left corner, as the event system reads them. The
+// first finger down (finger 0 when one finger is used) also drives mouse
+// button 0 and the mouse position, as phones do; MouseFingerId tells which,
+// so a reader of both never counts that finger twice. Names of buttons and axes are free;
 // an unknown one reads as released / 0.
 
 #include <string>
@@ -142,12 +146,17 @@ void BeginTouch(int fingerId, glm::vec2 position);
 void MoveTouch(int fingerId, glm::vec2 position);
 void EndTouch(int fingerId);
 void CancelTouch(int fingerId);
+// The phase as a touch screen reports it: BEGAN, MOVED, ENDED (lifted at
+// position) or CANCELED; STATIONARY is ignored (an unmoved finger stays).
+void InjectTouch(int fingerId, ETouchPhase phase, glm::vec2 position);
 void PressButton(std::string_view name);
 void ReleaseButton(std::string_view name);
 void SetAxis(std::string_view name, float value);
 
 // Whether fingers also drive mouse button 0 (on unless turned off).
 void SetSimulateMouseWithTouches(bool simulate);
+// The finger that drives mouse button 0 now, or -1.
+int MouseFingerId();
 
 }  // namespace Input
 }  // namespace Platform

@@ -81,3 +81,40 @@ TEST_F(InputTest, NamedButtonsAndAxes) {
     Step();
     EXPECT_TRUE(Input::GetButtonUp("Fire1"));
 }
+
+TEST_F(InputTest, InjectedPhasesAndTheFingerThatDrivesTheMouse) {
+    EXPECT_EQ(Input::MouseFingerId(), -1);
+    Input::InjectTouch(1, ETouchPhase::BEGAN, {100, 100});
+    Input::InjectTouch(0, ETouchPhase::BEGAN, {900, 500});
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 2u);
+    EXPECT_EQ(Input::MouseFingerId(), 1);  // the first finger down, whatever its id
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(100, 100));
+
+    Input::InjectTouch(1, ETouchPhase::STATIONARY, {5, 5});  // ignored
+    Input::InjectTouch(0, ETouchPhase::MOVED, {950, 500});
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, ETouchPhase::STATIONARY);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, 100));
+    EXPECT_EQ(Input::GetTouch(1).phase, ETouchPhase::MOVED);
+
+    // Lifted somewhere else: the end carries that position.
+    Input::InjectTouch(1, ETouchPhase::ENDED, {140, 100});
+    Input::InjectTouch(0, ETouchPhase::CANCELED, {0, 0});
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, ETouchPhase::ENDED);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(140, 100));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(40, 0));
+    EXPECT_EQ(Input::GetTouch(1).phase, ETouchPhase::CANCELED);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::MouseFingerId(), -1);
+
+    // A tap injected as two phases before one frame still shows both.
+    Input::InjectTouch(0, ETouchPhase::BEGAN, {10, 10});
+    Input::InjectTouch(0, ETouchPhase::ENDED, {10, 10});
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, ETouchPhase::BEGAN);
+    EXPECT_EQ(Input::MouseFingerId(), 0);
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, ETouchPhase::ENDED);
+}
