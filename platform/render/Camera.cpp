@@ -58,12 +58,33 @@ void Camera::SetAspect(float aspect) {
     m_aspect = aspect;
 }
 
-int Camera::PixelWidth() const {
+void Camera::SetRect(const Rect& rect) {
+    if (!(std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+          std::isfinite(rect.height))) {
+        Log::Warning("Render", "Camera: non-finite viewport rectangle refused");
+        return;
+    }
+    const float x0 = std::clamp(rect.x, 0.0f, 1.0f);
+    const float y0 = std::clamp(rect.y, 0.0f, 1.0f);
+    const float x1 = std::clamp(rect.x + std::max(rect.width, 0.0f), 0.0f, 1.0f);
+    const float y1 = std::clamp(rect.y + std::max(rect.height, 0.0f), 0.0f, 1.0f);
+    m_rect = Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int Camera::TargetWidth() const {
     return m_target ? m_target->GetWidth() : Application::ScreenWidth();
 }
 
-int Camera::PixelHeight() const {
+int Camera::TargetHeight() const {
     return m_target ? m_target->GetHeight() : Application::ScreenHeight();
+}
+
+int Camera::PixelWidth() const {
+    return static_cast<int>(std::lround(static_cast<float>(TargetWidth()) * m_rect.width));
+}
+
+int Camera::PixelHeight() const {
+    return static_cast<int>(std::lround(static_cast<float>(TargetHeight()) * m_rect.height));
 }
 
 float Camera::GetAspect() const {
@@ -94,13 +115,19 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
-    return {viewport.x * PixelWidth(), viewport.y * PixelHeight(), viewport.z};
+    const float left = m_rect.x * static_cast<float>(TargetWidth());
+    const float bottom = m_rect.y * static_cast<float>(TargetHeight());
+    return {left + viewport.x * static_cast<float>(PixelWidth()),
+            bottom + viewport.y * static_cast<float>(PixelHeight()), viewport.z};
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
     const int w = PixelWidth();
     const int h = PixelHeight();
-    return {w > 0 ? screen.x / w : 0.0f, h > 0 ? screen.y / h : 0.0f, screen.z};
+    const float left = m_rect.x * static_cast<float>(TargetWidth());
+    const float bottom = m_rect.y * static_cast<float>(TargetHeight());
+    return {w > 0 ? (screen.x - left) / static_cast<float>(w) : 0.0f,
+            h > 0 ? (screen.y - bottom) / static_cast<float>(h) : 0.0f, screen.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -69,6 +69,15 @@ public:
     const std::shared_ptr<RenderTexture>& GetTargetTexture() const { return m_target; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { m_target = std::move(target); }
 
+    // The part of the target (or screen) the camera draws into, normalized:
+    // (0, 0, 1, 1) unless set. Screen points are pixels of the whole target;
+    // viewport points run 0..1 over this part. (Render still fills the
+    // whole target texture.)
+    Rect GetRect() const { return m_rect; }
+    // Non-finite values are refused; the rectangle is clipped to 0..1.
+    void SetRect(const Rect& rect);
+
+    // Pixels of the camera's part of the target (or screen).
     int PixelWidth() const;
     int PixelHeight() const;
 
@@ -96,6 +105,9 @@ public:
     static std::vector<Ref<Camera>> AllCameras();
 
 private:
+    int TargetWidth() const;
+    int TargetHeight() const;
+
     float m_fieldOfView = 60.0f;
     float m_near = 0.3f;
     float m_far = 1000.0f;
@@ -107,6 +119,7 @@ private:
     CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
     Color m_background{0.19f, 0.3f, 0.47f, 0.0f};
     std::shared_ptr<RenderTexture> m_target;
+    Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
     int m_renderCount = 0;
 };
 

@@ -225,6 +225,14 @@ bool EventSystem::ClickAt(glm::vec2 point) {
     return PointerUp(point, kClickPointer);
 }
 
+bool EventSystem::GetPointerPosition(int pointerId, glm::vec2& position) {
+    auto found = State().pointers.find(pointerId);
+    if (found == State().pointers.end())
+        return false;
+    position = found->second.position;
+    return true;
+}
+
 bool EventSystem::IsPointerDown(int pointerId) {
     return State().pointers.count(pointerId) > 0;
 }

@@ -127,6 +127,8 @@ public:
     static bool ClickAt(glm::vec2 screenPoint);
 
     static bool IsPointerDown(int pointerId = 0);
+    // Where a pressed pointer is now; false when it is not down.
+    static bool GetPointerPosition(int pointerId, glm::vec2& position);
     // Pixels a pressed pointer must move before a drag begins (10 unless set).
     static float GetDragThreshold();
     static void SetDragThreshold(float pixels);

@@ -51,4 +51,35 @@ RectTransform* Graphic::GetRectTransform() const {
     return GetGameObject().GetComponent<RectTransform>().Get();
 }
 
+void Graphic::AddQuad(std::vector<UIVertex>& vertices, const Rect& rect, Color32 color) {
+    const glm::vec3 topLeft{rect.XMin(), rect.YMax(), 0.0f};
+    const glm::vec3 topRight{rect.XMax(), rect.YMax(), 0.0f};
+    const glm::vec3 bottomRight{rect.XMax(), rect.YMin(), 0.0f};
+    const glm::vec3 bottomLeft{rect.XMin(), rect.YMin(), 0.0f};
+    for (const glm::vec3& p : {topLeft, topRight, bottomRight, bottomRight, bottomLeft, topLeft})
+        vertices.push_back(UIVertex{p, color});
+}
+
+void Graphic::OnPopulateMesh(std::vector<UIVertex>& vertices) const {
+    const RectTransform* rect = GetRectTransform();
+    if (!rect)
+        return;
+    AddQuad(vertices, rect->GetRect(), ToColor32(GetVisibleColor()));
+}
+
+std::vector<UIVertex> Graphic::GetMesh() const {
+    std::vector<UIVertex> vertices;
+    if (!IsAlive())
+        return vertices;
+    OnPopulateMesh(vertices);
+    for (auto& ref : GetGameObject().GetComponents<Component>()) {
+        Component* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* modifier = dynamic_cast<IMeshModifier*>(c))
+            modifier->ModifyMesh(vertices);
+    }
+    return vertices;
+}
+
 }  // namespace Platform

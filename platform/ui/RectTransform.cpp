@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 namespace Platform {
@@ -85,6 +86,38 @@ void RectTransform::Apply() {
     t.SetLocalPosition(local);
     m_writtenLocal = xy;
     m_written = true;
+    NotifyIfResized();
+}
+
+void RectTransform::NotifyIfResized() {
+    if (m_notifying)
+        return;
+    glm::vec2 size = GetRect().Size();
+    if (!m_sizeKnown) {
+        m_notifiedSize = size;
+        m_sizeKnown = true;
+        return;
+    }
+    m_notifying = true;
+    constexpr int kMaxRounds = 4;
+    for (int round = 0; round < kMaxRounds && size != m_notifiedSize; ++round) {
+        m_notifiedSize = size;
+        for (auto& ref : GetGameObject().GetComponents<Component>()) {
+            Component* c = ref.Get();
+            if (!c || !c->IsActiveAndEnabled())
+                continue;
+            if (auto* handler = dynamic_cast<IRectTransformDimensionsChangeHandler*>(c))
+                handler->OnRectTransformDimensionsChange();
+            if (!IsAlive())
+                return;
+        }
+        size = GetRect().Size();
+    }
+    if (size != m_notifiedSize) {
+        Log::Warning("RectTransform", GetGameObject().GetName() + ": its size did not settle");
+        m_notifiedSize = size;
+    }
+    m_notifying = false;
 }
 
 void RectTransform::Refresh() {

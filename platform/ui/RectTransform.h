@@ -28,6 +28,19 @@
 
 namespace Platform {
 
+// Told when the rectangle of its object changes size: through a setter, or
+// when a layout pass refreshes it after its parent was resized. A handler
+// that resizes its own rectangle is not called again from inside the call;
+// the change it made is told in a follow-up round (a few at most: a layout
+// that still changes after them is logged as not settling).
+class IRectTransformDimensionsChangeHandler {
+public:
+    virtual void OnRectTransformDimensionsChange() = 0;
+
+protected:
+    ~IRectTransformDimensionsChangeHandler() = default;
+};
+
 class RectTransform : public Component {
 public:
     enum class Edge { Left, Right, Top, Bottom };
@@ -77,6 +90,7 @@ private:
     glm::vec2 AnchorReference() const;
     void TakeOverMovedPosition();
     void Apply();
+    void NotifyIfResized();
 
     glm::vec2 m_anchorMin{0.5f, 0.5f};
     glm::vec2 m_anchorMax{0.5f, 0.5f};
@@ -85,6 +99,9 @@ private:
     glm::vec2 m_anchoredPosition{0.0f, 0.0f};
     glm::vec2 m_writtenLocal{0.0f, 0.0f};
     bool m_written = false;
+    glm::vec2 m_notifiedSize{0.0f};
+    bool m_sizeKnown = false;
+    bool m_notifying = false;
 };
 
 }  // namespace Platform

@@ -73,6 +73,60 @@ float Text::MeasureWidth(std::string_view plain) const {
            kAdvancePerFontSize;
 }
 
+float Text::GetCharacterAdvance() const {
+    return static_cast<float>(m_fontSize) * kAdvancePerFontSize;
+}
+
+float Text::GetLineHeight() const {
+    return static_cast<float>(m_fontSize) * kLineHeightPerFontSize * m_lineSpacing;
+}
+
+int Text::CountCharactersFitting(std::string_view plain, float width) const {
+    if (!(width >= 0.0f))
+        return 0;
+    const float advance = GetCharacterAdvance();
+    const size_t count = Utf8::CountCodePoints(plain);
+    const double fitting = std::floor(static_cast<double>(width) / advance);
+    return static_cast<int>(std::min(static_cast<double>(count), fitting));
+}
+
+void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) const {
+    const RectTransform* rect = GetRectTransform();
+    if (!rect)
+        return;
+    const Rect area = rect->GetRect();
+    const std::vector<std::string> lines = GetLines();
+    const float advance = GetCharacterAdvance();
+    const float lineHeight = GetLineHeight();
+    const float glyphHeight = static_cast<float>(m_fontSize);
+    const float total = lineHeight * static_cast<float>(lines.size());
+    const int row = static_cast<int>(m_alignment) / 3;
+    const int column = static_cast<int>(m_alignment) % 3;
+    float top = area.YMax();
+    if (row == 1)
+        top = area.y + area.height * 0.5f + total * 0.5f;
+    else if (row == 2)
+        top = area.YMin() + total;
+    const Color32 color = ToColor32(GetVisibleColor());
+    for (const std::string& line : lines) {
+        const float width = MeasureWidth(line);
+        float x = area.XMin();
+        if (column == 1)
+            x = area.x + (area.width - width) * 0.5f;
+        else if (column == 2)
+            x = area.XMax() - width;
+        const float glyphTop = top - (lineHeight - glyphHeight) * 0.5f;
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const char32_t c = Utf8::PopFront(rest);
+            if (c != U' ' && c != U'\t')
+                AddQuad(vertices, Rect{x, glyphTop - glyphHeight, advance, glyphHeight}, color);
+            x += advance;
+        }
+        top -= lineHeight;
+    }
+}
+
 std::vector<std::string> Text::GetLines() const {
     const std::string shown = GetDisplayedText();
     std::vector<std::string> out;
@@ -118,8 +172,7 @@ float Text::GetPreferredWidth() const {
 float Text::GetPreferredHeight() const {
     if (m_text.empty())
         return 0.0f;
-    return static_cast<float>(GetLines().size()) * static_cast<float>(m_fontSize) *
-           kLineHeightPerFontSize * m_lineSpacing;
+    return static_cast<float>(GetLines().size()) * GetLineHeight();
 }
 
 }  // namespace Platform

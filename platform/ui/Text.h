@@ -3,7 +3,8 @@
 // <size=...>), colour, font size, alignment and overflow. Nothing is drawn,
 // so sizes come from a simple fixed-advance metric: every character is half
 // the font size wide and a line is 1.2 font sizes high. That is enough for
-// layouts, fitters and truncation to behave, and tests can compute it.
+// layouts, fitters and truncation to behave, and tests can compute it. The
+// mesh (Graphic::GetMesh) is a quad per glyph in the same metric.
 //
 //   auto title = object->AddComponent<Text>("#TITLE");
 //   title->SetFontSize(40);
@@ -63,9 +64,21 @@ public:
     float GetMinHeight() const override { return 0.0f; }
     // Width of a string in this text's metric (tags are not stripped).
     float MeasureWidth(std::string_view plain) const;
+    // Width of one character (every character has the same advance).
+    float GetCharacterAdvance() const;
+    // How many leading characters of plain fit in width (0 for a width
+    // below one character; a non-finite width fits none).
+    int CountCharactersFitting(std::string_view plain, float width) const;
+    float GetLineHeight() const;
 
     // Removes the tags a text understands; anything else that looks like a tag stays.
     static std::string StripRichText(std::string_view text);
+
+protected:
+    // A quad per visible character (spaces have none), lines placed in the
+    // rectangle by the alignment, each glyph as wide as its advance and as
+    // high as the font size, in the text's visible colour.
+    void OnPopulateMesh(std::vector<UIVertex>& vertices) const override;
 
 private:
     std::string m_text;

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIState.h"
 
 namespace Platform::UITree {
 namespace {
@@ -174,6 +175,16 @@ Described Describe(const GameObject& object) {
     return {"Rect", "", groupsAllow};
 }
 
+// The state fields of the widgets on the object (see UIState.h).
+std::string StateFields(const GameObject& object) {
+    std::string fields;
+    for (auto& ref : object.GetComponents<Component>()) {
+        if (auto* reporter = dynamic_cast<const IUIStateReporter*>(ref.Get()))
+            reporter->AppendUIState(fields);
+    }
+    return fields;
+}
+
 }  // namespace
 
 std::string PathOf(const GameObject& object) {
@@ -327,7 +338,7 @@ std::vector<std::string> DumpLines() {
         const Described w = Describe(*d.object);
         lines.push_back(PathOf(*d.object) + " " + w.kind + " \"" + Escape(w.text) +
                         "\" active=" + (d.object->ActiveInHierarchy() ? "1" : "0") +
-                        " interactable=" + (w.interactable ? "1" : "0"));
+                        " interactable=" + (w.interactable ? "1" : "0") + StateFields(*d.object));
     }
     return lines;
 }
