@@ -11,7 +11,7 @@
 #include "connection/notifications/AnalyticsManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
-#include "foundation/ui/GradientColorEffect.h"
+#include "foundation/ui/GradientColor.h"
 #include "foundation/util/TextColorUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -76,7 +76,7 @@ void SetMessage(const Ref<Text>& line, std::string_view key, EColor gradient) {
         return;
     text->SetText(key.empty() ? std::string()
                               : Localization::LocalizationManager::GetLocalizedValue(key));
-    auto effect = text->GetGameObject().GetComponent<GradientColorEffect>();
+    auto effect = text->GetGameObject().GetComponent<GradientColor>();
     TextColorUtils::SetTextGradientColor(effect.Get(), gradient);
 }
 
@@ -107,7 +107,7 @@ StepView BuildStep(RecoveryUI& screen, const Ref<GameObject>& parent, const char
     step.action = ScreenWidgets::ActionButton(step.root, actionName, "GUIUtils/ButtonBlue",
                                               actionKey, {0, -60}, screen, std::move(onAction));
     step.info = ScreenWidgets::Label(step.root, "Info", "", 30, {900, 80}, {0, -200});
-    step.info->GetGameObject().AddComponent<GradientColorEffect>();
+    step.info->GetGameObject().AddComponent<GradientColor>();
     ScreenWidgets::ActionButton(step.root, "CloseButton", "GUIUtils/ButtonClose", "X", {450, 265},
                                 screen, std::move(onClose), {90, 90});
     return step;

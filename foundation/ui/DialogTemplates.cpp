@@ -3,7 +3,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/ConfigurableButton.h"
-#include "foundation/ui/GradientColorEffect.h"
+#include "foundation/ui/GradientColor.h"
 #include "foundation/ui/InfoBoxUI.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/MessageBoxLoadingWheelUI.h"
@@ -78,7 +78,7 @@ Ref<Button> DialogButton(const Ref<GameObject>& parent, const char* name, const 
     UIFactory::RectOf(Ref<GameObject>(button->GetGameObject()))->SetAnchoredPosition(at);
     if (auto label = button->GetGameObject().GetComponentInChildren<Text>(true)) {
         GameObject& labelObject = label->GetGameObject();
-        auto effect = labelObject.AddComponent<GradientColorEffect>();
+        auto effect = labelObject.AddComponent<GradientColor>();
         TextColorUtils::SetTextGradientColor(effect.Get(), gradient);
         if (key) {
             label->SetText(Localization::LocalizationManager::GetLocalizedValue(key));
@@ -113,7 +113,7 @@ void BuildMessageBox(GameObject& root) {
     auto label = UIFactory::CreateText("Text", button, "", 36);
     UIFactory::RectOf(Ref<GameObject>(label->GetGameObject()))->Stretch();
     label->SetRaycastTarget(false);
-    label->GetGameObject().AddComponent<GradientColorEffect>();
+    label->GetGameObject().AddComponent<GradientColor>();
     auto click = button->AddComponent<Button>();
     click->SetTargetGraphic(blue.Get());
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/ui/GradientColorEffect.h"
+#include "foundation/ui/GradientColor.h"
 #include "foundation/ui/MessageBoxUI.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenTrace.h"
@@ -38,7 +38,7 @@ void ShowLook(MessageBoxUI& box, EColor color) {
     if (auto* button = box.m_button.Get(); button && shown)
         button->SetTargetGraphic(shown);
     if (auto* label = box.m_buttonText.Get()) {
-        auto gradient = label->GetGameObject().GetComponent<GradientColorEffect>();
+        auto gradient = label->GetGameObject().GetComponent<GradientColor>();
         TextColorUtils::SetTextGradientColor(gradient.Get(), red ? EColor::ORANGE : EColor::BLUE);
     }
 }

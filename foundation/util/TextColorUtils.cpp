@@ -1,5 +1,7 @@
 #include "foundation/util/TextColorUtils.h"
 
+#include "foundation/ui/GradientColor.h"
+
 namespace Korvane {
 namespace {
 
@@ -37,8 +39,8 @@ GradientColor* TextColorUtils::SetTextGradientColor(GradientColor* text, EColor 
     if (!text)
         return text;
     if (auto colors = GetGradientColors(color)) {
-        text->firstColor = colors->first;
-        text->secondColor = colors->second;
+        text->SetFirstColor(colors->first);
+        text->SetSecondColor(colors->second);
     }
     return text;
 }

@@ -3,8 +3,8 @@
 // rarity tints of item pictures, and the rich-text tags screens build texts
 // with.
 //
-// The gradient effect is the GradientColor record a text carries (none means
-// the text has no gradient); the UI layer attaches it to its text widgets.
+// The gradient is the GradientColor component a text carries (none means
+// the text has no gradient; foundation/ui/GradientColor.h).
 
 #include <optional>
 #include <string_view>
@@ -17,11 +17,7 @@
 
 namespace Korvane {
 
-// The two-colour gradient effect of a text.
-struct GradientColor {
-    glm::vec4 firstColor{1.0f};
-    glm::vec4 secondColor{1.0f};
-};
+class GradientColor;
 
 class TextColorUtils {
 public:

@@ -9,7 +9,7 @@
 #include "connection/recovery/RecoveryUI.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/settings/GameState.h"
-#include "foundation/ui/GradientColorEffect.h"
+#include "foundation/ui/GradientColor.h"
 #include "foundation/util/TextColorUtils.h"
 #include "menu/data/MainMenuUI.h"
 #include "platform/core/Log.h"
@@ -64,9 +64,9 @@ protected:
         return text ? text->GetText() : "<none>";
     }
     static bool IsRed(const Platform::Ref<Platform::Text>& text) {
-        auto effect = text->GetGameObject().GetComponent<Korvane::GradientColorEffect>();
+        auto effect = text->GetGameObject().GetComponent<Korvane::GradientColor>();
         auto red = Korvane::TextColorUtils::GetGradientColors(Korvane::EColor::RED);
-        return effect && red && effect->firstColor == red->first;
+        return effect && red && effect->GetFirstColor() == red->first;
     }
     // The address as the field holds it (pasted: blanks and all).
     void AskForCode(const std::string& address) {

@@ -8,7 +8,7 @@
 
 #include "foundation/ui/ButtonConfig.h"
 #include "foundation/ui/DialogTemplates.h"
-#include "foundation/ui/GradientColorEffect.h"
+#include "foundation/ui/GradientColor.h"
 #include "foundation/ui/InfoBoxUI.h"
 #include "foundation/ui/MessageBoxLoadingWheelUI.h"
 #include "foundation/ui/MessageBoxUI.h"
@@ -130,10 +130,10 @@ TEST_P(MessageBoxLook, RedGivesTheRedButtonAndOrangeLabelEverythingElseBlue) {
     EXPECT_EQ(box->m_blueButton->GetGameObject().ActiveSelf(), !c.red);
     EXPECT_EQ(box->m_button->GetTargetGraphic(),
               c.red ? box->m_redButton.Get() : box->m_blueButton.Get());
-    auto gradient = box->m_buttonText->GetGameObject().GetComponent<GradientColorEffect>();
+    auto gradient = box->m_buttonText->GetGameObject().GetComponent<GradientColor>();
     const auto expected = *TextColorUtils::GetGradientColors(c.red ? EColor::ORANGE : EColor::BLUE);
-    EXPECT_EQ(gradient->firstColor, expected.first);
-    EXPECT_EQ(gradient->secondColor, expected.second);
+    EXPECT_EQ(gradient->GetFirstColor(), expected.first);
+    EXPECT_EQ(gradient->GetSecondColor(), expected.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, MessageBoxLook,

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ui/GradientColor.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/MathUtils.h"
 #include "foundation/util/TextCase.h"
 #include "foundation/util/TextColorUtils.h"
 #include "foundation/util/Utils.h"
+#include "platform/core/GameObject.h"
+#include "tests/support/EngineTest.h"
 
 namespace Korvane {
 namespace {
@@ -122,7 +125,11 @@ TEST(TextCase, InvariantCaseOfTheInterfaceScripts) {
     }
 }
 
-TEST(Colours, GradientSchemesAndGemLeavesTheTextAlone) {
+class ColoursTest : public Platform::Testing::EngineTest {};
+
+TEST_F(ColoursTest, GradientSchemesAndGemLeavesTheTextAlone) {
+    auto label = Platform::GameObject::Create("Label");
+    auto& gradient = *label->AddComponent<GradientColor>();
     struct Case {
         EColor color;
         glm::vec4 first, second;
@@ -138,17 +145,18 @@ TEST(Colours, GradientSchemesAndGemLeavesTheTextAlone) {
         {EColor::DEEP_RED, {1, 0, 0, 1}, {0.45f, 0, 0, 1}},
     };
     for (const auto& c : cases) {
-        GradientColor gradient{{0, 0, 0, 0}, {0, 0, 0, 0}};
+        gradient.SetFirstColor({0, 0, 0, 0});
+        gradient.SetSecondColor({0, 0, 0, 0});
         EXPECT_EQ(TextColorUtils::SetTextGradientColor(&gradient, c.color), &gradient);
-        EXPECT_EQ(gradient.firstColor, c.first) << static_cast<int>(c.color);
-        EXPECT_EQ(gradient.secondColor, c.second) << static_cast<int>(c.color);
+        EXPECT_EQ(gradient.GetFirstColor(), c.first) << static_cast<int>(c.color);
+        EXPECT_EQ(gradient.GetSecondColor(), c.second) << static_cast<int>(c.color);
     }
-    GradientColor untouched{{0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}};
-    const GradientColor before = untouched;
-    TextColorUtils::SetTextGradientColor(&untouched, EColor::GEM);
-    TextColorUtils::SetTextGradientColor(&untouched, static_cast<EColor>(42));
-    EXPECT_EQ(untouched.firstColor, before.firstColor);
-    EXPECT_EQ(untouched.secondColor, before.secondColor);
+    gradient.SetFirstColor({0.1f, 0.2f, 0.3f, 0.4f});
+    gradient.SetSecondColor({0.5f, 0.6f, 0.7f, 0.8f});
+    TextColorUtils::SetTextGradientColor(&gradient, EColor::GEM);
+    TextColorUtils::SetTextGradientColor(&gradient, static_cast<EColor>(42));
+    EXPECT_EQ(gradient.GetFirstColor(), glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(gradient.GetSecondColor(), glm::vec4(0.5f, 0.6f, 0.7f, 0.8f));
     EXPECT_EQ(TextColorUtils::SetTextGradientColor(nullptr, EColor::RED), nullptr);
 }
 

@@ -1,0 +1,10 @@
+#include "foundation/ui/ChangeCanvasAlpha.h"
+
+namespace Korvane {
+
+void ChangeCanvasAlpha::Update() {
+    if (canvasGroup)
+        canvasGroup->SetAlpha(alpha);
+}
+
+}  // namespace Korvane
