@@ -139,12 +139,13 @@ void GradientColor::ModifyMesh(std::vector<UIVertex>& vertices) {
 }
 
 void GradientColor::AppendUIState(std::string& line) const {
-    Platform::UIState::Field(line, "gradient", ModeName(m_GradientMode));
-    Platform::UIState::Field(
-        line, "gradientDirection",
-        m_GradientDirection == GradientDirection::Vertical ? "Vertical" : "Horizontal");
-    Platform::UIState::ColorField(line, "firstColor", m_FirstColor);
-    Platform::UIState::ColorField(line, "secondColor", m_SecondColor);
+    Platform::UIState::Field(line, "gradient",
+                             Platform::UIState::ColorText(m_FirstColor) + ">" +
+                                 Platform::UIState::ColorText(m_SecondColor));
+    if (m_GradientMode != GradientMode::Local)
+        Platform::UIState::Field(line, "gradientMode", ModeName(m_GradientMode));
+    if (m_GradientDirection != GradientDirection::Vertical)
+        Platform::UIState::Field(line, "gradientDirection", "Horizontal");
 }
 
 }  // namespace Korvane

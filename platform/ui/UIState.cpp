@@ -87,11 +87,15 @@ void Field(std::string& line, std::string_view key, glm::vec2 value) {
     Field(line, key, std::string_view("(" + Number(value.x) + "," + Number(value.y) + ")"));
 }
 
-void ColorField(std::string& line, std::string_view key, const Color& value) {
+std::string ColorText(const Color& value) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", Channel(value.r), Channel(value.g),
                   Channel(value.b), Channel(value.a));
-    Field(line, key, std::string_view(buffer));
+    return buffer;
+}
+
+void ColorField(std::string& line, std::string_view key, const Color& value) {
+    Field(line, key, std::string_view(ColorText(value)));
 }
 
 }  // namespace Platform::UIState

@@ -38,6 +38,8 @@ void Field(std::string& line, std::string_view key, glm::vec2 value);
 void ColorField(std::string& line, std::string_view key, const Color& value);
 
 std::string Number(float value);
+// "#RRGGBBAA"
+std::string ColorText(const Color& value);
 
 }  // namespace UIState
 }  // namespace Platform

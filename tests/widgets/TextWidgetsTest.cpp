@@ -239,7 +239,10 @@ TEST_F(GradientTest, EmptyTextAndDisabledEffectLeaveTheMeshAlone) {
     EXPECT_EQ(text->GetVerticesDirtyCount(), before + 1);
     gradient->SetEnabled(false);
     EXPECT_EQ(text->GetMesh()[0].color, C(255, 255, 255));
-    EXPECT_THAT(UITree::Dump(), HasSubstr("gradient=Local"));
+    EXPECT_THAT(
+        UITree::Dump(),
+        HasSubstr(
+            "Canvas/Title Text \"a b\" active=1 interactable=1 gradient=#00FF00FF>#0000FFFF"));
 }
 
 }  // namespace
