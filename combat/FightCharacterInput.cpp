@@ -3,6 +3,8 @@
 #include "combat/CombatController.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
+#include "combat/FightCharacterInputAI.h"
+#include "combat/FightCharacterInputUser.h"
 #include "platform/core/GameObject.h"
 
 namespace Korvane {
@@ -64,6 +66,22 @@ bool FightCharacterInput::CanBeCovered(const FightCharacter& fighter) {
 bool FightCharacterInput::IsFightActive() {
     const CombatController* combat = CombatController::GetInstance();
     return combat && combat->IsCombatActive();
+}
+
+}  // namespace Korvane
+
+namespace Korvane {
+
+void FightCharacterInput::AddFighterInputs(FightCharacter& fighter) {
+    Platform::GameObject& object = fighter.GetGameObject();
+    auto user = object.GetComponent<FightCharacterInputUser>();
+    if (!user)
+        user = object.AddComponent<FightCharacterInputUser>();
+    user->SetEnabled(fighter.IsPlayer());
+    auto ai = object.GetComponent<FightCharacterInputAI>();
+    if (!ai)
+        ai = object.AddComponent<FightCharacterInputAI>();
+    ai->SetEnabled(!fighter.IsPlayer());
 }
 
 }  // namespace Korvane

@@ -60,6 +60,10 @@ public:
     static bool CanBeCovered(const FightCharacter& fighter);
     // A fight controller exists and its fight is active.
     static bool IsFightActive();
+    // The fight scene's pair on a fighter: the user input (enabled on the
+    // player's fighter) and the AI (enabled on the opponent's); the fight
+    // controller switches them.
+    static void AddFighterInputs(FightCharacter& fighter);
 
 protected:
     void Awake() override;

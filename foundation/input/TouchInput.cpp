@@ -3,6 +3,7 @@
 #include "foundation/input/TouchJoystick.h"
 #include "foundation/input/TouchTapOrSlide.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/ui/EventSystem.h"
 
@@ -211,6 +212,35 @@ void TouchInput::UpdateSlots(bool flush) {
                 break;
         }
     }
+}
+
+Platform::Ref<TouchInput> TouchInput::CreateFightControls(Platform::GameObject* parent) {
+    using Platform::GameObject;
+    using Platform::Ref;
+    Ref<GameObject> parentRef = parent ? Ref<GameObject>(parent) : Ref<GameObject>();
+    auto root = GameObject::Create("TouchInput", parentRef);
+    auto touch = root->AddComponent<TouchInput>();
+
+    auto joystickObject = GameObject::Create("LeftJoystick", root);
+    auto joystick = joystickObject->AddComponent<TouchJoystick>();
+    auto visual = GameObject::Create("JoystickVisual", joystickObject);
+    auto back = GameObject::Create("JoystickBack", visual);
+    auto front = GameObject::Create("JoystickFront", back);
+    joystick->joystickObject = visual;
+    joystick->joystickBack = Ref<Platform::Transform>(&back->GetTransform());
+    joystick->joystickFront = Ref<Platform::Transform>(&front->GetTransform());
+    joystick->joystickBackImageRectTransform = Ref<Platform::Transform>(&back->GetTransform());
+    visual->SetActive(false);
+
+    auto markerObject = GameObject::Create("TapOrSlide", root);
+    auto marker = markerObject->AddComponent<TouchTapOrSlide>();
+    auto markerVisual = GameObject::Create("TapOrSlideVisual", markerObject);
+    marker->tapOrSlideObject = markerVisual;
+    markerVisual->SetActive(false);
+
+    touch->leftJoystick = joystick;
+    touch->tapOrSlide = marker;
+    return touch;
 }
 
 int TouchInput::TrackingCount() const {

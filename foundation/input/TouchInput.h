@@ -62,6 +62,11 @@ public:
 
     int TrackingCount() const;
 
+    // The fight's touch controls under parent: the reader, the left
+    // joystick (base and knob) and the tap-or-slide marker, visuals hidden;
+    // no right joystick, so right-half touches tap or slide.
+    static Platform::Ref<TouchInput> CreateFightControls(Platform::GameObject* parent);
+
 protected:
     void Start() override;
     void Update() override;

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 
@@ -200,6 +201,8 @@ std::shared_ptr<Platform::AudioMixerGroup> SoundManager::GroupFor(EVolumeType ty
 int SoundManager::RandomIndex(int from, int to) {
     if (to <= from)
         return from;
+    if (!m_ownRandom)
+        return Platform::Random::Range(from, to + 1);
     return std::uniform_int_distribution<int>(from, to)(m_random);
 }
 

@@ -111,7 +111,12 @@ public:
     int GetCurrentPlaylistPlayingId() const { return currentPlaylistPlayingId; }
     const std::shared_ptr<Platform::AudioMixer>& GetAudioMixer() const { return audioMixer; }
     // Fixes the random clip choices (tests); seeded from the device otherwise.
-    void SetRandomSeed(uint32_t seed) { m_random.seed(seed); }
+    // Picks come from the engine's seedable random source; a test may give
+    // the manager a generator of its own instead.
+    void SetRandomSeed(uint32_t seed) {
+        m_random.seed(seed);
+        m_ownRandom = true;
+    }
 
 protected:
     void Awake() override;
@@ -157,6 +162,7 @@ private:
     std::vector<Sounds> soundsArray;
     std::map<std::string, size_t, std::less<>> indexByLabel;
     std::mt19937 m_random{std::random_device{}()};
+    bool m_ownRandom = false;
 };
 
 }  // namespace Korvane

@@ -339,3 +339,28 @@ TEST_F(TouchInputTest, TouchButtonStates) {
 
 }  // namespace
 }  // namespace Korvane::Testing
+
+namespace Korvane::Testing {
+namespace {
+
+class FightControlsTest : public Platform::Testing::EngineTest {};
+
+TEST_F(FightControlsTest, LeftJoystickAndMarkerRightHalfTapsOrSlides) {
+    Platform::Application::SetScreen(static_cast<int>(kWidth), static_cast<int>(kHeight), 254);
+    auto touch = TouchInput::CreateFightControls(nullptr);
+    ASSERT_TRUE(touch->leftJoystick);
+    ASSERT_TRUE(touch->tapOrSlide);
+    EXPECT_FALSE(touch->rightJoystick);
+    Step();
+    Platform::Input::BeginTouch(0, {kWidth * 0.75f, 400});
+    Platform::Input::BeginTouch(1, {kWidth * 0.25f, 400});
+    Step();
+    EXPECT_TRUE(touch->tapOrSlide->IsTouchOrSlideShown());
+    EXPECT_TRUE(touch->leftJoystick->IsJoystickActive());
+    Platform::Input::MoveTouch(1, {kWidth * 0.25f, 400 + kHeight * 0.1f});
+    Step();
+    EXPECT_NEAR(touch->GetLeftJoystick().y, 1, 1e-5);
+}
+
+}  // namespace
+}  // namespace Korvane::Testing
