@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/LaunchOptions.h"
+#include "combat/CombatScene.h"
 #include "combat/EffectsComponentTypes.h"
 #include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionUI.h"
@@ -80,7 +81,8 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
                                      });
     RegisterLeastScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME, true);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterLeastScene(arena, true);
-    RegisterLeastScene(Constants::K_COMBAT_SCENE_NAME, false);
+    Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
+                                     [](Platform::Scene) { CombatScene::Build(); });
     RegisterLeastScene(Constants::K_TUTORIAL_SCENE_NAME, false);
 }
 

@@ -4,7 +4,8 @@
 //
 //   "startup"      the consent screens and the run-long services; loads "connection"
 //   "connection"   the connection screen and the tutorial fight's starter
-//   "menuScene", "arena00" to "arena03", "combatLogic", "tutorialLogic"
+//   "combatLogic"  the fight's logic (CombatScene): controller, timer, fighters
+//   "menuScene", "arena00" to "arena03", "tutorialLogic"
 //                  the first game scenes, as the least scenes: each announces
 //                  its characters ready so the loading screen goes away;
 //                  later subsystems fill them

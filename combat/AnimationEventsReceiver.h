@@ -3,10 +3,10 @@
 // the animator's event receivers when they wake). The base keeps the fighter
 // and the slow-motion settings of its object.
 //
-// The special attacks' receivers: their latched reactions on the opponent
-// and their sounds are played here; the parts that belong to the special
-// attacks themselves (slow motion, particles, the impacts, the cameras) are
-// recorded by name until the special attacks come.
+// The special attacks' receivers: their sounds, particles and slow motions,
+// the latched reactions they set off on the opponent, the tremor's impact and
+// the intercept's moment. Slow motions take the values of the object's
+// AnimationUtils, or the shipped ones ("Settings/AnimationUtils") without it.
 
 #include <functional>
 #include <string>
@@ -20,15 +20,14 @@ namespace Korvane {
 class AnimationUtils;
 class FightCharacter;
 class FightCharacterController;
+class FightCharacterParticlesController;
 class FightCharacterSoundsPlayer;
+struct TTimeScaleParams;
 
 class AnimationEventsReceiver : public Platform::Component {
 public:
     Platform::Ref<FightCharacter> Character;
     Platform::Ref<AnimationUtils> m_animationUtils;
-
-    // Calls made on the parts still to come, in order.
-    std::vector<std::string> m_recordedCalls;
 
 protected:
     void Awake() override;
@@ -40,7 +39,15 @@ protected:
     FightCharacterController* OwnController() const;
     FightCharacterController* EnemyController() const;
     FightCharacterSoundsPlayer* Sounds() const;
-    void Record(std::string call) { m_recordedCalls.push_back(std::move(call)); }
+    FightCharacterParticlesController* Particles() const;
+    // A 3D fight sound at the fighter.
+    void Play3D(std::string_view label) const;
+    // The opponent's sound in a tower-event fight, else the normal one.
+    std::string_view UndeadOr(std::string_view normal, std::string_view undead) const;
+    enum class ESlowMotion { DEVASTATING_ATTACK, INTERCEPT, BLEEDING_STRIKE };
+    // A full slow motion with the settings of that special attack, and its sound.
+    void SlowMotion(ESlowMotion which) const;
+    TTimeScaleParams ParamsOf(ESlowMotion which) const;
     // Registers the receiver's events; called from Awake.
     virtual void RegisterEvents() {}
 };
@@ -76,6 +83,10 @@ protected:
 };
 
 class BlindRageEvents : public AnimationEventsReceiver {
+public:
+    // "false": the glow and the looping particles stop; anything else starts them.
+    void ToggleBlindRageParticles(std::string_view text);
+
 protected:
     void RegisterEvents() override;
 };

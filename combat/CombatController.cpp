@@ -21,52 +21,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
-namespace Korvane {
-
-void CombatController::Awake() {
-    if (m_instance && m_instance != this) {
-        Platform::Log::Warning("CombatController", "a second fight controller destroys itself");
-        Platform::Destroy(GetGameObject());
-        return;
-    }
-    m_instance = this;
-    CombatActionsLogger::GetInstance()->SetFightReadings(this);
-}
-
-void CombatController::OnDestroy() {
-    UnsubscribeFighterEvents();
-    if (m_instance != this)
-        return;
-    m_instance = nullptr;
-    CombatStatus::SetCombatActive(false);
-    CombatActionsLogger::GetInstance()->ClearFightReadings(this);
-}
-
-void CombatController::SetCombatActive(bool active) {
-    m_isCombatActive = active;
-    CombatStatus::SetCombatActive(active);
-}
-
-float CombatController::PlayerHitPoints() const {
-    const FightCharacter* fighter = m_player.Get();
-    return fighter ? fighter->HealthPoints : 0.0f;
-}
-
-float CombatController::EnemyHitPoints() const {
-    const FightCharacter* fighter = m_enemy.Get();
-    return fighter ? fighter->HealthPoints : 0.0f;
-}
-
-double CombatController::TimeSinceCombatStart() const {
-    return Platform::Time::TimeSinceLevelLoad();
-}
-
-void CombatController::EndCombat() {
-    m_recordedCalls.push_back("EndCombat");
-}
-
-}  // namespace Korvane
-
 // ---- Blow resolution
 
 namespace Korvane {
@@ -285,19 +239,6 @@ void CombatController::TutorialPlayerReceivedDamage() {
     FightCharacter* player = m_player.Get();
     if (player && player->GetHealthPointsShare() < K_TUTORIAL_GOD_MODE_SHARE)
         player->godMode = true;
-}
-
-void CombatController::ToggleActionCamera(ESkillName skill, const FightCharacter& fighter,
-                                          bool active, float waitTime) {
-    m_recordedCalls.push_back("ToggleActionCamera(" + std::string(SkillNames::ToText(skill)) +
-                              ", " + std::to_string(fighter.m_characterIndex) + ", " +
-                              (active ? "on" : "off") + ", " +
-                              CombatActionsLogger::DecimalText(waitTime) + ")");
-}
-
-void CombatController::SetCameraInertiaEffect(const FightCharacter& fighter, bool high) {
-    m_recordedCalls.push_back("SetCameraInertiaEffect(" + std::to_string(fighter.m_characterIndex) +
-                              ", " + (high ? "true" : "false") + ")");
 }
 
 }  // namespace Korvane

@@ -14,10 +14,9 @@ void CommonEvents::RegisterEvents() {
         CombatController* combat = CombatController::GetInstance();
         if (!combat)
             return;
-        const FightCharacter* fighter = Character.Get();
-        combat->m_recordedCalls.push_back("ToggleActionCamera(" + std::to_string(skill) + ", " +
-                                          std::to_string(fighter ? fighter->m_characterIndex : 0) +
-                                          ", off, 0)");
+        FightCharacter* fighter = Character.Get();
+        if (fighter && skill >= 0 && skill <= static_cast<int>(ESkillName::HEMORRHAGE))
+            combat->ToggleActionCamera(static_cast<ESkillName>(skill), *fighter, false, 0);
     });
     On("EnableCanMove", [] {});
     On("DisableCanMove", [] {});

@@ -69,9 +69,15 @@ T* Find(const Platform::Component& owner) {
 void FightCharacter::Awake() {
     (void)kTalentTreeHooksRegistered;
     RegisterBlowEvents();
+    BindRecordsByIndex();
+    SubscribeServerEvents();
 }
 
 void FightCharacter::SetCharacterData(CharacterData* record) {
+    // The record's tree forgets this fighter when it takes another record.
+    if (m_characterData && m_characterData != record &&
+        m_characterData->Talents().Character.Get() == this)
+        m_characterData->Talents().Character = Platform::Ref<FightCharacter>();
     m_characterData = record;
     if (record)
         record->Talents().SetCharacter(Platform::Ref<FightCharacter>(this));
@@ -101,8 +107,10 @@ const std::string& FightCharacter::ObjectName() const {
 // ---- Hit points
 
 void FightCharacter::Init(bool /*waitForTexture*/) {
-    HealthPoints = 0;
+    ResetAll();
+    InitPickableObjects();
     InitMaxHealthPoints();
+    InitAttackSpeed();
     Talents().ResetSkillTimes();
     OnCharacterInit.Invoke();
 }

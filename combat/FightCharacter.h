@@ -17,6 +17,7 @@
 // particles are components found on demand.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Task.h"
+#include "platform/ui/UITypes.h"
 
 namespace Platform {
+class CapsuleCollider;
 class Collider;
-}
+class Rigidbody;
+}  // namespace Platform
 
 namespace Korvane {
 
 class CharacterData;
 class CombatData;
+class CombatSkillsController;
 class FightCharacterController;
 class PickableObject;
 class Skill;
@@ -58,9 +64,35 @@ struct TAttackDamage {
     bool hasBeenUsed = false;
 };
 
+// The model's body parts with a collider of their own.
+enum class EBodyLimb : int {
+    HEAD = 0,
+    BACK = 1,
+    PELVIS = 2,
+    LEFT_ARM_UP = 3,
+    LEFT_ARM_DOWN = 4,
+    RIGHT_ARM_UP = 5,
+    RIGHT_ARM_DOWN = 6,
+    LEFT_LEG_UP = 7,
+    LEFT_LEG_DOWN = 8,
+    RIGHT_LEG_UP = 9,
+    RIGHT_LEG_DOWN = 10,
+    ASS = 11,
+    LEFT_KNEE = 12,
+    RIGHT_KNEE = 13,
+};
+
+struct TBodyCollider {
+    EBodyLimb limb = EBodyLimb::HEAD;
+    Platform::Ref<Platform::Collider> collider;
+};
+
 class FightCharacter : public Platform::Component {
 public:
     enum class EDamageReceivedType : int { NORMAL = 0, COVER = 1 };
+
+    FightCharacter();
+    ~FightCharacter() override;
 
     // Per fighter.
     Platform::Event<> OnCharacterUpdated;
@@ -122,6 +154,47 @@ public:
 
     // Open attack windows of the right-hand object; not clamped.
     int m_rightHandObjectActivations = 0;
+
+    // ---- Set-up (FightCharacterSetUp.cpp)
+    // The main collider and body, and the body parts' colliders (the ragdoll).
+    Platform::Ref<Platform::Collider> m_capsuleCollider;
+    Platform::Ref<Platform::Rigidbody> m_rigidBody;
+    std::vector<TBodyCollider> m_bodyColliders;
+    bool m_isRagdollModeOn = false;
+    // The intercept camera's inertia while this fighter intercepts.
+    float m_interceptInertia = 3;
+    // The blind-rage glow: between the first two colours while animating.
+    bool AnimateEmissionColors = false;
+    float EmissionStartTime = 0;
+    std::vector<Platform::Color> m_blindRageColorEffect;
+    Platform::Color m_currentBlindRageColor{0, 0, 0, 1};
+    bool m_lerpingTo0 = false;
+
+    // This fight's special attacks, made by SetUpCombatSkillsController; may be null.
+    CombatSkillsController* GetCombatSkillsController() const {
+        return m_combatSkillsController.get();
+    }
+    void SetUpCombatSkillsController();
+    // Hit points 0, speed factor 1.
+    void ResetAll();
+    void InitPickableObjects();
+    void InitAttackSpeed();
+    // Ragdoll on: animator off, main collider off, body kinematic, body
+    // parts solid and free, held objects dropped. Off: the reverse.
+    void SetRagdollMode(bool value);
+    void ChangeRagdollMode() { SetRagdollMode(!m_isRagdollModeOn); }
+    void SetBodyCollidersAsTriggers(bool value);
+    // True plays the victory trigger, false resets it.
+    void SetHasWon(bool value);
+    // In a fight: while neither fighter is in a special attack.
+    bool CanMove() const;
+    // The menu model re-dressed after the server changed the equipment or the inventory.
+    void UpdateItemsAndCharacterSync();
+    void UpdateCharacterVisually();
+    // The equipment unlocks of the talents; the equipment rules fill it in.
+    void CheckForEquipmentUnlockInTalents() {}
+    // The glow's colour at that brightness (never below 0.3 before gamma).
+    void SetCharacterEmission(float emission, Platform::Color colour);
 
     bool IsPlayer() const { return m_characterIndex == 0; }
     bool IsEnemy() const { return m_characterIndex == 1; }
@@ -233,8 +306,16 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    void BindRecordsByIndex();
+    void SubscribeServerEvents();
+    void UnsubscribeServerEvents();
+    Platform::Task<void> RefreshMenuModel();
+
     FightCharacterController* Controller() const;
     const std::string& ObjectName() const;
 
@@ -243,6 +324,12 @@ private:
     bool m_isStunned = false;
     Platform::RoutineHandle m_stunRoutine;
     mutable bool m_noMaximumLogged = false;
+    std::unique_ptr<CombatSkillsController> m_combatSkillsController;
+    // The server notifications followed while the fighter lives.
+    int m_equippedItemsListener = 0;
+    int m_savedTalentsListener = 0;
+    int m_talentsResetListener = 0;
+    int m_inventoryListener = 0;
 };
 
 }  // namespace Korvane

@@ -344,7 +344,7 @@ bool FightCharacter::UseSkill(Skill& skill) {
         if (skill.m_duration < 1) {
             skill.EndEffect(*this);
             skill.ResetCharge();
-        } else if (!used || skill.m_requiresHit) {
+        } else if (!used && !skill.AppliedAtUse()) {
             skill.ResetCharge();
         } else {
             StartSkillDuration(skill);

@@ -327,6 +327,8 @@ void FightCharacterController::UpdateAnimator(const Platform::Anim::AnimatorStat
     animator->SetBool("sprint", m_persistentInputSprint);
     animator->SetBool("blindRage", m_persistentInputBlindRage);
     animator->SetFloat("blindRageAnimBlend", m_blindRageAnimBlend);
+    if (const CombatController* combat = CombatController::GetInstance())
+        animator->SetBool("entrySkipped", combat->SkippedEntry());
 }
 
 void FightCharacterController::FacingStep(glm::vec3 toEnemy, float dt) {
@@ -602,11 +604,9 @@ FightCharacterController* FightCharacterController::EnemyController() const {
 
 void FightCharacterController::CheckHemorrhageRange() {
     if (DistanceToEnemy() < K_RANGE_OF_CLOSE_SPECIAL_ATTACKS) {
-        if (CombatController* combat = CombatController::GetInstance()) {
-            const int index = m_fightCharacter ? m_fightCharacter->m_characterIndex : 0;
-            combat->m_recordedCalls.push_back("ToggleActionCamera(HEMORRHAGE, " +
-                                              std::to_string(index) + ", on, 0)");
-        }
+        CombatController* combat = CombatController::GetInstance();
+        if (FightCharacter* fighter = m_fightCharacter.Get(); combat && fighter)
+            combat->ToggleActionCamera(ESkillName::HEMORRHAGE, *fighter, true, 0);
         m_hemorrhageFailed = false;
         if (FightCharacterController* enemy = EnemyController())
             enemy->m_specialAttackIncomingSmoothLook = true;
@@ -618,11 +618,9 @@ void FightCharacterController::CheckHemorrhageRange() {
 void FightCharacterController::CheckBleedingStrikeRange() {
     if (DistanceToEnemy() < K_RANGE_OF_CLOSE_SPECIAL_ATTACKS) {
         // Its camera waits 1.6 s for the strike to reach the opponent.
-        if (CombatController* combat = CombatController::GetInstance()) {
-            const int index = m_fightCharacter ? m_fightCharacter->m_characterIndex : 0;
-            combat->m_recordedCalls.push_back("ToggleActionCamera(BLEEDING_STRIKE, " +
-                                              std::to_string(index) + ", on, 1.6)");
-        }
+        CombatController* combat = CombatController::GetInstance();
+        if (FightCharacter* fighter = m_fightCharacter.Get(); combat && fighter)
+            combat->ToggleActionCamera(ESkillName::BLEEDING_STRIKE, *fighter, true, 1.6f);
         m_bleedingStrikeFailed = false;
         if (FightCharacterController* enemy = EnemyController())
             enemy->m_specialAttackIncomingSmoothLook = true;

@@ -6,8 +6,11 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/ui/UITypes.h"
 
 namespace Korvane {
+
+class FightCharacter;
 
 class ICharacterComposer : public Platform::Component {
 public:
@@ -21,6 +24,11 @@ public:
     // Lets a hand's held object fall, launched at that world velocity; a
     // composer without held objects ignores it.
     virtual void DropPickableObject(bool /*rightHand*/, glm::vec3 /*launchVelocity*/) {}
+    // Writes the emission colour on every worn and naked material of the
+    // model (the blind-rage glow); black switches it off.
+    virtual void SetEmissionColor(Platform::Color /*colour*/) {}
+    // Binds each held object to the fighter for a fight.
+    virtual void InitPickableObjects(FightCharacter& /*fighter*/) {}
 };
 
 }  // namespace Korvane

@@ -135,6 +135,12 @@ void CombatActionsLogger::Append(Json&& entry) {
     if (logId < std::numeric_limits<int>::max())
         ++logId;
     logsList->push_back(std::move(entry));
+    if (m_entryListener)
+        m_entryListener(logsList->back());
+}
+
+void CombatActionsLogger::SetEntryListener(EntryListener listener) {
+    m_entryListener = std::move(listener);
 }
 
 void CombatActionsLogger::SetAttackLog(std::string_view attacker, const TAttackValues& blow,

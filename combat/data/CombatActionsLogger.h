@@ -19,6 +19,7 @@
 //   logger->SetRollConsumedLog(fighter->GetName());
 //   logger->ClearFightReadings(this);          // OnDestroy
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ public:
     // Clears only when readings is the one registered.
     void ClearFightReadings(const IFightReadings* readings);
     bool HasFightReadings() const { return m_readings != nullptr; }
+
+    // Called with every entry once it is in the list (the fight's trace
+    // follows the log); one listener, empty to remove it.
+    using EntryListener = std::function<void(const Json& entry)>;
+    void SetEntryListener(EntryListener listener);
 
     // Empties the list; the entry numbers keep counting.
     void ClearAttacksList();
@@ -150,6 +156,7 @@ private:
     std::unique_ptr<Json> logsList;
     int logId = 0;
     IFightReadings* m_readings = nullptr;
+    EntryListener m_entryListener;
 };
 
 }  // namespace Korvane

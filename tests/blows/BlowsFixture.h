@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/CombatController.h"
+#include "combat/CombatSkillsController.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
 #include "combat/FightCharacterParticlesController.h"
@@ -152,11 +153,15 @@ protected:
         return fighter;
     }
 
-    // A special attack with a full charge and a reach.
+    // An owned special attack with a full charge of 10, a reach and a raise
+    // or cut of 0.5 for the blind rage and the howl.
     static Skill& GiveSkill(FightCharacter* fighter, ESkillName name, float reach) {
         auto skill = std::make_shared<Skill>(name, 10.0f);
         skill->m_minSqrDistanceNeeded = reach * reach;
         skill->SetCurrentCharge(10);
+        if (name == ESkillName::BLIND_RAGE || name == ESkillName::DEMORALIZING_HOWL)
+            skill->m_statModifications = {{Skill::EStat::DAMAGE_DONE, 0.5f}};
+        CombatSkillsController::SetSkillActive(fighter->Talents(), name);
         fighter->Talents().SkillsDictionary[name] = skill;
         return *skill;
     }

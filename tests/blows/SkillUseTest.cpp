@@ -22,6 +22,13 @@ struct InterceptCase {
     float startTime;
 };
 
+struct InertiaCamera : IFightCameraController {
+    Platform::Routine Shake() override { co_return; }
+    float GetCurrentStateInertia() const override { return inertia; }
+    void SetCurrentStateInertia(float value) override { inertia = value; }
+    float inertia = 0.95f;
+};
+
 TEST_F(SkillUseTest, TheInterceptStartsItsSprintLaterTheCloserToAStrideBeyondItsBase) {
     const std::vector<InterceptCase> cases = {
         {5.54f, 0.5f}, {4.12f, 1.0f}, {4.12f + 2.84f * 1.25f, 0.75f}, {3.41f, 0.25f}};
@@ -35,49 +42,85 @@ TEST_F(SkillUseTest, TheInterceptStartsItsSprintLaterTheCloserToAStrideBeyondIts
         EXPECT_FALSE(AnimatorOf(player).IsInTransition(0));
         EXPECT_NEAR(c.startTime, state.normalizedTime, 1e-4);
     }
-    EXPECT_EQ("SetCameraInertiaEffect(0, true)", combat->m_recordedCalls.back());
+    // Raised to the fighter's while it intercepts; its use puts it back.
+    auto camera = Platform::GameObject::Create("InterceptCamera");
+    auto* inertia = camera->AddComponent<InertiaCamera>().Get();
+    combat->m_interceptCamera = camera;
+    player->InterceptAndUseSkill();
+    EXPECT_EQ(3.0f, inertia->inertia);
+    Skill& intercept = GiveSkill(player, ESkillName::INTERCEPT, 3);
+    EXPECT_FALSE(intercept.Use(*player));
+    EXPECT_EQ(0.95f, inertia->inertia);
+    EXPECT_FALSE(ControllerOf(player).m_persistentInputIntercept);
 }
 
 struct UseCase {
     const char* name;
-    float duration;
-    bool useSucceeds;
+    ESkillName skill;
+    int duration;
     bool requiresHit;
-    bool effectOnEnemy;
-    std::vector<std::string> skillCalls;
+    bool owned;
     float chargeAfter;
     bool durationRunning;
+    std::vector<std::string> log;
 };
 
 TEST_F(SkillUseTest, UsingASpecialAttackSettlesItsChargeAndDurationByItsKind) {
+    using S = ESkillName;
     const std::vector<UseCase> cases = {
-        {"shorter than a second", 0.5f, true, false, false, {"Use(0)", "EndEffect(0)"}, 0, false},
-        {"not used", 5, false, false, false, {"Use(0)"}, 0, false},
-        {"needs its blow to land", 5, true, true, true, {"Use(0)"}, 0, false},
-        {"on the opponent", 5, true, false, true, {"Use(0)", "Duration(0)"}, 0, true},
-        {"on itself only", 5, true, false, false, {"Use(0)", "Duration(0)"}, 10, true},
+        {"shorter than a second",
+         S::BLIND_RAGE,
+         0,
+         false,
+         true,
+         0,
+         false,
+         {"SKILL_EFFECT", "SKILL", "SKILL_EFFECT"}},
+        {"not owned", S::BLIND_RAGE, 5, false, false, 0, false, {}},
+        {"needs its blow to land", S::DEMORALIZING_HOWL, 5, true, true, 0, false, {"SKILL"}},
+        {"on the opponent",
+         S::DEMORALIZING_HOWL,
+         5,
+         false,
+         true,
+         0,
+         true,
+         {"SKILL_EFFECT", "SKILL"}},
+        {"on itself only", S::BLIND_RAGE, 5, false, true, 10, true, {"SKILL_EFFECT", "SKILL"}},
+        // The raise applies at use whatever the flag says, so it runs and ends.
+        {"blind rage that requires its hit",
+         S::BLIND_RAGE,
+         5,
+         true,
+         true,
+         10,
+         true,
+         {"SKILL_EFFECT", "SKILL"}},
     };
     for (const UseCase& c : cases) {
         SCOPED_TRACE(c.name);
+        CombatActionsLogger::GetInstance()->ClearAttacksList();
         player->doingSpecialAttack = false;
         player->m_skillDurations.clear();
-        Skill& skill = GiveSkill(player, ESkillName::BLIND_RAGE, 3);
+        player->Talents().m_isBlindRageActive = false;
+        player->Talents().m_isDemoralizingHowlActive = false;
+        Skill& skill = GiveSkill(player, c.skill, 3);
+        if (!c.owned)
+            player->Talents().m_isBlindRageActive = false;
         skill.m_duration = c.duration;
-        skill.m_useSucceeds = c.useSucceeds;
         skill.m_requiresHit = c.requiresHit;
-        skill.m_hasEffectOnEnemy = c.effectOnEnemy;
         int used = 0;
         const int listener = player->SkillUsedEvent.Add([&](Skill& s) {
             EXPECT_EQ(&skill, &s);
             ++used;
         });
-        EXPECT_TRUE(player->TryUseSkill(ESkillName::BLIND_RAGE));
+        EXPECT_TRUE(player->TryUseSkill(c.skill));
         player->SkillUsedEvent.Remove(listener);
         EXPECT_EQ(1, used);
         EXPECT_TRUE(player->doingSpecialAttack);
-        EXPECT_EQ(c.skillCalls, skill.m_recordedCalls);
+        EXPECT_EQ(c.log, LogTypes());
         EXPECT_EQ(c.chargeAfter, skill.CurrentCharge());
-        EXPECT_EQ(c.durationRunning, player->m_skillDurations.count(ESkillName::BLIND_RAGE) == 1);
+        EXPECT_EQ(c.durationRunning, player->m_skillDurations.count(c.skill) == 1);
     }
 }
 
@@ -100,7 +143,8 @@ TEST_F(SkillUseTest, EachSpecialAttackSetsItsInputAndWarnsTheOpponent) {
          [](C c) { return !c.m_specialAttackIncomingNoLook; }},
         {ESkillName::DEVASTATING_ATTACK, false, [](C c) { return c.m_persistentInputDevasting; },
          [](C c) { return c.m_specialAttackIncomingNoLook; }},
-        {ESkillName::INTERCEPT, false, [](C c) { return c.m_persistentInputIntercept; },
+        // Its use at the start clears the latched input again.
+        {ESkillName::INTERCEPT, false, [](C c) { return !c.m_persistentInputIntercept; },
          [](C c) { return c.m_specialAttackIncomingNoLook; }},
         {ESkillName::DEMORALIZING_HOWL, false,
          [](C c) { return c.m_persistentInputDemoralizingHowl; },
@@ -134,7 +178,7 @@ TEST_F(SkillUseTest, EachSpecialAttackSetsItsInputAndWarnsTheOpponent) {
         }
         player->doingSpecialAttack = false;
         enemy->SetIsStunned(c.opponentStunned);
-        GiveSkill(player, c.skill, 3);
+        GiveSkill(player, c.skill, 3).m_duration = 5;
         EXPECT_TRUE(player->TryUseSkill(c.skill));
         EXPECT_TRUE(c.own(ControllerOf(player)));
         EXPECT_TRUE(c.opponent(ControllerOf(enemy)));
@@ -154,7 +198,7 @@ TEST_F(SkillUseTest, AnUnusableOrMissingSpecialAttackStartsNothing) {
     enemy->doingSpecialAttack = false;
     EXPECT_TRUE(player->IsAnySkillAvailable());
     EXPECT_FALSE(player->doingSpecialAttack);
-    EXPECT_TRUE(skill.m_recordedCalls.empty());
+    EXPECT_TRUE(Log().empty());
 
     // A name outside the seven.
     Skill stray(static_cast<ESkillName>(12), 1);
@@ -176,18 +220,22 @@ TEST_F(SkillUseTest, TheTremorWaitsForItsImpact) {
     combat->m_combatCamera = camera;
     Skill& tremor = GiveSkill(player, ESkillName::TREMOR, 3);
     tremor.m_duration = 2;
+    tremor.m_requiresHit = false;
     EXPECT_TRUE(player->TryUseSkill(ESkillName::TREMOR));
-    EXPECT_TRUE(tremor.m_recordedCalls.empty());
+    EXPECT_TRUE(Log().empty());
     EXPECT_EQ(10, tremor.CurrentCharge());
 
     player->TremorDone();
     Step();
-    EXPECT_EQ((std::vector<std::string>{"Use(0)", "Duration(0)"}), tremor.m_recordedCalls);
+    EXPECT_EQ((std::vector<std::string>{"SKILL_EFFECT", "SKILL"}), LogTypes());
+    EXPECT_TRUE(enemy->IsStunned());
     EXPECT_EQ(0, tremor.CurrentCharge());
     EXPECT_EQ(1, shaker->shakes);
     EXPECT_EQ(0u, player->m_skillDurations.count(ESkillName::TREMOR));
+    EXPECT_GT(tremor.DurationLeft(), 1.9f);
     Advance(2.1);
-    EXPECT_EQ("EndEffect(0)", tremor.m_recordedCalls.back());
+    EXPECT_EQ(0, tremor.DurationLeft());
+    EXPECT_FALSE(enemy->IsStunned());
 
     // Without a tremor the impact does nothing.
     player->Talents().SkillsDictionary.clear();
@@ -197,19 +245,20 @@ TEST_F(SkillUseTest, TheTremorWaitsForItsImpact) {
 TEST_F(SkillUseTest, TheInterceptIsUsedAtItsMomentAndTheDurationRestarts) {
     Skill& intercept = GiveSkill(player, ESkillName::INTERCEPT, 3);
     player->UseIntercept();
-    EXPECT_EQ((std::vector<std::string>{"Use(0)"}), intercept.m_recordedCalls);
+    EXPECT_EQ((std::vector<std::string>{"SKILL"}), LogTypes());
     EXPECT_EQ(0, intercept.CurrentCharge());
+    EXPECT_EQ(1, player->Talents().m_intercept);
 
     intercept.m_duration = 1;
     player->StartSkillDuration(intercept);
     Advance(0.5);
     player->StartSkillDuration(intercept);
     Advance(0.7);
-    // The first routine was stopped: one end, a second later than the first start.
-    EXPECT_EQ((std::vector<std::string>{"Use(0)", "Duration(0)", "Duration(0)"}),
-              intercept.m_recordedCalls);
+    // The first routine was stopped: the effect runs a second from the restart.
+    EXPECT_NEAR(0.3f, intercept.DurationLeft(), 0.02f);
     Advance(0.4);
-    EXPECT_EQ("EndEffect(0)", intercept.m_recordedCalls.back());
+    EXPECT_EQ(0, intercept.DurationLeft());
+    EXPECT_EQ(1u, player->m_skillDurations.count(ESkillName::INTERCEPT));
 }
 
 TEST_F(SkillUseTest, EachSpecialAttackStartsAtItsInitialShareOfAFullCharge) {

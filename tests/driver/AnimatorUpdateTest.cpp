@@ -163,24 +163,36 @@ TEST_F(DriverTest, ParametersAreClampedWhereTheAnimatorExpectsIt) {
 TEST_F(DriverTest, RangeChecksOfTheCloseSpecialAttacks) {
     auto combatObject = Platform::GameObject::Create("CombatController");
     auto* combat = combatObject->AddComponent<CombatController>().Get();
+    auto fightCamera = Platform::GameObject::Create("FightCamera");
+    auto hemorrhageCamera = Platform::GameObject::Create("HemorrhageCamera");
+    auto bleedingCamera = Platform::GameObject::Create("BleedingStrikeCamera");
+    combat->m_combatCamera = fightCamera;
+    combat->m_hemorrhageCamera = hemorrhageCamera;
+    combat->m_bleedingStrikeCamera = bleedingCamera;
     struct Case {
         float distance;
         bool failed;
     };
     for (const Case& c : {Case{1.9f, false}, Case{2.0f, true}, Case{5.0f, true}}) {
         enemy->GetTransform().SetPosition({0, 0, c.distance});
-        combat->m_recordedCalls.clear();
+        hemorrhageCamera->SetActive(false);
+        bleedingCamera->SetActive(false);
+        fightCamera->SetActive(true);
         Controller(enemy).m_specialAttackIncomingSmoothLook = false;
         Controller(player).CheckHemorrhageRange();
         Controller(player).CheckBleedingStrikeRange();
         EXPECT_EQ(Controller(player).m_hemorrhageFailed, c.failed) << c.distance;
         EXPECT_EQ(Controller(player).m_bleedingStrikeFailed, c.failed) << c.distance;
         EXPECT_EQ(Controller(enemy).m_specialAttackIncomingSmoothLook, !c.failed);
-        const std::vector<std::string> cameras =
-            c.failed ? std::vector<std::string>{}
-                     : std::vector<std::string>{"ToggleActionCamera(HEMORRHAGE, 0, on, 0)",
-                                                "ToggleActionCamera(BLEEDING_STRIKE, 0, on, 1.6)"};
-        EXPECT_EQ(combat->m_recordedCalls, cameras);
+        // The hemorrhage's camera at once, the bleeding strike's after 1.6 s.
+        EXPECT_EQ(hemorrhageCamera->ActiveSelf(), !c.failed);
+        EXPECT_FALSE(bleedingCamera->ActiveSelf());
+        Controller(player).m_bleedingStrikeFailed = c.failed;
+        player->doingSpecialAttack = true;
+        Advance(1.7);
+        player->doingSpecialAttack = false;
+        EXPECT_EQ(bleedingCamera->ActiveSelf(), !c.failed);
+        EXPECT_EQ(fightCamera->ActiveSelf(), c.failed);
     }
 }
 

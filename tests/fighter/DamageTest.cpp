@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/TimeController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+
 #include "combat/FightCharacterNumbers.h"
 #include "combat/Skill.h"
 #include "foundation/sound/SoundManager.h"
@@ -115,13 +119,17 @@ TEST_F(DamageTest, CheatDeathKeepsOneHitPointOncePerFight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CombatActionsLogger::GetInstance()->ClearAttacksList();
-        combat->m_recordedCalls.clear();
+        // Each case is a fight of its own: the last one's end is forgotten.
+        combat->m_endingCombat = false;
+        combat->SetCombatActive(true);
+        TimeController::SetTimeScale(1);
         SetSides(Side({{"init_hitpoints", 10}, {"cheat_death_roll", c.cheatDeath}}), Side());
         player->godMode = c.godMode;
         player->HasLost = false;
         FakeHud hud;
         player->Hurt(c.blow, false);
-        Advance(0.2);
+        // A lethal blow ends the fight: its text comes in the end's slow motion.
+        Advance(1.0);
         EXPECT_EQ(player->HealthPoints, c.hpAfter);
         ASSERT_EQ(hud.texts.size(), 1u);
         EXPECT_EQ(hud.texts[0].value, c.text);
@@ -144,7 +152,7 @@ TEST_F(DamageTest, AfterTheCheatDeathTheNextLethalBlowKills) {
     player->Hurt(25, false);
     EXPECT_EQ(player->HealthPoints, -24);
     EXPECT_TRUE(player->HasLost);
-    EXPECT_EQ(combat->m_recordedCalls, std::vector<std::string>{"EndCombat"});
+    EXPECT_TRUE(combat->m_endingCombat);
     EXPECT_EQ(SoundsOf(player), std::vector<std::string>{"PlayCharacterDeathFX"});
     EXPECT_EQ(ControllerOf(player).m_recordedCalls, std::vector<std::string>{"SetInjured(true)"});
 }
@@ -395,19 +403,21 @@ TEST_F(DamageTest, AFighterInItsOwnSpecialAttackTakesNothing) {
 
 TEST_F(DamageTest, MusicStepsUpOnceWhenCrossingTheShare) {
     SetSides(Side({{"init_hitpoints", 50}}), Side());
-    LogCapture log;
-    auto musicCalls = [&] {
+    ASSERT_NE(SoundManager::GetInstance(), nullptr);
+    // The fight's start plays the first layer; a step starts the next one
+    // beside it while the first fades out.
+    auto playing = [] {
         size_t count = 0;
-        for (const auto& e : log.Entries())
-            count += e.message.find("INGAME_MUSIC") != std::string::npos;
+        for (const auto& source : Platform::FindObjectsOfType<Platform::AudioSource>(true))
+            count += source->IsPlaying();
         return count;
     };
-    ASSERT_NE(SoundManager::GetInstance(), nullptr);
+    const size_t before = playing();
     player->Hurt(15, false);  // 50 -> 35, the share is 40
-    const size_t afterFirst = musicCalls();
-    EXPECT_GT(afterFirst, 0u);
+    const size_t afterFirst = playing();
+    EXPECT_EQ(afterFirst, before + 1);
     player->Hurt(15, false);  // 35 -> 20
-    EXPECT_EQ(musicCalls(), afterFirst);
+    EXPECT_EQ(playing(), afterFirst);
 }
 
 TEST_F(DamageTest, DamageTextsOfOneFighterAreSpacedByATenthOfASecond) {
@@ -506,7 +516,7 @@ TEST_F(DamageTest, BlowEndClearsTheFactorsAndStartsAHemorrhageThatHit) {
     };
     for (const Case& c : {Case{true, true, 1.5f, 1}, Case{false, true, 1.5f, 0},
                           Case{true, false, 1.5f, 0}, Case{true, true, 0, 0}}) {
-        hemorrhage->m_recordedCalls.clear();
+        hemorrhage->m_effectHasBeenApplied = false;
         talents.m_areTalentsActive = c.active;
         talents.m_hemorrhage = c.factor;
         talents.m_intercept = 2;
@@ -514,7 +524,7 @@ TEST_F(DamageTest, BlowEndClearsTheFactorsAndStartsAHemorrhageThatHit) {
         enemy->m_currentAttackDamage.damage = 17;
         player->LastAttackHurt = c.hurt;
         enemy->BlowEnded();
-        EXPECT_EQ(hemorrhage->m_recordedCalls.size(), c.effects);
+        EXPECT_EQ(hemorrhage->m_effectHasBeenApplied, c.effects == 1);
         EXPECT_EQ(talents.m_hemorrhage + talents.m_intercept, 0);
         EXPECT_FALSE(player->LastAttackHurt);
         EXPECT_FALSE(enemy->m_currentAttackDamage.isCritical);
@@ -543,7 +553,8 @@ TEST_F(DamageTest, AHugeBlowShowsASaturatedText) {
     SetSides(Side(), Side());
     FakeHud hud;
     player->Hurt(1e30f, false);
-    Advance(0.2);
+    // The blow ends the fight: its text comes in the end's slow motion.
+    Advance(1.0);
     ASSERT_EQ(hud.texts.size(), 1u);
     EXPECT_EQ(hud.texts[0].value, std::numeric_limits<int>::max());
 }

@@ -151,7 +151,7 @@ TEST_F(StatusEffectsTest, ADeathOnTheSecondTickEndsTheBleeding) {
     EXPECT_EQ(player->HealthPoints, 0);
     EXPECT_TRUE(player->HasLost);
     EXPECT_EQ(TickDamages(), (std::vector<float>{3, 3}));
-    EXPECT_EQ(combat->m_recordedCalls, std::vector<std::string>{"EndCombat"});
+    EXPECT_TRUE(combat->m_endingCombat);
     EXPECT_EQ(ParticlesOf(player).back(), "DisableParticleSystemObjectWithWaitTime(8, 2)");
 }
 

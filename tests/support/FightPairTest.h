@@ -1,7 +1,8 @@
 #pragma once
 // Two fighters under a running fight controller, 2 apart and facing each
-// other along z, with the fight records emptied before and after. A suite
-// builds each fighter with its own fakes in MakeFighter.
+// other along z, with the fight records emptied before and after; the
+// controller has run its start (Init, no intro) on the empty fight data. A
+// suite builds each fighter with its own fakes in MakeFighter.
 
 #include <string>
 
@@ -42,6 +43,8 @@ protected:
         combat->m_enemy = Platform::Ref<FightCharacter>(enemy);
         combat->SetCombatActive(true);
         Step();
+        // The controller's own start: Init, then the intro ends at once.
+        for (int frame = 0; frame < 120 && !combat->SkippedEntry(); ++frame) Step();
     }
 
     void TearDown() override {

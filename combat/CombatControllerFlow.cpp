@@ -1,0 +1,874 @@
+// The fight controller's flow: creation, the scene's start, Init, the
+// intro's end, the start, auto control and speeds, pause, the cameras of the
+// special attacks, the end and the surrender.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/CombatController.h"
+#include "combat/CombatWatcher.h"
+#include "combat/FightCharacter.h"
+#include "combat/FightCharacterController.h"
+#include "combat/IArena.h"
+#include "combat/ICameraSequencer.h"
+#include "combat/ICharacterComposer.h"
+#include "combat/ICharacterInfoUI.h"
+#include "combat/ICombatInitSequence.h"
+#include "combat/ICombatUI.h"
+#include "combat/IFightCameraController.h"
+#include "combat/IFightCharacterInputAI.h"
+#include "combat/IFixedCamera.h"
+#include "combat/ITutorialManagerCombat.h"
+#include "combat/PortraitMode.h"
+#include "combat/SkillNames.h"
+#include "combat/TimeController.h"
+#include "combat/data/CombatData.h"
+#include "combat/data/CombatDataManager.h"
+#include "combat/data/CombatStatus.h"
+#include "connection/ConnectionManager.h"
+#include "foundation/data/GlobalInfo.h"
+#include "foundation/scenes/LoadingManager.h"
+#include "foundation/settings/GameState.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/ui/Countdown.h"
+#include "foundation/ui/CurrenciesUI.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/TabButton.h"
+#include "foundation/util/Constants.h"
+#include "foundation/util/TimeUtils.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
+#include "progression/data/CampaignDatabase.h"
+#include "progression/data/NodeData.h"
+
+namespace Korvane {
+namespace {
+
+constexpr const char* K_TAG = "CombatController";
+constexpr ESkillName K_ALL_SKILLS[] = {
+    ESkillName::TREMOR,          ESkillName::DEVASTATING_ATTACK,
+    ESkillName::INTERCEPT,       ESkillName::DEMORALIZING_HOWL,
+    ESkillName::BLEEDING_STRIKE, ESkillName::BLIND_RAGE,
+    ESkillName::HEMORRHAGE,
+};
+constexpr float K_END_SLOW_MOTION_SCALE = 0.15f;
+constexpr float K_END_SLOW_MOTION_REAL_SECONDS = 1.5f;
+constexpr float K_END_VICTORY_WAIT = 1.5f;
+
+SoundManager* Sound() {
+    return SoundManager::GetInstance();
+}
+
+bool TutorialBlockNotStarted() {
+    return !GameState::GetIsTutorialDone() && GameState::GetLastCompletedTutorialBlock() < 0;
+}
+
+void SetObjectActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
+    if (Platform::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+IFightCameraController* CameraControllerOf(Platform::GameObject* camera) {
+    return camera ? camera->GetComponent<IFightCameraController>().Get() : nullptr;
+}
+
+const char* WinnerText(const FightCharacter* winner) {
+    if (!winner)
+        return "none";
+    return winner->IsPlayer() ? "player" : "enemy";
+}
+
+}  // namespace
+
+// ---- Creation and the scene's start
+
+void CombatController::Awake() {
+    if (m_instance && m_instance != this) {
+        Platform::Log::Warning(K_TAG, "a second fight controller destroys itself");
+        Platform::Destroy(GetGameObject());
+        return;
+    }
+
+    // Every camera of the scene, and the controller's own camera objects.
+    std::set<Platform::GameObject*> seen;
+    auto keep = [&](Platform::GameObject* object) {
+        if (object && seen.insert(object).second)
+            m_cameras.emplace_back(*object);
+    };
+    for (const auto& camera : Platform::FindObjectsOfType<Platform::Camera>(true))
+        keep(&camera->GetGameObject());
+    for (Platform::GameObject* object :
+         {m_combatCamera.Get(), m_interceptCamera.Get(), m_demoralizingHowlCamera.Get(),
+          m_devastatingAttackCamera.Get(), m_bleedingStrikeCamera.Get(), m_blindRageCamera.Get(),
+          m_hemorrhageCamera.Get(), m_endCombatWinnerCamera.Get()})
+        keep(object);
+    if (IFixedCamera* loser = m_endCombatLoserCamera.Get())
+        keep(&loser->GetGameObject());
+
+    // The stage's intro camera and sequencer when the scene set none, and
+    // its look copied to the fight's other cameras.
+    if (!m_introSequencer.Get()) {
+        if (!m_arena.Get()) {
+            if (auto stage = Platform::GameObject::FindWithTag(IArena::K_TAG))
+                m_arena = stage->GetComponent<IArena>();
+        }
+        if (IArena* arena = m_arena.Get()) {
+            if (Platform::GameObject* intro = arena->GetIntroCamera())
+                m_introCam = Platform::Ref<Platform::GameObject>(*intro);
+            if (ICameraSequencer* sequencer = arena->GetSequencer())
+                m_introSequencer = Platform::Ref<ICameraSequencer>(*sequencer);
+            const std::string& lut = arena->m_fighterCameraCustomLutTexture;
+            if (!lut.empty()) {
+                for (Platform::GameObject* camera :
+                     {m_interceptCamera.Get(), m_demoralizingHowlCamera.Get(),
+                      m_devastatingAttackCamera.Get(), m_bleedingStrikeCamera.Get(),
+                      m_blindRageCamera.Get(), m_hemorrhageCamera.Get(),
+                      m_endCombatWinnerCamera.Get()}) {
+                    if (auto* controller = CameraControllerOf(camera))
+                        controller->SetLookUpTexture(lut);
+                }
+                if (IFixedCamera* loser = m_endCombatLoserCamera.Get()) {
+                    if (auto* controller = CameraControllerOf(&loser->GetGameObject()))
+                        controller->SetLookUpTexture(lut);
+                }
+            }
+        }
+    }
+
+    if (FightCharacter* player = m_player.Get())
+        ToggleActionCamera(ESkillName::BLEEDING_STRIKE, *player, false, 0);
+
+    m_instance = this;
+    CombatActionsLogger* log = CombatActionsLogger::GetInstance();
+    log->SetFightReadings(this);
+    log->SetEntryListener([](const CombatActionsLogger::Json& entry) {
+        if (Platform::Trace::Active())
+            Platform::Trace::Emit("combat_log", entry);
+    });
+    FindInputs();
+
+    SetObjectActive(m_ingameUI, false);
+    SetObjectActive(m_pauseUI, false);
+    SetObjectActive(m_endCombatUI, false);
+    SetObjectActive(m_leaveCombatButton, GameState::GetIsTutorialDone());
+    if (Platform::Button* logout = m_tutorialLogoutButton.Get())
+        logout->GetGameObject().SetActive(TutorialBlockNotStarted());
+
+    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
+        if (fighter)
+            fighter->CanUseRoll = true;
+    }
+
+    if (Countdown* timer = m_endcombatTimer.Get()) {
+        const Platform::Ref<CombatController> self(*this);
+        m_timerListener = timer->OnEndCountdown.AddListener([self] {
+            if (CombatController* combat = self.Get())
+                combat->OnEndCombatTimer();
+        });
+    }
+}
+
+void CombatController::FindInputs() {
+    if (FightCharacter* player = m_player.Get()) {
+        if (!m_playerAI.Get())
+            m_playerAI = player->GetComponent<IFightCharacterInputAI>();
+        if (!m_playerInput.Get())
+            m_playerInput = player->GetComponent<IFightCharacterInputUser>();
+    }
+    if (FightCharacter* enemy = m_enemy.Get()) {
+        if (!m_enemyAI.Get())
+            m_enemyAI = enemy->GetComponent<IFightCharacterInputAI>();
+        if (!m_enemyInput.Get())
+            m_enemyInput = enemy->GetComponent<IFightCharacterInputUser>();
+    }
+}
+
+void CombatController::Start() {
+    m_combatSpeedList = {1.0f, 1.5f, 2.0f};
+    if (auto stage = Platform::GameObject::FindWithTag(IArena::K_TAG))
+        m_arena = stage->GetComponent<IArena>();
+    FindInputs();
+
+    SubscribeCharactersLoaded();
+    SubscribeFighterEvents();
+
+    // The records were bound to the fighters when they were created; the
+    // look is built by the render sequence.
+    if (ICombatInitSequence* sequence = ICombatInitSequence::GetInstance())
+        sequence->CombatInitSequence();
+    else
+        InitWithoutRenderSequence();
+
+    aiMaxAttacksReceivedToForceAttack =
+        GlobalInfo::GetInstance().AiInitialMaxAttacksReceivedToForceAttack;
+}
+
+void CombatController::OnDestroy() {
+    UnsubscribeFighterEvents();
+    UnsubscribeCharactersLoaded();
+    if (Countdown* timer = m_endcombatTimer.Get())
+        timer->OnEndCountdown.RemoveListener(m_timerListener);
+    if (m_instance != this)
+        return;
+    m_instance = nullptr;
+    CombatStatus::SetCombatActive(false);
+    CombatActionsLogger* log = CombatActionsLogger::GetInstance();
+    log->ClearFightReadings(this);
+    log->SetEntryListener(nullptr);
+}
+
+void CombatController::SetCombatActive(bool active) {
+    m_isCombatActive = active;
+    CombatStatus::SetCombatActive(active);
+}
+
+void CombatController::SubscribeCharactersLoaded() {
+    UnsubscribeCharactersLoaded();
+    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
+        if (!fighter)
+            continue;
+        const int id =
+            fighter->OnCharacterUpdated.Add(*this, [this] { CheckCharactersAreLoaded(); });
+        m_loadedSubscriptions.emplace_back(Platform::Ref<FightCharacter>(fighter), id);
+    }
+}
+
+void CombatController::UnsubscribeCharactersLoaded() {
+    for (auto& [fighter, id] : m_loadedSubscriptions) {
+        if (FightCharacter* f = fighter.Get())
+            f->OnCharacterUpdated.Remove(id);
+    }
+    m_loadedSubscriptions.clear();
+}
+
+void CombatController::CheckCharactersAreLoaded() {
+    ++m_loadedCount;
+    if (m_loadedCount < 2)
+        return;
+    UnsubscribeCharactersLoaded();
+    if (ICombatUI* hud = ICombatUI::GetInstance())
+        hud->SetCombatCanvasEnabled(false);
+}
+
+// ---- Init
+
+Platform::Task<void> CombatController::InitWithoutRenderSequence() {
+    co_await Init();
+    FightCharacter::OnHideLoadingScreen.Invoke();
+}
+
+Platform::Task<void> CombatController::Init() {
+    FightCharacter* player = m_player.Get();
+    FightCharacter* enemy = m_enemy.Get();
+    if (!player || !enemy) {
+        Platform::Log::Error(K_TAG, "a fight scene without both fighters cannot start");
+        co_return;
+    }
+    player->Init(true);
+    enemy->Init(true);
+
+    if (SoundManager* sound = Sound()) {
+        std::vector<Platform::Task<void>> loads;
+        for (const char* label :
+             {"UI_BUTTON_CLICK", "INGAME_MUSIC", "VICTORY_MUSIC", "DEFEAT_MUSIC", "UI_GOLD",
+              "UI_LEVEL_UP", "UI_XP_COUNT", "UI_XP_UP"})
+            loads.push_back(sound->LoadSound(label));
+        co_await Platform::Tasks::WhenAll(std::move(loads));
+    }
+    // The fighters may have gone with the scene while the sounds loaded.
+    player = m_player.Get();
+    enemy = m_enemy.Get();
+    if (!player || !enemy)
+        co_return;
+
+    player->SetUpCombatSkillsController();
+    enemy->SetUpCombatSkillsController();
+    player->Talents().ResetCheatDeath();
+    player->SetSkillsInitialCharge();
+    enemy->SetSkillsInitialCharge();
+
+    if (ICombatUI* hud = ICombatUI::GetInstance())
+        co_await hud->CreateSkillButtons(*player, *enemy);
+
+    // Without an intro sequence the intro is over as soon as the fighters are ready.
+    if (!m_introSequencer.Get() && !m_skippedEntry)
+        EntryEnded();
+}
+
+// ---- Intro and start
+
+void CombatController::EntryEnded() {
+    m_skippedEntry = true;
+    if (ICombatUI* hud = ICombatUI::GetInstance()) {
+        hud->ShowStartBanner(false);
+        hud->SetCombatCanvasEnabled(true);
+    }
+    SetObjectActive(m_combatCamera, true);
+    StartCombat();
+}
+
+void CombatController::OnSkipEntryButtonPressed() {
+    if (!m_introSequencer.Get()) {
+        if (IArena* arena = m_arena.Get()) {
+            if (ICameraSequencer* sequencer = arena->GetSequencer())
+                m_introSequencer = Platform::Ref<ICameraSequencer>(*sequencer);
+            if (!arena->m_fighterCameraCustomLutTexture.empty()) {
+                if (auto* camera = CameraControllerOf(m_combatCamera.Get()))
+                    camera->SetLookUpTexture(arena->m_fighterCameraCustomLutTexture);
+            }
+        }
+    }
+    if (ICameraSequencer* sequencer = m_introSequencer.Get()) {
+        if (sequencer->GetGameObject().ActiveInHierarchy())
+            sequencer->EndSequence();
+    }
+}
+
+void CombatController::StartCombat() {
+    if (PortraitMode::IsPortraitModeEnabled)
+        return;
+    FightCharacter* player = m_player.Get();
+    FightCharacter* enemy = m_enemy.Get();
+    FindInputs();
+    if (IFightCharacterInputAI* ai = m_playerAI.Get(); ai && player)
+        ai->SetAICombatValues(player->GetCombatData());
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get(); ai && enemy)
+        ai->SetAICombatValues(enemy->GetCombatData());
+
+    InitAutoCombatControl();
+
+    if (SoundManager* sound = Sound()) {
+        sound->StopSound("ENTRY_MUSIC");
+        sound->PlayIncrementalMusic("INGAME_MUSIC", 3.555f, true, 0.3f);
+    }
+    for (FightCharacter* fighter : {player, enemy}) {
+        if (!fighter)
+            continue;
+        if (auto composer = fighter->GetComponent<ICharacterComposer>())
+            composer->SetBloodDecals(1);
+    }
+
+    m_combatStartTime = static_cast<float>(Platform::Time::TimeSinceStart());
+    SetCombatActive(true);
+
+    // A fight end at or before now (no "s_combat_expire_date" for this
+    // fight) would lose the fight in its first frame: it runs untimed.
+    const auto end = GlobalInfo::GetInstance().CombatEndTime;
+    const auto now = Platform::Time::WallClock();
+    if (end > now) {
+        if (Countdown* timer = m_endcombatTimer.Get())
+            timer->SetEndDateTime(end);
+    } else {
+        Platform::Log::Warning(K_TAG, "no fight end time after now; the fight runs untimed");
+    }
+
+    if (ICombatUI* hud = ICombatUI::GetInstance())
+        hud->InitializeForCombat(0);
+    if (TutorialBlockNotStarted()) {
+        if (ITutorialManagerCombat* tutorial = ITutorialManagerCombat::GetInstance())
+            tutorial->StartTutorialCombatEvent(TutorialCombatEventType::INITIALIZE_AND_MOVEMENT, 0);
+    }
+
+    if (Platform::Trace::Active()) {
+        const double seconds = std::chrono::duration<double>(end - now).count();
+        Platform::Trace::Emit("combat_started",
+                              {{"player", player ? player->GetGameObject().GetName() : ""},
+                               {"enemy", enemy ? enemy->GetGameObject().GetName() : ""},
+                               {"mode", static_cast<int>(GameState::GetLastCombatMode())},
+                               {"auto", m_playerAI.Get() && m_playerAI->isAIEnabled},
+                               {"time_scale", Platform::Time::TimeScale()},
+                               {"timed_seconds", end > now ? seconds : 0.0}});
+    }
+}
+
+// ---- Auto combat control and speeds
+
+void CombatController::InitAutoCombatControl() {
+    const bool autoMode = GameState::GetIsCombatControlModeAuto();
+    const bool chain = GameState::GetIsAutoCombatSequence();
+    if (GameState::GetLastCombatMode() == ECombatMode::CAMPAIGN) {
+        const auto& nodes = CampaignDatabase::GetInstance().NodeDataDic();
+        const auto node = nodes.find(GameState::GetLastNodePlayed());
+        // A node the campaign data lacks counts as not completed.
+        const bool completed = node != nodes.end() && node->second && node->second->Completed();
+        if (completed) {
+            SetObjectActive(m_autoCombatControlGO, true);
+            OnPressAutoCombatControl(chain || autoMode ? 1 : 0);
+        } else {
+            OnPressAutoCombatControl(chain ? 1 : 0);
+            SetObjectActive(m_autoCombatControlGO, false);
+        }
+    } else {
+        SetObjectActive(m_autoCombatControlGO, false);
+    }
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get())
+        ai->SetEnabled(true);
+}
+
+void CombatController::OnPressAutoCombatControl(int index) {
+    for (size_t i = 0; i < m_autoCombatControlTabButtons.size(); ++i) {
+        if (TabButton* tab = m_autoCombatControlTabButtons[i].Get())
+            tab->SetSelected(static_cast<int>(i) == index);
+    }
+    if (!GameState::GetIsAutoCombatSequence())
+        GameState::SetIsCombatControlModeAuto(index != 0);
+    if (index != 0) {
+        const float stored = GameState::GetCombatSpeed();
+        const auto found = std::find(m_combatSpeedList.begin(), m_combatSpeedList.end(), stored);
+        int speedIndex = 0;
+        if (found == m_combatSpeedList.end())
+            Platform::Log::Warning(K_TAG, "stored fight speed " + std::to_string(stored) +
+                                              " is none of the speeds; speed 1");
+        else
+            speedIndex = static_cast<int>(found - m_combatSpeedList.begin());
+        OnPressCombatSpeed(speedIndex);
+    } else {
+        SetCombatSpeed(1);
+    }
+    TogglePlayerAI(index != 0);
+}
+
+void CombatController::TogglePlayerAI(bool on) {
+    FindInputs();
+    if (IFightCharacterInputUser* input = m_playerInput.Get())
+        input->SetEnabled(!on);
+    if (IFightCharacterInputAI* ai = m_playerAI.Get()) {
+        ai->SetEnabled(on);
+        ai->isAIEnabled = on;
+    }
+    SetObjectActive(m_combatSpeedGO, on);
+}
+
+void CombatController::OnPressCombatSpeed(int index) {
+    if (index < 0 || index >= static_cast<int>(m_combatSpeedList.size())) {
+        Platform::Log::Warning(K_TAG, "no fight speed " + std::to_string(index) + "; ignored");
+        return;
+    }
+    for (size_t i = 0; i < m_combatSpeedTabButtons.size(); ++i) {
+        if (TabButton* tab = m_combatSpeedTabButtons[i].Get())
+            tab->SetSelected(static_cast<int>(i) == index);
+    }
+    const float speed = m_combatSpeedList[static_cast<size_t>(index)];
+    SetCombatSpeed(speed);
+    GameState::SetCombatSpeed(speed);
+}
+
+void CombatController::SetCombatSpeed(float scale) {
+    TimeController::SetOldTimeScale(scale);
+    TimeController::SetTimeScale(scale);
+}
+
+void CombatController::SetCombatTimeScale(float time) {
+    TimeController::SetTimeScale(time, true);
+}
+
+// ---- Each frame
+
+void CombatController::Update() {
+    if (Platform::Input::GetKeyDown(Platform::EKeyCode::ESCAPE) &&
+        !MessageBox::s_isMessageBoxActive && m_skippedEntry) {
+        const GlobalInfo& info = GlobalInfo::GetInstance();
+        const Platform::GameObject* camera = m_combatCamera.Get();
+        if (!info.IsTutorialInProcess && !info.IsTutorialControlOpen && !info.BlockBack && camera &&
+            camera->ActiveInHierarchy())
+            TogglePauseCombat();
+    }
+
+    if (CombatSpecialAttackInUse())
+        return;
+    bool anyActive = false;
+    for (ESkillName skill : K_ALL_SKILLS) {
+        const Platform::GameObject* camera = ActionCameraOf(skill);
+        if (camera && camera->ActiveSelf())
+            anyActive = true;
+    }
+    if (!anyActive)
+        return;
+    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
+        if (!fighter)
+            continue;
+        for (ESkillName skill : K_ALL_SKILLS) ToggleActionCamera(skill, *fighter, false, 0);
+    }
+}
+
+// ---- Pause
+
+void CombatController::TogglePauseCombat() {
+    if (m_endingCombat)
+        return;
+    SetCombatActive(!m_isCombatActive);
+    for (IFightCharacterInputAI* ai : {m_playerAI.Get(), m_enemyAI.Get()}) {
+        if (ai)
+            ai->isAIEnabled = m_isCombatActive;
+    }
+    SetObjectActive(m_ingameUI, m_isCombatActive);
+    SetObjectActive(m_pauseUI, !m_isCombatActive);
+    TimeController::SetPause(!m_isCombatActive);
+    if (SoundManager* sound = Sound())
+        sound->MuteSound("INGAME_MUSIC", !m_isCombatActive);
+}
+
+void CombatController::PauseCombat(bool pause) {
+    if (PortraitMode::IsPortraitModeEnabled)
+        return;
+    if ((pause && m_isCombatActive) || (!pause && !m_isCombatActive))
+        TogglePauseCombat();
+}
+
+void CombatController::SetPause(bool pause) {
+    TimeController::SetPause(pause);
+}
+
+void CombatController::SetCombatPositions() {
+    if (m_combatPositions.size() < 2)
+        return;
+    if (FightCharacter* player = m_player.Get())
+        player->GetTransform().SetPosition(m_combatPositions[0]);
+    if (FightCharacter* enemy = m_enemy.Get())
+        enemy->GetTransform().SetPosition(m_combatPositions[1]);
+}
+
+// ---- Special-attack cameras
+
+Platform::GameObject* CombatController::ActionCameraOf(ESkillName skill) const {
+    switch (skill) {
+        case ESkillName::DEVASTATING_ATTACK:
+            return m_devastatingAttackCamera.Get();
+        case ESkillName::INTERCEPT:
+            return m_interceptCamera.Get();
+        case ESkillName::DEMORALIZING_HOWL:
+            return m_demoralizingHowlCamera.Get();
+        case ESkillName::BLEEDING_STRIKE:
+            return m_bleedingStrikeCamera.Get();
+        case ESkillName::BLIND_RAGE:
+            return m_blindRageCamera.Get();
+        case ESkillName::HEMORRHAGE:
+            return m_hemorrhageCamera.Get();
+        default:
+            return nullptr;
+    }
+}
+
+void CombatController::ToggleActionCamera(ESkillName skill, FightCharacter& fighter, bool active,
+                                          float waitTime) {
+    if (skill == ESkillName::TREMOR)
+        return;
+    if (auto controller = fighter.GetComponent<FightCharacterController>()) {
+        if (skill == ESkillName::BLEEDING_STRIKE)
+            controller->m_bleedingStrikeFailed = false;
+        if (skill == ESkillName::HEMORRHAGE)
+            controller->m_hemorrhageFailed = false;
+    }
+    Platform::GameObject* camera = ActionCameraOf(skill);
+    if (!camera)
+        return;
+    if (active) {
+        if (auto* follow = CameraControllerOf(camera))
+            follow->SetNewCharacter(fighter);
+    }
+    if (waitTime > 0)
+        StartRoutine(
+            SwitchActionCamera(Platform::Ref<Platform::GameObject>(*camera), active, waitTime));
+    else
+        ApplyActionCamera(camera, active);
+}
+
+Platform::Routine CombatController::SwitchActionCamera(Platform::Ref<Platform::GameObject> camera,
+                                                       bool active, float waitTime) {
+    co_await Platform::WaitForSeconds(waitTime);
+    ApplyActionCamera(camera.Get(), active);
+}
+
+void CombatController::ApplyActionCamera(Platform::GameObject* camera, bool active) {
+    if (!camera)
+        return;
+    if (m_actionCamerAvailable) {
+        SetObjectActive(m_combatCamera, !active);
+        camera->SetActive(active);
+    } else if (!active) {
+        camera->SetActive(false);
+    }
+}
+
+void CombatController::SetCameraInertiaEffect(FightCharacter& fighter, bool high) {
+    auto* camera = CameraControllerOf(m_interceptCamera.Get());
+    if (!camera)
+        return;
+    if (high) {
+        m_oldInertia = camera->GetCurrentStateInertia();
+        camera->SetCurrentStateInertia(fighter.m_interceptInertia);
+    } else {
+        camera->SetCurrentStateInertia(m_oldInertia);
+    }
+}
+
+void CombatController::SwitchAllCamerasOff() {
+    for (auto& camera : m_cameras) SetObjectActive(camera, false);
+}
+
+// ---- The end
+
+void CombatController::UnsubscribeTutorialDamage() {
+    for (Subscription& subscription : m_subscriptions) {
+        if (!subscription.tutorialDamage)
+            continue;
+        if (FightCharacter* fighter = subscription.fighter.Get())
+            fighter->DamageReceivedTutorial.Remove(subscription.tutorialDamage);
+        subscription.tutorialDamage = 0;
+    }
+}
+
+Platform::Routine CombatController::ClearActiveAtEndOfFrame() {
+    co_await Platform::WaitForEndOfFrame{};
+    SetCombatActive(false);
+}
+
+void CombatController::TraceEnd(bool left) {
+    if (!Platform::Trace::Active())
+        return;
+    Platform::Trace::Emit("combat_ended", {{"winner", WinnerText(m_winner.Get())},
+                                           {"left", left},
+                                           {"duration", m_combatDuration},
+                                           {"player_hp", PlayerHitPoints()},
+                                           {"enemy_hp", EnemyHitPoints()}});
+}
+
+void CombatController::EndCombat() {
+    if (m_endingCombat)
+        return;
+    m_endingCombat = true;
+    StartRoutine(ClearActiveAtEndOfFrame());
+    m_isCombatEnded = true;
+    m_combatDuration = static_cast<float>(Platform::Time::TimeSinceStart()) - m_combatStartTime;
+
+    FightCharacter* player = m_player.Get();
+    FightCharacter* enemy = m_enemy.Get();
+    ICombatUI* hud = ICombatUI::GetInstance();
+    if (hud && player)
+        hud->ClearSkillButtons(player->Talents());
+
+    const float playerHp = player ? player->HealthPoints : 0;
+    const float enemyHp = enemy ? enemy->HealthPoints : 0;
+    const bool playerWon = (playerHp > 0 && enemyHp <= 0) || !GameState::GetIsTutorialDone();
+    if (playerWon) {
+        m_winner = Platform::Ref<FightCharacter>(player);
+        m_loser = Platform::Ref<FightCharacter>(enemy);
+    } else {
+        m_loser = Platform::Ref<FightCharacter>(player);
+        // Both down: a defeat with no winner to celebrate.
+        m_winner =
+            enemyHp > 0 ? Platform::Ref<FightCharacter>(enemy) : Platform::Ref<FightCharacter>();
+    }
+
+    TogglePlayerAI(false);
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get())
+        ai->SetEnabled(false);
+
+    if (FightCharacter* loser = m_loser.Get()) {
+        loser->HasLost = true;
+        loser->SetRagdollMode(true);
+        if (auto controller = loser->GetComponent<FightCharacterController>())
+            controller->AddForceToLastInjuredRigidBody();
+    }
+    UnsubscribeTutorialDamage();
+    if (FightCharacter* winner = m_winner.Get())
+        winner->SetBodyCollidersAsTriggers(false);
+
+    if (IArena* arena = m_arena.Get()) {
+        for (auto& object : arena->m_objectsToActivateOnEndCombat) SetObjectActive(object, true);
+        for (auto& object : arena->m_objectsToDeactivateOnEndCombat) SetObjectActive(object, false);
+    }
+
+    SwitchAllCamerasOff();
+    if (IFixedCamera* loserCamera = m_endCombatLoserCamera.Get()) {
+        loserCamera->GetGameObject().SetActive(true);
+        loserCamera->SetPositionAndLookAtForCharacter(!playerWon, true);
+    }
+
+    TimeController::SetTimeScale(K_END_SLOW_MOTION_SCALE, true);
+    StartRoutine(TimeController::SetTimeScale(1, true, K_END_SLOW_MOTION_REAL_SECONDS));
+
+    SetObjectActive(m_ingameUI, false);
+    SetObjectActive(m_endCombatUI, true);
+    if (Countdown* timer = m_endcombatTimer.Get())
+        timer->GetGameObject().SetActive(false);
+
+    if (SoundManager* sound = Sound()) {
+        sound->MuteSound("INGAME_MUSIC", true);
+        sound->StopSound("INGAME_MUSIC");
+        sound->PlayMusic("DEFEAT_MUSIC");
+    }
+
+    CombatWatcher::NotifyFightResult(playerWon);
+    m_winnerIsPlayer = playerWon;
+    TraceEnd(false);
+    StartRoutine(LastPartEndCombat(playerWon));
+}
+
+Platform::Routine CombatController::LastPartEndCombat(bool playerWon) {
+    co_await Platform::WaitForSeconds(K_END_VICTORY_WAIT);
+    if (playerWon) {
+        if (SoundManager* sound = Sound()) {
+            sound->StopSound("DEFEAT_MUSIC");
+            sound->PlayMusic("VICTORY_MUSIC");
+        }
+    }
+    if (FightCharacter* winner = m_winner.Get())
+        winner->SetHasWon(true);
+    if (IFixedCamera* loserCamera = m_endCombatLoserCamera.Get())
+        loserCamera->GetGameObject().SetActive(false);
+    SetObjectActive(m_endCombatWinnerCamera, true);
+
+    const ICombatUI* hud = ICombatUI::GetInstance();
+    co_await Platform::WaitForSeconds(hud ? hud->CombatEndWaitTime() : 0.0f);
+    TimeController::SetTimeScale(1, true);
+    if (ICombatUI* endHud = ICombatUI::GetInstance())
+        endHud->EndCombat(playerWon, false);
+}
+
+void CombatController::OnEndCombatTimer() {
+    if (GameState::GetIsTutorialDone())
+        LeaveCombat();
+    else
+        EndCombat();
+}
+
+void CombatController::LeaveCombat() {
+    if (m_endingCombat)
+        return;
+    m_endingCombat = true;
+    m_isCombatEnded = true;
+    m_combatDuration = static_cast<float>(Platform::Time::TimeSinceStart()) - m_combatStartTime;
+
+    FightCharacter* player = m_player.Get();
+    FightCharacter* enemy = m_enemy.Get();
+    if (player)
+        player->HasSurrendered = true;
+    if (enemy)
+        enemy->SetHasWon(true);
+    m_winner = Platform::Ref<FightCharacter>(enemy);
+    m_loser = Platform::Ref<FightCharacter>(player);
+    m_winnerIsPlayer = false;
+
+    TimeController::SetPause(false);
+    TimeController::SetTimeScale(1, true);
+    TogglePlayerAI(false);
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get())
+        ai->SetEnabled(false);
+    UnsubscribeTutorialDamage();
+
+    CombatWatcher::NotifyFightLeft();
+    if (SoundManager* sound = Sound()) {
+        sound->MuteSound("INGAME_MUSIC", true);
+        sound->StopSound("INGAME_MUSIC");
+        sound->PlayMusic("DEFEAT_MUSIC");
+    }
+    TraceEnd(true);
+    if (ICombatUI* hud = ICombatUI::GetInstance()) {
+        hud->EndCombat(false, true);
+        GameState::SetCanDoAutoCombatSequenceNextFight(false);
+    }
+}
+
+void CombatController::MainMenu() {
+    m_mainMenuSelected = true;
+    SoundManager* sound = Sound();
+    if (sound)
+        sound->PlayFX("UI_BUTTON_CLICK", false, 1.0f, EVolumeType::GUI);
+    if (ICombatUI* hud = ICombatUI::GetInstance())
+        hud->SetMainMenuButtonInteractable(false);
+    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
+        if (fighter)
+            fighter->Talents().m_areTalentsActive = true;
+    }
+    TimeController::SetTimeScale(1, true);
+    if (sound)
+        sound->UnloadAllSounds(true);
+    if (LoadingManager* loading = LoadingManager::GetInstance())
+        loading->LoadScene(std::string(Constants::K_MAIN_MENU_SCENE_NAME));
+    if (SceneReferences* references = SceneReferences::Instance()) {
+        if (CurrenciesUI* bar = references->currenciesUI.Get())
+            bar->SetLayout(EInfoButtonLayout::MAIN_MENU);
+    }
+    if (ICharacterInfoUI* info = ICharacterInfoUI::GetInstance())
+        info->ShowCanvas(true);
+}
+
+void CombatController::OnTutorialLogoutButtonPressed() {
+    Platform::Analytics::Instance().NewDesignEvent("TUTORIAL_COMBAT_LOGOUT_PRESSED");
+    TimeController::SetPause(false);
+    TimeController::SetTimeScale(1, true);
+    if (Platform::Button* button = m_tutorialLogoutButton.Get())
+        button->SetInteractable(false);
+    if (ConnectionManager* connection = ConnectionManager::Instance())
+        connection->Logout();
+}
+
+// ---- Queries
+
+bool CombatController::CombatSpecialAttackInUse() const {
+    const FightCharacter* player = m_player.Get();
+    const FightCharacter* enemy = m_enemy.Get();
+    return (player && player->doingSpecialAttack) || (enemy && enemy->doingSpecialAttack);
+}
+
+float CombatController::GetCurrentCombatTime() const {
+    if (!m_isCombatActive)
+        return 0;
+    return static_cast<float>(Platform::Time::TimeSinceStart()) - m_combatStartTime;
+}
+
+std::string CombatController::GetCurrentCombatTimeString() const {
+    if (!m_isCombatActive)
+        return "[ OUT OF COMBAT ]";
+    return TimeUtils::SecondsToMinutes(GetCurrentCombatTime());
+}
+
+std::string CombatController::CombatDurationString() const {
+    return TimeUtils::SecondsToMinutes(m_combatDuration);
+}
+
+bool CombatController::WinnerIsPlayer() const {
+    const FightCharacter* winner = m_winner.Get();
+    return winner && winner == m_player.Get();
+}
+
+int CombatController::GetActiveCameraCount() const {
+    int count = 0;
+    auto active = [&](const Platform::GameObject* object) {
+        if (object && object->ActiveInHierarchy())
+            ++count;
+    };
+    active(m_combatCamera.Get());
+    if (const ICameraSequencer* sequencer = m_introSequencer.Get())
+        active(&sequencer->GetGameObject());
+    for (ESkillName skill : K_ALL_SKILLS) active(ActionCameraOf(skill));
+    return count;
+}
+
+float CombatController::PlayerHitPoints() const {
+    const FightCharacter* fighter = m_player.Get();
+    return fighter ? fighter->HealthPoints : 0.0f;
+}
+
+float CombatController::EnemyHitPoints() const {
+    const FightCharacter* fighter = m_enemy.Get();
+    return fighter ? fighter->HealthPoints : 0.0f;
+}
+
+double CombatController::TimeSinceCombatStart() const {
+    return Platform::Time::TimeSinceLevelLoad();
+}
+
+}  // namespace Korvane
