@@ -3,13 +3,15 @@
 // the reports the client sends at the end.
 //
 // The tutorial fight's reply (gameData.js) opens with what openingSubcommands
-// gives: "s_get_combat_data" (a variant of fixtures/fight_data.json) and
-// "s_update_last_fight_id" with a new id. Every "c_send_combat_report" is
+// gives: "s_get_combat_data" (a variant of fixtures/fight_data.json),
+// "s_update_last_fight_id" with a new id and "s_combat_expire_date" (the
+// fight's end, in seconds from now). Every "c_send_combat_report" is
 // kept with the result of checking its entries against the fight log's wire
 // layouts, so tests can see a report the real server would reject.
 //
-// Control: "fight_data" {"variant"} chooses the variant of the next fights
-// (one of them is malformed on purpose) and lists them; "combat_reports"
+// Control: "fight_data" {"variant", "expire_seconds"} chooses the variant of
+// the next fights (one of them is malformed on purpose) and how long they
+// last, and lists the variants; "combat_reports"
 // {"clear"} returns the reports with their check results.
 
 const fs = require('fs');
@@ -18,6 +20,8 @@ const { checkReport } = require('./fightLog');
 
 const FIXTURES = path.join(__dirname, '..', '..', 'fixtures');
 const MAX_REPORTS = 100;
+const DEFAULT_EXPIRE_SECONDS = 180;
+const MAX_EXPIRE_SECONDS = 24 * 3600;
 
 function loadFightData() {
   const data = JSON.parse(fs.readFileSync(path.join(FIXTURES, 'fight_data.json'), 'utf8'));
@@ -30,6 +34,7 @@ function loadFightData() {
 function install(server) {
   const fightData = loadFightData();
   let variant = fightData.default;
+  let expireSeconds = DEFAULT_EXPIRE_SECONDS;
   let fightCount = 0;
   const fights = new Map();
   const reports = [];
@@ -49,6 +54,8 @@ function install(server) {
       return [
         { command: 's_get_combat_data', data: JSON.parse(JSON.stringify(fightData.variants[variant])) },
         { command: 's_update_last_fight_id', fight_id: fightId },
+        // Numbers travel as text, as the real server sends them.
+        { command: 's_combat_expire_date', expire_date_seconds: String(expireSeconds) },
       ];
     },
   };
@@ -79,7 +86,14 @@ function install(server) {
       }
       variant = args.variant;
     }
-    return { variant, variants: Object.keys(fightData.variants) };
+    if (args.expire_seconds !== undefined) {
+      const seconds = Number(args.expire_seconds);
+      if (!Number.isInteger(seconds) || seconds < 0 || seconds > MAX_EXPIRE_SECONDS) {
+        throw new Error(`"expire_seconds" must be an integer from 0 to ${MAX_EXPIRE_SECONDS}`);
+      }
+      expireSeconds = seconds;
+    }
+    return { variant, expire_seconds: expireSeconds, variants: Object.keys(fightData.variants) };
   });
 
   server.control.add('combat_reports', (args) => {

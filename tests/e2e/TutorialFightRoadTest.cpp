@@ -1,0 +1,89 @@
+// The first start's tutorial fight in the real executable against the local
+// game server, followed through --trace: the fight starts once "combatLogic"
+// is up, runs until the server's fight end passes and ends with the player
+// as the winner (a tutorial fight is always won). Before the tutorial is done
+// and before any tutorial block is completed the results send no fight
+// report, so the server receives none.
+
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/KorvaneProcess.h"
+#include "tests/support/GameServerProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TutorialFightRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::GameServerConfig config;
+        config.path = "/core/";
+        std::string error;
+        ASSERT_TRUE(server.Start(config, &error)) << error;
+        data = temp.Path() / "data";
+    }
+    void TearDown() override {
+        client.Stop();
+        if (HasFailure())
+            std::cerr << "---- client trace\n" << client.TraceText() << "---- client log\n"
+                      << client.LogText();
+        server.Stop();
+    }
+
+    TestSupport::GameServerProcess server;
+    Platform::Testing::TempFolder temp;
+    std::filesystem::path data;
+    KorvaneProcess client;
+};
+
+TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlayerWithoutAReport) {
+    Json reply = server.Control("fight_data", {{"expire_seconds", 3}});
+    ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
+    SeedSettings(data);
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(data, {"--server", url, "--version-url", url, "--log-url", url},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; },
+                               45s));
+
+    // "combat_started" comes after "combatLogic" is loaded.
+    const std::vector<Json>& lines = client.Lines();
+    int scene = -1;
+    int started = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (scene < 0 && lines[i]["kind"] == "scene_loaded" && lines[i]["name"] == "combatLogic")
+            scene = static_cast<int>(i);
+        if (started < 0 && lines[i]["kind"] == "combat_started")
+            started = static_cast<int>(i);
+    }
+    ASSERT_GE(scene, 0);
+    EXPECT_GT(started, scene);
+    const std::vector<Json> ended = client.Lines("combat_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["winner"], "player");
+    EXPECT_EQ(ended[0]["left"], false);
+    // The fight lasted about the server's 3 seconds.
+    EXPECT_GT(ended[0]["duration"].get<double>(), 1.5);
+    EXPECT_LT(ended[0]["duration"].get<double>(), 6.0);
+
+    // Past the slow motion and the results: still nothing sent.
+    client.WaitFor([](const Json&) { return false; }, 4s);
+    EXPECT_EQ(client.Lines("combat_ended").size(), 1u);
+    const Json reports = server.Control("combat_reports");
+    EXPECT_EQ(reports["reports"], Json::array()) << reports.dump();
+    client.Stop();
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace E2E
