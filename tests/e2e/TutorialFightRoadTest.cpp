@@ -33,7 +33,8 @@ protected:
     void TearDown() override {
         client.Stop();
         if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText() << "---- client log\n"
+            std::cerr << "---- client trace\n"
+                      << client.TraceText() << "---- client log\n"
                       << client.LogText();
         server.Stop();
     }
@@ -53,8 +54,8 @@ TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlaye
     ASSERT_TRUE(client.Start(data, {"--server", url, "--version-url", url, "--log-url", url},
                              temp.Path(), &error))
         << error;
-    ASSERT_TRUE(client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; },
-                               45s));
+    ASSERT_TRUE(
+        client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 45s));
 
     // "combat_started" comes after "combatLogic" is loaded.
     const std::vector<Json>& lines = client.Lines();

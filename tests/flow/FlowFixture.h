@@ -60,6 +60,10 @@ inline Json FlowSide(const Json& overrides = Json::object()) {
         {"loaded", 2.0},
         {"roll_cooldown", -1},
         {"critical_damage_multiplier", 1.5},
+        {"above_hp_threshold_value", 100},
+        {"above_hp_damage_multiplier_value", 0},
+        {"below_hp_threshold_value", 0},
+        {"below_hp_damage_multiplier_value", 0},
     };
     for (const auto& [key, value] : overrides.items()) {
         if (value.is_null())
