@@ -13,6 +13,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/Scenes.h"
+#include "combat/FighterComponentTypes.h"
 #include "foundation/ui/UISetup.h"
 #include "platform/control/ControlChannel.h"
 #include "platform/core/Application.h"
@@ -59,6 +60,8 @@ int Run(const Korvane::LaunchOptions& options) {
     Korvane::UISetup::Install();
     // Fingers reach the interface as on a phone (a tap on a button clicks it).
     Platform::TouchInputModule::Install();
+    // The fighter template and the part templates build the game's components.
+    Korvane::RegisterFighterComponentTypes();
     Korvane::RegisterScenes(options);
     if (options.control)
         Platform::Control::Start(STDIN_FILENO);
