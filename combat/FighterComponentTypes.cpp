@@ -11,11 +11,10 @@
 #include "appearance/CharacterPartInfo.h"
 #include "appearance/FacialController.h"
 #include "combat/ClothColliders.h"
+#include "combat/EffectsComponentTypes.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
-#include "combat/FightCharacterParticlesController.h"
-#include "combat/FightCharacterSoundsPlayer.h"
-#include "combat/IHitParticlesSource.h"
+#include "combat/ParticlesSource.h"
 #include "combat/PickableObject.h"
 #include "combat/WearableObject.h"
 #include "platform/anim/AnimatorController.h"
@@ -159,8 +158,6 @@ void RegisterFighter() {
             },
             ParseControllerKey);
     Register<FightCharacterController>("FightCharacterController");
-    Register<FightCharacterSoundsPlayer>("FightCharacterSoundsPlayer");
-    Register<FightCharacterParticlesController>("FightCharacterParticlesController");
 }
 
 void RegisterAppearance() {
@@ -185,7 +182,7 @@ void RegisterEquipment() {
         .KORVANE_FIELD(Ref<Platform::GameObject>, PickableObject, m_triggers)
         .KORVANE_FIELD(Ref<Platform::TrailRenderer>, PickableObject, m_trailActiveWhenInUse)
         .KORVANE_FIELD(float, PickableObject, m_trailBlendOutTime)
-        .KORVANE_FIELD(Ref<IHitParticlesSource>, PickableObject, m_particlesSource)
+        .KORVANE_FIELD(Ref<ParticlesSource>, PickableObject, m_particlesSource)
         .KORVANE_FIELD(Ref<Platform::Transform>, PickableObject, m_handAnchor);
     Register<WearableObject>("WearableObject");
     Register<ClothColliders>("ClothColliders")
@@ -210,6 +207,8 @@ void RegisterEquipment() {
 }  // namespace
 
 void RegisterFighterComponentTypes() {
+    // The fighter's sounds, particles and the weapons' hit bursts.
+    RegisterEffectsComponentTypes();
     RegisterFighter();
     RegisterAppearance();
     RegisterEquipment();

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "combat/FightCharacter.h"
-#include "combat/IHitParticlesSource.h"
+#include "combat/FightCharacterSoundsPlayer.h"
 #include "combat/IMainMenuPresence.h"
+#include "combat/ObjectTrail.h"
+#include "combat/ParticlesSource.h"
 #include "foundation/data/ItemDef.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/core/GameObject.h"
@@ -26,8 +28,11 @@ FightCharacter* FighterAtRoot(const Platform::Transform& transform) {
 
 void PickableObject::Awake() {
     m_rigidBody = GetComponent<Platform::Rigidbody>();
-    if (Platform::GameObject* triggers = m_triggers.Get())
+    if (Platform::GameObject* triggers = m_triggers.Get()) {
+        if (!triggers->GetComponent<ObjectTrail>())
+            triggers->AddComponent<ObjectTrail>();
         triggers->SetActive(false);
+    }
 }
 
 void PickableObject::FillItem(const ItemDef& def) {
@@ -79,7 +84,7 @@ void PickableObject::SetInUse(bool value, bool isAttackUse, bool isLastAttackFro
             owner->BlowEnded();
         m_hasCollideThisTime = false;
         if (auto* source = m_particlesSource.Get())
-            source->StopCollisionSearch();
+            source->DeactivateParticleCollisionSearch();
     }
     if (auto* triggers = m_triggers.Get())
         triggers->SetActive(value);
@@ -95,6 +100,8 @@ void PickableObject::SetInUse(bool value, bool isAttackUse, bool isLastAttackFro
     }
     trail->SetEmitting(true);
     if (owner) {
+        if (auto sounds = owner->GetComponent<FightCharacterSoundsPlayer>())
+            sounds->PlayBlowFX();
         // A cover-breaking blow shows red.
         trail->SetStartColor(owner->GetLastAttackBreakCover() ? Platform::Color{1, 0, 0, 1}
                                                               : m_weaponTrailColor);
@@ -103,7 +110,7 @@ void PickableObject::SetInUse(bool value, bool isAttackUse, bool isLastAttackFro
 
 void PickableObject::ActivateParticlesCollisionSearch(int particleType) {
     if (auto* source = m_particlesSource.Get())
-        source->ActivateCollisionSearch(particleType);
+        source->ActivateParticleCollisionSearch(static_cast<EParticleType>(particleType));
 }
 
 void PickableObject::Delete() {
@@ -122,7 +129,8 @@ void PickableObject::OnTriggerEnter(Platform::Collider& other) {
         return;
     m_hasCollideThisTime = true;
     if (m_particlesSource && touched->LastAttackHurt)
-        ActivateParticlesCollisionSearch(touched->IsInCover() ? 1 : 0);
+        ActivateParticlesCollisionSearch(
+            static_cast<int>(touched->IsInCover() ? EParticleType::SPARKS : EParticleType::BLOOD));
 }
 
 void PickableObject::OnCollisionEnter(const Platform::Collision& collision) {

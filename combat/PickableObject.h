@@ -19,7 +19,7 @@ class TrailRenderer;
 namespace Korvane {
 
 class FightCharacter;
-class IHitParticlesSource;
+class ParticlesSource;
 
 class PickableObject : public Item, public Platform::PhysicsReceiver {
 public:
@@ -36,7 +36,7 @@ public:
     // Seconds the trail fades out when use ends; 0 or less: off at once.
     float m_trailBlendOutTime = 0;
     bool m_hasCollideThisTime = false;
-    Platform::Ref<IHitParticlesSource> m_particlesSource;
+    Platform::Ref<ParticlesSource> m_particlesSource;
     // The grip point the composer puts on the hand bone; may be null.
     Platform::Ref<Platform::Transform> m_handAnchor;
     bool m_inUse = false;
