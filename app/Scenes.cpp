@@ -12,6 +12,7 @@
 #include "fight/NewTutorialCombatHelper.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/util/Constants.h"
+#include "menu/MainMenuFighter.h"
 #include "menu/data/MainMenuUI.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -73,12 +74,14 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     Platform::SceneManager::Register(std::string(Constants::K_CONNECTION_SCENE_NAME),
                                      [](Platform::Scene) { BuildConnectionScene(); });
 
-    Platform::SceneManager::Register(std::string(Constants::K_MAIN_MENU_SCENE_NAME),
-                                     [](Platform::Scene) {
-                                         auto menu = Platform::GameObject::Create("MainMenu");
-                                         menu->AddComponent<MainMenuUI>();
-                                         menu->AddComponent<CharactersReadyStandIn>();
-                                     });
+    Platform::SceneManager::Register(
+        std::string(Constants::K_MAIN_MENU_SCENE_NAME), [](Platform::Scene) {
+            auto menu = Platform::GameObject::Create("MainMenu");
+            menu->AddComponent<MainMenuUI>();
+            menu->AddComponent<CharactersReadyStandIn>();
+            // The player's fighter, dressed from the record.
+            Platform::GameObject::Create("MenuFighter")->AddComponent<MainMenuFighter>();
+        });
     RegisterLeastScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME, true);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterLeastScene(arena, true);
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),

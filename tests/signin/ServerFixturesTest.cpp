@@ -145,6 +145,7 @@ TEST_F(ServerFixturesTest, TheCharacterBurstFillsThePlayersRecordAndEndsWithItsT
                          {"tutorial_done", false},
                          {"last_completed_tutorial_block", -1},
                          {"is_customized", false},
+                         {"saved_talents", Json::array()},
                          {"item_helmet", "it-1"},
                          {"item_chest", "it-2"},
                          {"item_shield", "it-3"},

@@ -23,7 +23,8 @@
 //
 // Control commands: "accounts", "add_account" {id, password, ...character},
 // "set_account" {id (default: the newest), fields...}, "account_defaults"
-// {fields...} (what new accounts get), "clear_accounts".
+// {fields...} (what new accounts get), "clear_accounts". "saved_talents" is
+// a list of talent upgrade ids, sent with the character.
 
 const crypto = require('crypto');
 const fs = require('fs');
@@ -45,7 +46,10 @@ const CHARACTER_FIELDS = {
   name_visible: 'string',
   name_plain: 'string',
   email: 'string',
+  // Talent upgrade ids the player has learned ("up_k_2_1", ...).
+  saved_talents: 'list',
 };
+const MAX_LIST = 256;
 
 function text(value) {
   if (typeof value === 'string') return value.slice(0, MAX_TEXT);
@@ -66,6 +70,10 @@ function samePassword(a, b) {
 }
 
 function coerce(kind, value) {
+  if (kind === 'list') {
+    if (!Array.isArray(value)) return null;
+    return value.slice(0, MAX_LIST).map(text).filter((entry) => entry !== '');
+  }
   if (kind === 'bool') return value === true || value === 'true' || value === 'True' || value === 1;
   if (kind === 'int') {
     const n = Number(value);

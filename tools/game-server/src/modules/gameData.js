@@ -61,6 +61,8 @@ function valuesOf(account) {
   return {
     user_id: account.id,
     ...c,
+    // The learned upgrade ids as the wire lists them.
+    saved_talents: (Array.isArray(c.saved_talents) ? c.saved_talents : []).map((id) => ({ talent_upgrade_id: id })),
     item_helmet: item('0001'),
     item_chest: item('0002'),
     item_shield: item('0003'),

@@ -1,0 +1,137 @@
+#include "menu/MainMenuFighter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "appearance/CharacterComposer.h"
+#include "combat/CharacterParser.h"
+#include "combat/FightCharacter.h"
+#include "foundation/data/CharacterManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/prefab/PrefabLoader.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace Korvane {
+namespace {
+
+constexpr const char* K_TAG = "MainMenuFighter";
+
+const char* SlotName(EObjectSlot slot) {
+    switch (slot) {
+        case EObjectSlot::HEAD:
+            return "HEAD";
+        case EObjectSlot::TORSO:
+            return "TORSO";
+        case EObjectSlot::HANDS:
+            return "HANDS";
+        case EObjectSlot::LEGS:
+            return "LEGS";
+        case EObjectSlot::HELMET:
+            return "HELMET";
+        case EObjectSlot::BEARD:
+            return "BEARD";
+        case EObjectSlot::LEFT_HAND:
+            return "LEFT_HAND";
+        case EObjectSlot::RIGHT_HAND:
+            return "RIGHT_HAND";
+        case EObjectSlot::HAIR:
+            return "HAIR";
+        case EObjectSlot::UNKNOWN:
+            return "UNKNOWN";
+        case EObjectSlot::LEGS_CLOTH:
+            return "LEGS_CLOTH";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void MainMenuFighter::Awake() {
+    IMainMenuPresence::SetInstance(this);
+}
+
+void MainMenuFighter::OnDestroy() {
+    if (IMainMenuPresence::GetInstance() == this)
+        IMainMenuPresence::SetInstance(nullptr);
+}
+
+void MainMenuFighter::Start() {
+    Dress();
+}
+
+Platform::Task<void> MainMenuFighter::Dress() {
+    Platform::PrefabAssetPtr asset = co_await Platform::PrefabLoader::LoadAsync(K_FIGHTER_TEMPLATE);
+    if (!asset) {
+        Platform::Log::Error(K_TAG, "no fighter template; the menu shows no fighter");
+        co_return;
+    }
+    Platform::Ref<Platform::GameObject> object = asset->Instantiate();
+    Platform::PrefabLoader::Release(asset);
+    FightCharacter* fighter = object ? object->GetComponent<FightCharacter>().Get() : nullptr;
+    if (!fighter) {
+        Platform::Log::Error(K_TAG, "the fighter template has no fighter");
+        co_return;
+    }
+    object->SetName("PlayerFighter");
+    m_fighter = Platform::Ref<FightCharacter>(*fighter);
+    fighter->m_characterIndex = 0;
+    fighter->SetCharacterData(&CharacterManager::Player);
+    fighter->CheckForEquipmentUnlockInTalents();
+    // The composer builds its skeleton map when it starts: a frame first.
+    co_await Platform::Tasks::NextFrame();
+    if (!m_fighter)
+        co_return;
+    CharacterParser::LoadCharacter(*fighter, nullptr);
+    co_await fighter->UpdateCharacter(true);
+    if (!m_fighter)
+        co_return;
+    m_dressed = true;
+    TraceDressed();
+}
+
+void MainMenuFighter::TraceDressed() const {
+    FightCharacter* fighter = m_fighter.Get();
+    CharacterComposer* composer = fighter ? fighter->GetComposer() : nullptr;
+    if (!composer || !Platform::Trace::Active())
+        return;
+    nlohmann::ordered_json parts = nlohmann::ordered_json::object();
+    auto partName = [](const Platform::Renderer& r) -> std::string {
+        if (auto* skinned = dynamic_cast<const Platform::SkinnedMeshRenderer*>(&r))
+            if (skinned->GetSharedMesh())
+                return skinned->GetSharedMesh()->GetName();
+        std::string name = r.GetGameObject().GetName();
+        if (auto at = name.find("(Clone)"); at != std::string::npos)
+            name.erase(at);
+        return name;
+    };
+    for (int i = 0; i <= static_cast<int>(EObjectSlot::LEGS_CLOTH); ++i) {
+        const auto slot = static_cast<EObjectSlot>(i);
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        if (auto found = composer->skinnedObjects.find(slot);
+            found != composer->skinnedObjects.end())
+            for (const auto& r : found->second)
+                if (r && !r->GetGameObject().IsPendingDestroy())
+                    names.push_back(partName(*r));
+        if (auto found = composer->notSkinnedObjects.find(slot);
+            found != composer->notSkinnedObjects.end() && found->second &&
+            !found->second->GetGameObject().IsPendingDestroy())
+            names.push_back(partName(*found->second));
+        if (!names.empty())
+            parts[SlotName(slot)] = names.size() == 1 ? names[0] : names;
+    }
+    std::string controller;
+    if (auto animator = fighter->GetComponent<Platform::Anim::Animator>())
+        if (const auto& c = animator->GetRuntimeAnimatorController())
+            controller = c->GetName();
+    Platform::Trace::Emit("fighter_dressed",
+                          {{"character", fighter->m_characterIndex},
+                           {"parts", parts},
+                           {"animation_set", ToName(fighter->m_menuAnimationSet)},
+                           {"controller", controller}});
+}
+
+}  // namespace Korvane

@@ -1,0 +1,98 @@
+// A returning, customised player who has done the tutorial lands in the main
+// menu, where the player's fighter is dressed from the record: what it
+// wears and holds, and the animator set its hands choose, are traced.
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/KorvaneProcess.h"
+#include "tests/support/GameServerProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DressCase {
+    const char* name;
+    Json savedTalents;
+    bool shield;
+    const char* set;
+};
+
+class MenuFighterRoadTest : public ::testing::TestWithParam<DressCase> {
+protected:
+    void SetUp() override {
+        TestSupport::GameServerConfig config;
+        config.path = "/core/";
+        std::string error;
+        ASSERT_TRUE(server.Start(config, &error)) << error;
+        data = temp.Path() / "data";
+    }
+    void TearDown() override {
+        client.Stop();
+        EXPECT_EQ(client.ExitCode(), 0);
+        if (HasFailure())
+            std::cerr << "---- client trace\n" << client.TraceText();
+        server.Stop();
+    }
+
+    TestSupport::GameServerProcess server;
+    Platform::Testing::TempFolder temp;
+    std::filesystem::path data;
+    KorvaneProcess client;
+};
+
+TEST_P(MenuFighterRoadTest, TheMenuFighterWearsWhatTheRecordEquips) {
+    const DressCase& c = GetParam();
+    Json account = {{"id", "5f0c0ffee0000000000000b2"},
+                    {"password", "pw-menu-fighter-1"},
+                    {"is_customized", true},
+                    {"tutorial_done", true},
+                    {"saved_talents", c.savedTalents}};
+    ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
+    SeedSettings(data,
+                 {{"user_id", "5f0c0ffee0000000000000b2"}, {"password", "pw-menu-fighter-1"}});
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(data, {"--server", url, "--version-url", url, "--log-url", url},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 40s));
+    client.Stop();
+
+    const auto lines = client.Lines("fighter_dressed");
+    ASSERT_EQ(lines.size(), 1u);
+    const Json& parts = lines[0]["parts"];
+    EXPECT_EQ(parts.value("HELMET", ""), "helmet_iron_0");
+    EXPECT_EQ(parts["TORSO"],
+              Json::array({"chest_iron_0", "chest_iron_0_pauldrons", "chest_iron_0_skirt"}));
+    EXPECT_EQ(parts.value("RIGHT_HAND", ""), "sword_iron_0");
+    // The helmet hides the hair.
+    EXPECT_FALSE(parts.contains("HAIR"));
+    EXPECT_EQ(parts.contains("LEFT_HAND"), c.shield);
+    if (c.shield) {
+        EXPECT_EQ(parts.value("LEFT_HAND", ""), "shield_iron_0");
+    }
+    EXPECT_EQ(lines[0]["animation_set"], c.set);
+    EXPECT_FALSE(lines[0].value("controller", "").empty());
+    // The dressing happens in the main menu.
+    const auto scenes = client.ScenesLoaded();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "menuScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuFighterRoadTest,
+                         ::testing::Values(DressCase{"NoShieldTalent", Json::array(), false,
+                                                     "ONE_1H_LONG_WEAPON"},
+                                           DressCase{"ShieldTalent", Json::array({"up_k_2_1"}),
+                                                     true, "ONE_1H_LONG_WEAPON_AND_SHIELD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace E2E
