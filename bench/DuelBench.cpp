@@ -1,6 +1,7 @@
-// One 60 Hz frame of a duel: two fighters on the shipped fight controller,
-// their motion drivers fed by scripted sticks, closing in and trading blows
-// that the fight controller settles and the fight log records.
+// One 60 Hz frame of a duel: two fighters from the shipped template (their
+// capsules and bodies, dressed with swords), their motion drivers fed by
+// scripted sticks, closing in and trading blows that the fight controller
+// settles and the fight log records; and a whole 90 s duel at full speed.
 
 #include <memory>
 #include <string>
@@ -26,11 +27,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "tests/blows/ScriptedStick.h"
+#include "tests/blows/TemplateDuel.h"
 
 using namespace Korvane;
 using Json = nlohmann::ordered_json;
-using Korvane::Testing::ScriptedStick;
 
 namespace {
 
@@ -49,73 +49,28 @@ Json Side() {
                 {"roll_cooldown", 3}};
 }
 
-FightCharacter* MakeFighter(const char* name, int index, CharacterData& record,
-                            const std::shared_ptr<const Platform::Anim::AnimatorController>& c) {
-    auto object = Platform::GameObject::Create(name);
-    auto animator = object->AddComponent<Platform::Anim::Animator>(c);
-    animator->SetApplyRootMotion(true);
-    animator->SetBool("entrySkipped", true);
-    auto* fighter = object->AddComponent<FightCharacter>().Get();
-    object->AddComponent<FightCharacterController>();
-    object->AddComponent<FightCharacterSoundsPlayer>();
-    object->AddComponent<FightCharacterParticlesController>();
-    fighter->m_characterIndex = index;
-    fighter->SetCharacterData(&record);
-    return fighter;
-}
-
-// Two fighters on the shipped fight controller, 4 m apart, each driven by a
-// scripted stick, in a running fight.
-bool SetUpDuel(benchmark::State& state) {
+// Two fighters from the shipped template, dressed with their swords, 4 m
+// apart, each driven by a scripted stick, in a running fight.
+bool SetUpDuel(benchmark::State& state, Korvane::Testing::TemplateDuel& duel) {
     Platform::Log::SetConsoleEnabled(false);
     Platform::Engine::Init({std::make_unique<Platform::ManualClock>()});
-    Platform::Random::InitState(7);
-    auto controller = Platform::Anim::AnimatorController::Load("Animators/FightSet0");
-    if (!controller) {
-        state.SkipWithError("Animators/FightSet0 did not load");
+    if (!duel.SetUp(Side(), Side(), {{"max_fov_angle", 60}})) {
+        state.SkipWithError(duel.refusal.c_str());
+        Korvane::Testing::TemplateDuel::TearDown();
         Platform::Engine::Shutdown();
         return false;
     }
-    Json message = {
-        {"data", {{"player", Side()}, {"enemy", Side()}, {"common", {{"max_fov_angle", 60}}}}}};
-    if (!CombatDataManager::GetInstance()->SetData(message)) {
-        state.SkipWithError("fight data refused");
-        Platform::Engine::Shutdown();
-        return false;
-    }
-    auto combatObject = Platform::GameObject::Create("CombatController");
-    auto* combat = combatObject->AddComponent<CombatController>().Get();
-    FightCharacter* player = MakeFighter("Player", 0, CharacterManager::Player, controller);
-    FightCharacter* enemy = MakeFighter("Enemy", 1, CharacterManager::Enemy, controller);
-    player->m_enemy = Platform::Ref<FightCharacter>(enemy);
-    enemy->m_enemy = Platform::Ref<FightCharacter>(player);
-    enemy->GetTransform().SetPosition({0, 0, 4});
-    enemy->GetTransform().SetEulerAngles({0, 180, 0});
-    for (FightCharacter* f : {player, enemy}) {
-        FightCharacter* other = f == player ? enemy : player;
-        f->GetComponent<FightCharacterController>()->SetEnemy(&other->GetTransform());
-        f->GetGameObject().AddComponent<ScriptedStick>()->opponent =
-            Platform::Ref<FightCharacter>(other);
-    }
-    combat->m_player = Platform::Ref<FightCharacter>(player);
-    combat->m_enemy = Platform::Ref<FightCharacter>(enemy);
-    combat->aiMaxAttacksReceivedToForceAttack = 1 << 30;
-    combat->SetCombatActive(true);
-    player->Init(true);
-    enemy->Init(true);
-    combat->SubscribeFighterEvents();
-
     return true;
 }
 
 void TearDownDuel() {
-    CombatActionsLogger::GetInstance()->ClearAttacksList();
-    CombatDataManager::GetInstance()->ClearData();
+    Korvane::Testing::TemplateDuel::TearDown();
     Platform::Engine::Shutdown();
 }
 
 void FrameOfADuel(benchmark::State& state) {
-    if (!SetUpDuel(state))
+    Korvane::Testing::TemplateDuel duel;
+    if (!SetUpDuel(state, duel))
         return;
     auto* log = CombatActionsLogger::GetInstance();
     long frames = 0;
@@ -139,7 +94,8 @@ void FrameOfADuel(benchmark::State& state) {
 void NinetySecondDuel(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const bool ready = SetUpDuel(state);
+        Korvane::Testing::TemplateDuel duel;
+        const bool ready = SetUpDuel(state, duel);
         state.ResumeTiming();
         if (!ready)
             return;
