@@ -638,6 +638,25 @@ Platform::Routine CharacterComposer::ThrowAfterFrame(Platform::Ref<PickableObjec
     body->AddRelativeTorque(torque, Platform::EForceMode::IMPULSE);
 }
 
+void CharacterComposer::SetEmissionColor(Platform::Color colour) {
+    auto paint = [&](Platform::Renderer* renderer) {
+        if (!renderer)
+            return;
+        for (const auto& material : renderer->GetMaterials())
+            if (material)
+                material->SetColor("_EmissionColor", colour);
+    };
+    for (auto& [slot, list] : skinnedObjects)
+        for (auto& renderer : list) paint(renderer.Get());
+    for (auto& [slot, renderer] : notSkinnedObjects) paint(renderer.Get());
+}
+
+void CharacterComposer::InitPickableObjects(FightCharacter& fighter) {
+    for (PickableObject* held : {m_leftHandPickableObject.Get(), m_rightHandPickableObject.Get()})
+        if (held)
+            held->Init(&fighter);
+}
+
 void CharacterComposer::Rebind() {
     if (auto animator = GetComponent<Platform::Anim::Animator>())
         animator->Rebind();

@@ -109,6 +109,8 @@ public:
     void SetPickableObjectInUse(bool rightHand, bool inUse, bool isAttack,
                                 bool isLastBlow) override;
     void DropPickableObject(bool rightHand, glm::vec3 dropSpeed) override;
+    void SetEmissionColor(Platform::Color colour) override;
+    void InitPickableObjects(FightCharacter& fighter) override;
     void Rebind();
 
     PickableObject* GetLeftHandPickableObject() const { return m_leftHandPickableObject.Get(); }

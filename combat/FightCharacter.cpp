@@ -71,6 +71,7 @@ void FightCharacter::Awake() {
     RegisterBlowEvents();
     BindRecordsByIndex();
     SubscribeServerEvents();
+    AwakeEquipment();
 }
 
 void FightCharacter::SetCharacterData(CharacterData* record) {

@@ -23,10 +23,12 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "combat/EAttackType.h"
 #include "combat/data/FightCharacterSignals.h"
 #include "combat/data/TalentTree.h"
+#include "foundation/data/InventoryItem.h"
 #include "foundation/data/ItemEnums.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -37,18 +39,40 @@
 namespace Platform {
 class CapsuleCollider;
 class Collider;
+class ParticleSystem;
 class Rigidbody;
+namespace Anim {
+class AnimatorController;
+}
 }  // namespace Platform
 
 namespace Korvane {
 
+class ActivateAllRenderers;
+class CharacterComposer;
 class CharacterData;
 class CombatData;
 class CombatSkillsController;
+class FacialController;
+class WearableObject;
 class FightCharacterController;
 class PickableObject;
 class Skill;
 enum class EListType : int;
+
+// The animator set that matches what the hands hold.
+enum class EAnimationSet : int {
+    ONE_1H_LONG_WEAPON_AND_SHIELD = 0,
+    ONE_1H_LONG_WEAPON = 1,
+    TWO_1H_LONG_WEAPONS = 2,
+    ONE_SHORT_WEAPON = 3,
+    TWO_SHORT_WEAPONS = 4,
+    ONE_2H_SWORD = 5,
+    ONE_2H_AXE = 6,
+    NO_WEAPON = 7,
+    ONE_2H_AXE_ENEMY_VS_FLIPPED = 8,
+};
+const char* ToName(EAnimationSet set);
 
 // The attacker's current blow; copied into the fight log's attack entry.
 struct TAttackDamage {
@@ -191,8 +215,6 @@ public:
     // The menu model re-dressed after the server changed the equipment or the inventory.
     void UpdateItemsAndCharacterSync();
     void UpdateCharacterVisually();
-    // The equipment unlocks of the talents; the equipment rules fill it in.
-    void CheckForEquipmentUnlockInTalents() {}
     // The glow's colour at that brightness (never below 0.3 before gamma).
     void SetCharacterEmission(float emission, Platform::Color colour);
 
@@ -304,6 +326,60 @@ public:
     void PlayBodyFallSound();
     const char* BodyFallSoundLabel() const;
 
+    // ---- Equipment and model assembly (FightCharacterEquipment.cpp)
+    using AnimatorControllerPtr = std::shared_ptr<const Platform::Anim::AnimatorController>;
+    // Equipment by slot key: "helm", "chest", "hands", "feet", "leftHand", "rightHand".
+    std::map<std::string, InventoryItemPtr> EquippedItems;
+    // Base body parts: "head", "hair", "beard".
+    std::map<std::string, InventoryItemPtr> EquippedBaseItems;
+    // A whole-body model replacing the parts (opponents only).
+    std::string ModelMesh;
+    bool IsCarrying2hWeapon = false;
+    bool IsDualWielding = false;
+    bool HasShield = false;
+    EAnimationSet m_animationSet = EAnimationSet::ONE_1H_LONG_WEAPON_AND_SHIELD;
+    EAnimationSet m_menuAnimationSet = EAnimationSet::ONE_1H_LONG_WEAPON_AND_SHIELD;
+    std::vector<AnimatorControllerPtr> m_animators;
+    std::vector<AnimatorControllerPtr> m_menuAnimators;
+    std::map<EAnimationSet, AnimatorControllerPtr> m_animatorTable;
+    std::map<EAnimationSet, AnimatorControllerPtr> m_menuAnimatorTable;
+    // Forces one animator assignment in the main menu's versus section.
+    bool k_forceAssign = false;
+    // Pieces of the model set on the template.
+    Platform::Ref<Platform::ParticleSystem> m_levelUpParticles;
+    Platform::Ref<ActivateAllRenderers> activateAllRenderers;
+
+    CharacterComposer* GetComposer() const;
+    FacialController* GetFacialController() const;
+    PickableObject* LeftPObject() const;
+    PickableObject* RightPObject() const;
+    void SetLeftPObject(PickableObject* object);
+    void SetRightPObject(PickableObject* object);
+    // The composer's worn armour per slot; empty without a composer.
+    std::map<EWearableObjectType, Platform::Ref<WearableObject>> ArmorObjects() const;
+
+    // False when an equip rule refuses the item; nothing is rebuilt here.
+    bool SetItem(InventoryItemPtr inventoryItem, const std::string& key, EObjectSlot slot);
+    void RemoveItem(const std::string& key, EObjectSlot slot, bool setNaked, bool addEmptyObject);
+    InventoryItemPtr GetSharedInventoryItemFromExcelId(int excelId) const;
+    InventoryItemPtr GetInventoryItemFromMongoID(const std::string& instanceId) const;
+    int GetItemIDFromInventory(const std::string& instanceId) const;
+    bool InventoryContainsItemDef(int excelId) const;
+    bool IsItemDefEquipped(int excelId) const;
+    bool CanEquipItem(const ItemDef& def) const;
+    // The equipment unlocks of the talents (shield, two-handed, daggers).
+    void CheckForEquipmentUnlockInTalents();
+    WearableObject* GetEquippedWearableObjectForSlot(EWearableObjectType type) const;
+    // Rebuilds the model from the maps, part by part, each add awaited.
+    Platform::Task<void> UpdateCharacter(bool fillItems);
+    void FillItems();
+    void AssignController();
+    void SetModelScale();
+    void SetModelScaleToOne();
+    void SetModelMesh();
+    // Builds the animator tables from the arrays (when the component wakes).
+    void BuildAnimatorTables();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -317,6 +393,7 @@ private:
     Platform::Task<void> RefreshMenuModel();
 
     FightCharacterController* Controller() const;
+    void AwakeEquipment();
     const std::string& ObjectName() const;
 
     CharacterData* m_characterData = nullptr;

@@ -13,7 +13,6 @@
 #include "combat/IMainMenuPresence.h"
 #include "combat/PickableObject.h"
 #include "combat/WearableObject.h"
-#include "connection/CoreManager.h"
 #include "foundation/data/CharacterData.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/settings/GameState.h"
@@ -77,18 +76,10 @@ const char* ToName(EAnimationSet set) {
     return "?";
 }
 
+// The set-up follows the talent notifications (FightCharacterSetUp.cpp).
 void FightCharacter::AwakeEquipment() {
     BuildAnimatorTables();
     CheckForEquipmentUnlockInTalents();
-    m_talentsUpdatedListener =
-        CoreManager::OnUpdateSavedTalentsEvent.Add([this] { CheckForEquipmentUnlockInTalents(); });
-    m_talentsResetListener =
-        CoreManager::OnTalentsResetEvent.Add([this] { CheckForEquipmentUnlockInTalents(); });
-}
-
-void FightCharacter::OnDestroy() {
-    CoreManager::OnUpdateSavedTalentsEvent.Remove(m_talentsUpdatedListener);
-    CoreManager::OnTalentsResetEvent.Remove(m_talentsResetListener);
 }
 
 void FightCharacter::BuildAnimatorTables() {

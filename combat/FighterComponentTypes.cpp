@@ -142,10 +142,10 @@ void RegisterFighter() {
     Register<FightCharacter>("FightCharacter")
         .KORVANE_FIELD(int, FightCharacter, m_characterIndex)
         .KORVANE_FIELD(std::vector<TBodyCollider>, FightCharacter, m_bodyColliders)
-        .KORVANE_FIELD(Ref<Platform::CapsuleCollider>, FightCharacter, m_capsuleCollider)
+        .KORVANE_FIELD(Ref<Platform::Collider>, FightCharacter, m_capsuleCollider)
         .KORVANE_FIELD(Ref<Platform::Rigidbody>, FightCharacter, m_rigidBody)
         .KORVANE_FIELD(Ref<Platform::ParticleSystem>, FightCharacter, m_levelUpParticles)
-        .KORVANE_FIELD(std::vector<glm::vec4>, FightCharacter, m_blindRageColorEffect)
+        .KORVANE_FIELD(std::vector<Platform::Color>, FightCharacter, m_blindRageColorEffect)
         .KORVANE_FIELD(Ref<ActivateAllRenderers>, FightCharacter, activateAllRenderers)
         .SharedList<const Platform::Anim::AnimatorController>(
             "m_animators", [](const FightCharacter& f) { return f.m_animators; },

@@ -17,6 +17,8 @@ public:
 
     // The versus or inventory section is open: the menu model keeps still.
     virtual bool IsInVersusOrInventory() const = 0;
+    // The versus section alone: the opponent's two-handed axe goes to its left hand.
+    virtual bool IsInVersus() const { return false; }
     // The class choice is shown: the menu model is not re-dressed meanwhile.
     virtual bool IsClassSelectorShown() const { return false; }
     // The menu's player fighter; may be null.

@@ -93,6 +93,15 @@ Platform::Task<void> MainMenuFighter::Dress() {
     TraceDressed();
 }
 
+Platform::Task<void> MainMenuFighter::RenderPlayerCharacterSequence() {
+    FightCharacter* fighter = m_fighter.Get();
+    if (!fighter || !m_dressed)
+        co_return;
+    CharacterParser::RetrieveCharacterData(*fighter);
+    co_await fighter->UpdateCharacter(true);
+    TraceDressed();
+}
+
 void MainMenuFighter::TraceDressed() const {
     FightCharacter* fighter = m_fighter.Get();
     CharacterComposer* composer = fighter ? fighter->GetComposer() : nullptr;

@@ -19,6 +19,9 @@ public:
 
     bool IsInVersusOrInventory() const override { return false; }
     bool IsInVersus() const override { return false; }
+    FightCharacter* GetMenuFighter() const override { return m_fighter.Get(); }
+    // Dresses the fighter again from the record (the server changed it).
+    Platform::Task<void> RenderPlayerCharacterSequence() override;
 
     FightCharacter* GetFighter() const { return m_fighter.Get(); }
     bool IsDressed() const { return m_dressed; }
