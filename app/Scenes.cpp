@@ -59,8 +59,10 @@ void RegisterLeastScene(std::string_view name, bool waitsForCharacters) {
 }
 
 void BuildStartupScene() {
-    // Before any text is shown: the language, saved or the device's.
-    Platform::GameObject::Create("Localization")->AddComponent<Localization::Localization>();
+    // Before any text is built: the language, saved or the device's. Started
+    // here rather than from a component's Awake, which runs only once the
+    // whole scene is built, after its screens looked their texts up.
+    Localization::Localization::Start(Localization::Localization::SystemLanguage());
     StartupScene::Build();
 }
 

@@ -39,7 +39,7 @@ int64_t Micros(double seconds) {
 
 void CoreManager::Awake() {
     Platform::DontDestroyOnLoad(GetGameObject());
-    m_toBrackgroundDT = Platform::Time::RealtimeSinceStartup();
+    m_toBrackgroundDT = Platform::Time::BootTimeSinceStartup();
     m_fromBrackgroundDT = m_toBrackgroundDT;
     // Nothing to do on connect here; the sign-in listens to SocketInitialized.
     m_onSocketConnectHandler = SocketManager::OnSocketConnect.Add([] {});
@@ -146,7 +146,9 @@ bool CoreManager::FocusRulesApply() const {
 }
 
 void CoreManager::OnApplicationFocus(bool focus) {
-    const double now = Platform::Time::RealtimeSinceStartup();
+    // The boot clock: a phone asleep in the background still counts as away,
+    // and a changed wall clock fakes nothing.
+    const double now = Platform::Time::BootTimeSinceStartup();
     if (focus) {
         // Never restart under a fight or a purchase: both would be lost.
         if (FocusRulesApply() &&

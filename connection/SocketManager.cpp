@@ -70,12 +70,17 @@ void SocketManager::SetState(ConnectionState state, std::string_view cause) {
         return;
     const ConnectionState previous = m_connectionState;
     m_connectionState = state;
-    Platform::Log::Info(K_TAG, std::string("connection ") + ToString(previous) + " -> " +
-                                   ToString(state) + " (" + std::string(cause) + ")");
+    // A new component starts at CONNECTED; until a connect event that only
+    // means "not connected yet", which is what the log and trace say.
+    const std::string from = previous == ConnectionState::CONNECTED && !m_hasConnected
+                                 ? "NOT_CONNECTED"
+                                 : ToString(previous);
+    Platform::Log::Info(
+        K_TAG, "connection " + from + " -> " + ToString(state) + " (" + std::string(cause) + ")");
     if (Platform::Trace::Active()) {
         Platform::Trace::Emit(
             "connection_state",
-            {{"from", ToString(previous)}, {"to", ToString(state)}, {"cause", std::string(cause)}});
+            {{"from", from}, {"to", ToString(state)}, {"cause", std::string(cause)}});
     }
 }
 
@@ -215,6 +220,7 @@ void SocketManager::RetireSocket() {
 }
 
 void SocketManager::OnConnected() {
+    m_hasConnected = true;
     SetState(ConnectionState::CONNECTED, "connect");
     ConnectionManager::AddConnectionLog("SocketManager OnConnect", "");
     SocketInitialized.Invoke();
@@ -228,6 +234,7 @@ void SocketManager::OnDisconnected(std::string_view reason) {
 
 void SocketManager::OnReconnected(int attempt) {
     ConnectionManager::AddConnectionLog("SocketManager OnReconnect", "");
+    m_hasConnected = true;
     SetState(ConnectionState::CONNECTED, "reconnect " + std::to_string(attempt));
 }
 

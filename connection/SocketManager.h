@@ -104,6 +104,8 @@ private:
     CoreManager* GetCoreManager() const;
 
     ConnectionState m_connectionState = ConnectionState::CONNECTED;
+    // Whether a connect event ever came (the trace's "from" before it).
+    bool m_hasConnected = false;
     std::unique_ptr<SocketClient> m_socket;
     std::map<std::string, Callback, std::less<>> m_externalEventCallbacks;
     std::vector<std::string> m_eventOrder;

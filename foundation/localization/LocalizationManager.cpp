@@ -25,6 +25,8 @@ struct State {
     std::vector<LocalizedLabel*> textLabels;
     std::map<int, std::function<void()>> languageChangedListeners;
     int nextListenerId = 1;
+    // Every text built before the load would repeat it: said once per load.
+    bool warnedNotLoaded = false;
 };
 
 State& S() {
@@ -66,7 +68,9 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key, ChangeC
     auto& state = S();
     std::string text;
     if (!state.dictionary || state.dictionary->empty()) {
-        Platform::Log::Warning(kTag, "Warning: Localization not loaded");
+        if (!state.warnedNotLoaded)
+            Platform::Log::Warning(kTag, "Warning: Localization not loaded");
+        state.warnedNotLoaded = true;
     } else if (auto it = state.dictionary->find(key); it != state.dictionary->end()) {
         text = it->second;
     } else {
@@ -119,6 +123,7 @@ void LocalizationManager::LoadLanguage(Language language) {
     auto& state = S();
     state.currentLanguage = language;
     state.dictionary = LocalizationParser::GetLocalization(language);
+    state.warnedNotLoaded = false;
     state.culture = &GetCultureInfo(language);
 }
 

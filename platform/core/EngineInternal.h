@@ -16,6 +16,7 @@ namespace Platform::Internal {
 struct TimeState {
     const Clock* clock = nullptr;
     double realOrigin = 0.0;
+    double bootOrigin = 0.0;
     double timeScale = 1.0;
     double fixedDelta = 0.02;
     double maxDelta = 1.0 / 3.0;

@@ -20,6 +20,7 @@ void ResetTime(const Clock* clock) {
     t = TimeState{};
     t.clock = clock;
     t.realOrigin = clock ? clock->Now() : 0.0;
+    t.bootOrigin = clock ? clock->BootNow() : 0.0;
 }
 
 void BeginFrameTime(double dt) {
@@ -118,6 +119,11 @@ double UnscaledTime() {
 double RealtimeSinceStartup() {
     const auto& t = T();
     return t.clock ? t.clock->Now() - t.realOrigin : 0.0;
+}
+
+double BootTimeSinceStartup() {
+    const auto& t = T();
+    return t.clock ? t.clock->BootNow() - t.bootOrigin : 0.0;
 }
 
 std::chrono::system_clock::time_point WallClock() {

@@ -45,6 +45,9 @@ double UnscaledTime();
 
 // Seconds of the engine clock since Init, never scaled or paused.
 double RealtimeSinceStartup();
+// Seconds since Init that also count while the device sleeps (the boot
+// clock): for how long the app was away.
+double BootTimeSinceStartup();
 
 // The wall clock, as UTC unix time and as local calendar time.
 std::chrono::system_clock::time_point WallClock();

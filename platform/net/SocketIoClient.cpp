@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/net/IoContext.h"
 #include "platform/net/SocketIoPacket.h"
 
@@ -373,6 +374,8 @@ void SocketIoClient::Impl::ScheduleReconnect() {
     if (m_backoff.Attempts() >= m_options.reconnectionAttempts) {
         Log::Error(K_TAG, "giving up after " + std::to_string(m_backoff.Attempts()) +
                               " reconnection attempts");
+        Trace::Emit("socket_reconnect_failed",
+                    {{"url", m_urlText}, {"attempts", m_backoff.Attempts()}});
         m_reconnecting = false;
         m_backoff.Reset();
         Raise(m_onReconnectFailed);
@@ -380,6 +383,11 @@ void SocketIoClient::Impl::ScheduleReconnect() {
     }
     m_reconnecting = true;
     m_lastDelay = m_backoff.Duration();
+    Log::Info(K_TAG, "reconnection attempt " + std::to_string(m_backoff.Attempts()) + " in " +
+                         std::to_string(m_lastDelay.count()) + " ms");
+    Trace::Emit(
+        "socket_reconnect",
+        {{"url", m_urlText}, {"attempt", m_backoff.Attempts()}, {"delay_ms", m_lastDelay.count()}});
     m_state = EState::RECONNECT_WAIT;
     ++m_generation;
     const uint64_t generation = m_generation;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackgroundTest,
                                            AwayCase{"JustOver", 180.001, true},
                                            AwayCase{"Hours", 7200, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FocusTest, APhoneAsleepInTheBackgroundCountsTheSleepAndAChangedWallClockNothing) {
+    Play();
+    // Asleep for 200 s: the monotonic clock stood still, the boot clock did not.
+    RaiseFocus(false);
+    Clock().Advance(5);
+    Clock().Sleep(200);
+    RaiseFocus(true);
+    EXPECT_TRUE(Restarted());
+}
+
+TEST_F(FocusTest, AWallClockMovedAheadFakesNoLongStay) {
+    Play();
+    RaiseFocus(false);
+    Clock().Advance(5);
+    Clock().SetWallClock(Clock().WallNow() + std::chrono::hours(5));
+    RaiseFocus(true);
+    EXPECT_FALSE(Restarted());
+}
 
 TEST_F(FocusTest, ExactlyTheLimitAfterFramesHaveRunStillRestarts) {
     Play();

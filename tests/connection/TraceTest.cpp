@@ -111,5 +111,14 @@ TEST_F(ProtocolTraceTest, ConnectionStateChangesAreTraced) {
                                               "CLOSED", "CONNECTED"}));
 }
 
+TEST_F(ProtocolTraceTest, AClientThatNeverConnectedIsNotReportedConnected) {
+    core->Initialize(K_URL);
+    Layer()->Close();
+    const auto lines = Lines("connection_state");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["from"], "NOT_CONNECTED");
+    EXPECT_EQ(lines[0]["to"], "CLOSED");
+}
+
 }  // namespace
 }  // namespace ConnectionTest

@@ -43,12 +43,13 @@ protected:
     }
     // A fresh account on the tutorial road, up to the fight scene.
     void RunTutorialRoad() {
-        SeedSettings(data);
         const std::string url = server.Url();
         std::string error;
-        ASSERT_TRUE(client.Start(data, {"--server", url, "--version-url", url, "--log-url", url},
-                                 temp.Path(), &error))
+        ASSERT_TRUE(client.Start(
+            data, {"--server", url, "--version-url", url, "--log-url", url, "--control"},
+            temp.Path(), &error))
             << error;
+        ASSERT_TRUE(client.AnswerConsent(&error)) << error;
         ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
         client.Stop();
     }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -64,6 +65,18 @@ bool KorvaneProcess::Start(const std::filesystem::path& dataDir,
     m_lines.clear();
     m_exitCode = -1;
 
+    const bool control = std::find(args.begin(), args.end(), "--control") != args.end();
+    int pipeFds[2] = {-1, -1};
+    if (control) {
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+            if (error)
+                *error = std::string("cannot make the control pipe: ") + std::strerror(errno);
+            return false;
+        }
+        // A client that ended must fail a Send, not kill the test.
+        ::signal(SIGPIPE, SIG_IGN);
+    }
+
     std::vector<std::string> argv = {exe.string(), "--data-dir", dataDir.string(), "--trace"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -72,7 +85,10 @@ bool KorvaneProcess::Start(const std::filesystem::path& dataDir,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (control)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, m_tracePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -80,12 +96,17 @@ bool KorvaneProcess::Start(const std::filesystem::path& dataDir,
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (control)
+        ::close(pipeFds[0]);
     if (rc != 0) {
+        if (control)
+            ::close(pipeFds[1]);
         if (error)
             *error = std::string("cannot start the client: ") + std::strerror(rc);
         return false;
     }
     m_pid = pid;
+    m_input = control ? pipeFds[1] : -1;
     return true;
 }
 
@@ -116,10 +137,88 @@ void KorvaneProcess::Reap(std::chrono::milliseconds wait) {
 }
 
 void KorvaneProcess::Stop() {
-    if (m_pid <= 0)
-        return;
-    ::kill(m_pid, SIGTERM);
-    Reap(std::chrono::milliseconds(8000));
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        Reap(std::chrono::milliseconds(8000));
+    }
+    CloseInput();
+}
+
+bool KorvaneProcess::WaitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Running()) {
+        if (Clock::now() >= deadline) {
+            Reap(std::chrono::milliseconds(0));
+            CloseInput();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ReadNew();
+    CloseInput();
+    return true;
+}
+
+bool KorvaneProcess::Send(const Json& command) {
+    if (m_input < 0)
+        return false;
+    const std::string line = command.dump() + "\n";
+    size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(m_input, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+Json KorvaneProcess::Command(Json command, std::chrono::milliseconds limit) {
+    if (!command.contains("id"))
+        command["id"] = "e2e-" + std::to_string(++m_nextId);
+    const Json id = command["id"];
+    if (!Send(command))
+        return Json{{"id", id}, {"ok", false}, {"error", "no control input"}};
+    Json answer;
+    const bool answered = WaitFor(
+        [&](const Json& line) {
+            if (line.value("kind", "") != "control" || line.value("id", Json()) != id)
+                return false;
+            answer = line;
+            return true;
+        },
+        limit);
+    if (!answered)
+        return Json{{"id", id}, {"ok", false}, {"error", "no answer"}};
+    return answer;
+}
+
+bool KorvaneProcess::AnswerConsent(std::string* error) {
+    const char* steps[][2] = {{"wait", "TOSAndPrivacy/Panel/AcceptButton"},
+                              {"click", "TOSAndPrivacy/Panel/AcceptButton"},
+                              {"wait", "Coppa/Panel/OlderButton"},
+                              {"click", "Coppa/Panel/OlderButton"}};
+    for (const auto& [cmd, path] : steps) {
+        Json command{{"cmd", cmd}, {"path", path}};
+        if (std::string(cmd) == "wait")
+            command["timeout_s"] = 20;
+        const Json answer = Command(command);
+        if (!answer.value("ok", false)) {
+            if (error)
+                *error = answer.dump();
+            return false;
+        }
+    }
+    return true;
+}
+
+void KorvaneProcess::CloseInput() {
+    if (m_input >= 0) {
+        ::close(m_input);
+        m_input = -1;
+    }
 }
 
 bool KorvaneProcess::Running() {
@@ -233,8 +332,6 @@ void SeedSettings(const std::filesystem::path& dataDir,
     std::filesystem::create_directories(dataDir);
     Platform::KeyValueStore store;
     store.Open(dataDir / Platform::KeyValueStore::kFileName);
-    store.SetInt("TOSAndPrivacyPolicy", 1);
-    store.SetInt("COPPA", 1);
     for (const auto& [key, value] : strings) store.SetString(key, value);
     store.Save();
 }

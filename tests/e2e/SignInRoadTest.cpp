@@ -1,6 +1,7 @@
-// The real korvane executable against the local game server, checked through
-// its --trace: a first start registers and lands in the first game scene, a
-// second start signs in with the stored credentials, a connection lost during
+// The real korvane executable against the local game server, played through
+// --control and checked through its --trace: a first start answers the
+// consent screens, registers and lands in the first game scene, a second
+// start shows no consent screen and signs in with the stored credentials, a connection lost during
 // the initial data is rebuilt without a scene change, a useless version
 // query still connects, and no socket 10 s after start sends one report.
 //
@@ -56,9 +57,22 @@ protected:
     }
     void StartClient(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = Endpoints();
+        args.push_back("--control");
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         ASSERT_TRUE(client.Start(data, args, temp.Path(), &error)) << error;
+    }
+    // A first start on a fresh data folder: the consent screens answered as
+    // a new player would.
+    void StartFresh(std::vector<std::string> extra = {}) {
+        StartClient(std::move(extra));
+        std::string error;
+        ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    }
+    // The application's own quit: settings saved, exit code 0.
+    void Quit() {
+        EXPECT_EQ(client.Command({{"cmd", "quit"}}).value("ok", false), true);
+        EXPECT_TRUE(client.WaitForExit(10s));
     }
     Json Control(const std::string& command, const Json& args = Json::object()) {
         Json reply = server.Control(command, args);
@@ -100,10 +114,11 @@ protected:
 };
 
 TEST_F(SignInRoadTest, AFirstStartRegistersAndLandsInTheFirstTutorialFight) {
-    SeedSettings(data);
-    StartClient();
-    ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
-    client.Stop();
+    StartFresh();
+    const Json arrived =
+        client.Command({{"cmd", "wait"}, {"scene", "combatLogic"}, {"timeout_s", 30}});
+    ASSERT_TRUE(arrived.value("ok", false)) << arrived.dump();
+    Quit();
 
     EXPECT_EQ(client.ScenesLoaded(), K_TUTORIAL_ROAD);
     // Recovery by the game-service id finds nothing; the account is made at once.
@@ -136,15 +151,20 @@ TEST_F(SignInRoadTest, AFirstStartRegistersAndLandsInTheFirstTutorialFight) {
 }
 
 TEST_F(SignInRoadTest, ASecondStartLogsInWithTheStoredCredentialsWithoutRegistering) {
-    SeedSettings(data);
-    StartClient();
+    StartFresh();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
-    client.Stop();
+    Quit();
     Control("commands", {{"clear", true}});
 
     StartClient();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
-    client.Stop();
+    Quit();
+    // The answers were kept: neither consent screen again.
+    EXPECT_TRUE(client.Lines("startup_screen").empty());
+    for (const Json& shown : client.Lines("screen_shown")) {
+        EXPECT_NE(shown.value("name", ""), "TOSAndPrivacy");
+        EXPECT_NE(shown.value("name", ""), "Coppa");
+    }
     const Names commands = ServerCommands();
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0], "c_login");
@@ -172,7 +192,7 @@ TEST_P(FirstSceneTest, AReturningPlayerLandsWhereTheStoredFlagsSay) {
     // Credentials from an older client, not yet in protected form.
     SeedSettings(data,
                  {{"user_id", "5f0c0ffee0000000000000a1"}, {"password", "pw-returning-7f3e"}});
-    StartClient();
+    StartFresh();
     const std::string last = GetParam().road.back();
     ASSERT_TRUE(client.WaitForScene(last, 30s));
     client.Stop();
@@ -194,10 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SignInRoadTest, AConnectionLostDuringTheInitialDataIsRebuiltWithoutASceneChange) {
-    SeedSettings(data);
     // The server cuts the transport after two of the burst's packs, once.
     Control("game_data_faults", {{"cut_initial_after_packs", 2}, {"times", 1}});
-    StartClient();
+    StartFresh();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 40s));
     client.Stop();
 
@@ -233,8 +252,7 @@ class VersionQueryTest : public SignInRoadTest,
 
 TEST_P(VersionQueryTest, AUselessVersionReplyStillConnects) {
     Control("set_version_reply", {{"status", GetParam().status}, {"body", GetParam().body}});
-    SeedSettings(data);
-    StartClient();
+    StartFresh();
     ASSERT_TRUE(client.WaitForStep("logged_in", 30s));
     client.Stop();
     ASSERT_EQ(client.Steps("version_query").size(), 1u);
@@ -252,15 +270,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionQueryTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SignInRoadTest, NoSocketTenSecondsAfterStartSendsOneFailureReport) {
-    SeedSettings(data);
     // The version and log endpoints answer; the socket endpoint does not.
     const std::string dead = "http://127.0.0.1:" + std::to_string(UnusedPort());
     std::string error;
     ASSERT_TRUE(client.Start(data,
                              {"--server", dead, "--version-url", server.Url(), "--log-url",
-                              server.Url(), "--run-seconds", "16"},
+                              server.Url(), "--run-seconds", "16", "--control"},
                              temp.Path(), &error))
         << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
     ASSERT_TRUE(client.WaitForStep("failure_report", 20s));
     // Well past the report: it is sent once.
     client.WaitFor([](const Json&) { return false; }, 2s);

@@ -71,6 +71,10 @@ TEST_F(Lookup, BeforeLoadingEveryKeyReadsEmpty) {
     EXPECT_EQ(M::GetLocalizedValue("not a key"), "not a key");
     EXPECT_TRUE(log.Contains("Warning: Localization not loaded"));
     EXPECT_FALSE(M::IsLoaded());
+    // Said once, not once per text built before the load.
+    EXPECT_EQ(M::GetLocalizedValue("#other"), "");
+    EXPECT_EQ(M::GetLocalizedValue("#third"), "");
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1u);
 }
 
 TEST_F(Lookup, SingularAndValueInsertion) {

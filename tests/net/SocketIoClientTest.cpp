@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/net/SocketIoClient.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/GameServerProcess.h"
@@ -289,6 +290,7 @@ TEST_F(SocketIoClientTest, ServerDisconnectEndsInAReconnectWithinTheBackoffBound
     auto client = MakeClient(options);
     ConnectAndWait(*client);
     const std::string firstId = client->Id();
+    Platform::TraceCapture trace;
 
     ASSERT_TRUE(m_server.ControlOk("disconnect", Json::object()));
     ASSERT_TRUE(
@@ -300,6 +302,12 @@ TEST_F(SocketIoClientTest, ServerDisconnectEndsInAReconnectWithinTheBackoffBound
     const auto delay = client->LastReconnectDelay();
     EXPECT_GE(delay, 150ms);
     EXPECT_LE(delay, 450ms);
+    // The attempt and its delay are on the trace too.
+    const auto traced = trace.Lines("socket_reconnect");
+    ASSERT_EQ(traced.size(), 1u);
+    const Json line = Json::parse(traced[0]);
+    EXPECT_EQ(line["attempt"], 1);
+    EXPECT_EQ(line["delay_ms"], delay.count());
     const auto waited =
         m_recorder.Last("reconnect_attempt")->at - m_recorder.Last("disconnect")->at;
     EXPECT_GE(waited, delay);
