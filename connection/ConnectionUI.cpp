@@ -64,7 +64,20 @@ ConnectionUI::VersionQuery& InstalledVersionQuery() {
 }
 
 // Which endpoint a url is; "production" when both are the same.
-const char* EndpointName(const std::string& url) {
+// The endpoint the version query chose, with the URL it set: when one URL
+// serves as both (a --server override), the name says which was chosen.
+struct EndpointChoice {
+    std::string url;
+    std::string name;
+};
+EndpointChoice& Chosen() {
+    static EndpointChoice choice;
+    return choice;
+}
+
+std::string EndpointName(const std::string& url) {
+    if (!Chosen().name.empty() && url == Chosen().url)
+        return Chosen().name;
     if (url == Constants::PRODUCTION_SOCKET_SERVER())
         return "production";
     if (url == Constants::STAGING_SOCKET_SERVER())
@@ -274,6 +287,7 @@ void ConnectionUI::SetSocketServerURL(std::string_view stagingVersion) {
     const bool production = *version > Constants::GAME_VERSION;
     Constants::SetSocketServer(production ? Constants::PRODUCTION_SOCKET_SERVER()
                                           : Constants::STAGING_SOCKET_SERVER());
+    Chosen() = {Constants::SOCKET_SERVER(), production ? "production" : "staging"};
     ConnectionManager::TraceStep("endpoint", {{"staging_version", std::string(stagingVersion)},
                                               {"choice", production ? "production" : "staging"}});
 }

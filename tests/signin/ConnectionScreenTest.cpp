@@ -17,6 +17,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/util/Constants.h"
 #include "platform/core/Input.h"
+#include "platform/core/Trace.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/GameSignInService.h"
@@ -171,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
         EndpointCase{"TooLarge", EHttpOutcome::DATA_PROCESSING_ERROR, "", K_PRODUCTION,
                      "OstrelWebRequest DataProcessingError", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectionScreenTest, OneUrlForBothEndpointsStillTracesTheChosenOneOnConnect) {
+    Constants::SetSocketServers(K_STAGING, K_STAGING);
+    Platform::TraceCapture trace;
+    OpenScreen();
+    ReplyOk(R"({"staging_version":30})");
+    std::vector<std::string> names;
+    for (const std::string& text : trace.Lines("sign_in")) {
+        const Json line = Json::parse(text);
+        if (line["step"] == "endpoint")
+            names.push_back("endpoint " + line.value("choice", ""));
+        if (line["step"] == "connect")
+            names.push_back("connect " + line.value("endpoint", ""));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"endpoint staging", "connect staging"}));
+}
 
 TEST_F(ConnectionScreenTest, AFailedQueryKeepsTheEndpointChosenEarlierInTheRun) {
     OpenScreen();
