@@ -59,9 +59,11 @@ TEST_P(MenuFighterRoadTest, TheMenuFighterWearsWhatTheRecordEquips) {
                  {{"user_id", "5f0c0ffee0000000000000b2"}, {"password", "pw-menu-fighter-1"}});
     const std::string url = server.Url();
     std::string error;
-    ASSERT_TRUE(client.Start(data, {"--server", url, "--version-url", url, "--log-url", url},
+    ASSERT_TRUE(client.Start(data,
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
                              temp.Path(), &error))
         << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 40s));
     client.Stop();

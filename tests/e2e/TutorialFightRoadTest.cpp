@@ -48,12 +48,13 @@ protected:
 TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlayerWithoutAReport) {
     Json reply = server.Control("fight_data", {{"expire_seconds", 3}});
     ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
-    SeedSettings(data);
     const std::string url = server.Url();
     std::string error;
-    ASSERT_TRUE(client.Start(data, {"--server", url, "--version-url", url, "--log-url", url},
+    ASSERT_TRUE(client.Start(data,
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
                              temp.Path(), &error))
         << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
     ASSERT_TRUE(
         client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 45s));
 
