@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kTag = "Control";
 constexpr const char* kSystem = "control";
+constexpr size_t kRecentLines = 2000;
 
 // Deepest nesting in the text, strings skipped; counted before parsing so a
 // hostile line never builds a deep tree.
@@ -249,6 +250,9 @@ ControlRunner::ControlRunner() {
     Engine::RegisterSystem(std::move(system));
 
     m_traceHook = Trace::AddHook([this](std::string_view kind, std::string_view line) {
+        m_recent.push_back({++m_traceSeq, std::string(kind), std::string(line)});
+        if (m_recent.size() > kRecentLines)
+            m_recent.pop_front();
         if (m_queue.empty())
             return;
         Command& front = *m_queue.front();
@@ -342,6 +346,7 @@ void ControlRunner::Answer(Command& command) {
     }
     for (auto& [key, value] : command.result.items()) fields[key] = value;
     Trace::Emit("control", fields);
+    m_answeredSeq = m_traceSeq;
 }
 
 bool ControlRunner::Advance(Command& c) {
@@ -383,6 +388,16 @@ bool ControlRunner::Advance(Command& c) {
                     if (!c.args["fields"].is_object())
                         return fail("\"fields\" must be an object");
                     c.traceFields = c.args["fields"];
+                }
+                // Written since the previous answer, before this wait began.
+                for (const TraceLine& seen : m_recent) {
+                    if (!valid || seen.seq <= m_answeredSeq || seen.kind != c.traceKind)
+                        continue;
+                    Json parsed = Json::parse(seen.line, nullptr, false);
+                    if (parsed.is_object() && Matches(parsed, c.traceFields)) {
+                        c.traceMatch = std::move(parsed);
+                        break;
+                    }
                 }
             }
         } else if (cmd == "sleep") {

@@ -11,7 +11,8 @@
 // with one "control" trace line ("ok", then "error" or the result). A wait
 // or a gesture holds the commands after it, never the frame: the runner is
 // ticked once per frame (an engine system after Update and the routines) and
-// every wait has a time-out. Gestures follow the frame clock: whatever a
+// every wait has a time-out. A trace wait matches any line written since the
+// previous command was answered. Gestures follow the frame clock: whatever a
 // command injects takes effect at the next frame's input step and the
 // command is answered only once the frame after its last injection has run,
 // so a tap is down one frame and up the next. Times are frame time
@@ -23,6 +24,7 @@
 // (and logged); the next command runs. A "type" answer gives the length of
 // the text, never the text; reads and dumps show masked fields masked.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -68,6 +70,17 @@ private:
     // Runs the front command for this frame; true when it was answered.
     bool Advance(Command& command);
     void Answer(Command& command);
+
+    struct TraceLine {
+        uint64_t seq;
+        std::string kind;
+        std::string line;
+    };
+    // Lines seen lately, so a trace wait also finds one written between the
+    // previous answer and its own start (bounded).
+    std::deque<TraceLine> m_recent;
+    uint64_t m_traceSeq = 0;
+    uint64_t m_answeredSeq = 0;
 
     std::deque<std::unique_ptr<Command>> m_queue;
     std::set<int> m_fingersDown;

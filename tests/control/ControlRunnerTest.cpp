@@ -248,6 +248,21 @@ TEST_F(ControlTest, WaitsEndWhenThePathShowsTheSceneLoadsOrATraceLineMatches) {
     ASSERT_EQ(Answers().size(), 3u);
     EXPECT_TRUE(LastAnswer()["ok"].get<bool>());
     EXPECT_EQ(LastAnswer()["line"]["damage"], 12);
+
+    // A line written after the previous answer and before the wait arrived
+    // counts; one from before that answer does not.
+    Trace::Emit("combat_started", {{"n", 1}});
+    Send(R"({"id":4,"cmd":"dump"})");
+    Step();
+    Trace::Emit("combat_ended", {{"winner", "player"}});
+    Step();
+    Send(R"({"id":5,"cmd":"wait","trace":"combat_ended","timeout_s":1})");
+    Send(R"({"id":6,"cmd":"wait","trace":"combat_started","timeout_s":0.5})");
+    Advance(1.0);
+    const auto answers = Answers();
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[4]["line"]["winner"], "player");
+    EXPECT_EQ(answers[5]["error"], "timeout");
 }
 
 TEST_F(ControlTest, AClickUnderAnOpenDialogIsCoveredAndSaysByWhat) {
