@@ -83,6 +83,21 @@ EDictionaryType SettingsOf(ESkillName skill) {
     return EDictionaryType::HEMORRHAGE_SKILL_DATA;
 }
 
+// The shield's label when the fighter has one; a shield the left hand does
+// not hold (an equipped item the inventory lacked) loads nothing.
+const char* ShieldLabelOf(const FightCharacter& fighter) {
+    using Sounds = FightCharacterSoundsPlayer;
+    if (!Sounds::HasShield(fighter))
+        return nullptr;
+    const auto left = Sounds::LeftHeld(fighter);
+    if (!left) {
+        Platform::Log::Warning(K_TAG, fighter.GetGameObject().GetName() +
+                                          ": has a shield but holds nothing in the left hand");
+        return nullptr;
+    }
+    return Sounds::ShieldLabel(left->material);
+}
+
 }  // namespace
 
 bool FightCharacterSoundsLoader::CanUseSkill(const FightCharacter& fighter, ESkillName skill) {
@@ -100,10 +115,8 @@ std::vector<std::string> FightCharacterSoundsLoader::CombatSoundLabels(
         if (const char* swing = Sounds::SwingLabel(right->type))
             labels.emplace_back(swing);
     }
-    if (Sounds::HasShield(fighter)) {
-        if (const auto left = Sounds::LeftHeld(fighter))
-            labels.emplace_back(Sounds::ShieldLabel(left->material));
-    }
+    if (const char* shield = ShieldLabelOf(fighter))
+        labels.emplace_back(shield);
     for (const char* label : {"EVADE", "MALE_EFFORT", "MALE_HURT", "MALE_DEATH", "DROP_SWORD",
                               "HIT_WEAPON_VS_WEAPON", "SHOUT"})
         labels.emplace_back(label);
@@ -129,10 +142,8 @@ std::vector<std::string> FightCharacterSoundsLoader::MenuSoundLabels(
     const FightCharacter& fighter) {
     using Sounds = FightCharacterSoundsPlayer;
     std::vector<std::string> labels = {"SHOUT"};
-    if (Sounds::HasShield(fighter)) {
-        if (const auto left = Sounds::LeftHeld(fighter))
-            labels.emplace_back(Sounds::ShieldLabel(left->material));
-    }
+    if (const char* shield = ShieldLabelOf(fighter))
+        labels.emplace_back(shield);
     labels.emplace_back(Sounds::StepLabel(fighter.CurrentTorsoWeight, fighter.CurrentLegsWeight));
     return labels;
 }

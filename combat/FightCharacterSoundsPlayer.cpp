@@ -2,6 +2,7 @@
 
 #include "combat/FightCharacter.h"
 #include "combat/ICharacterComposer.h"
+#include "combat/PickableObject.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/anim/AnimationEvents.h"
@@ -83,19 +84,29 @@ bool FightCharacterSoundsPlayer::IsUndead(const FightCharacter& fighter) {
 
 // ---- Held objects
 
+namespace {
+
+std::optional<FightCharacterSoundsPlayer::HeldObject> Describe(const PickableObject* object) {
+    if (!object)
+        return std::nullopt;
+    return FightCharacterSoundsPlayer::HeldObject{
+        object->m_pickableObjectType, object->m_materialType, object->GetTransform().GetPosition()};
+}
+
+}  // namespace
+
 std::optional<FightCharacterSoundsPlayer::HeldObject> FightCharacterSoundsPlayer::RightHeld(
-    const FightCharacter& /*fighter*/) {
-    return std::nullopt;
+    const FightCharacter& fighter) {
+    return Describe(fighter.RightPObject());
 }
 
 std::optional<FightCharacterSoundsPlayer::HeldObject> FightCharacterSoundsPlayer::LeftHeld(
-    const FightCharacter& /*fighter*/) {
-    return std::nullopt;
+    const FightCharacter& fighter) {
+    return Describe(fighter.LeftPObject());
 }
 
 bool FightCharacterSoundsPlayer::HasShield(const FightCharacter& fighter) {
-    const auto left = LeftHeld(fighter);
-    return left && left->type == EPickableObjectType::SHIELD;
+    return fighter.HasShield;
 }
 
 // ---- Playing

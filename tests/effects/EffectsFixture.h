@@ -10,11 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "appearance/CharacterComposer.h"
 #include "combat/EffectsComponentTypes.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterParticlesController.h"
 #include "combat/FightCharacterSoundsPlayer.h"
-#include "combat/ICharacterComposer.h"
+#include "combat/PickableObject.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/core/GameObject.h"
@@ -22,14 +23,6 @@
 #include "tests/support/FightPairTest.h"
 
 namespace Korvane::Testing {
-
-class HeadComposer : public ICharacterComposer {
-public:
-    void SetBloodDecals(float) override {}
-    glm::vec3 GetHeadBonePosition() const override { return head; }
-    void SetPickableObjectInUse(bool, bool, bool, bool) override {}
-    glm::vec3 head{0.0f, 1.8f, 0.0f};
-};
 
 struct PlayedSound {
     std::string label;
@@ -58,12 +51,31 @@ protected:
                                 CharacterData& record) override {
         auto object = Platform::GameObject::Create(name);
         auto* fighter = object->AddComponent<FightCharacter>().Get();
-        object->AddComponent<HeadComposer>();
+        auto head = Platform::GameObject::Create("Head", object);
+        head->GetTransform().SetLocalPosition({0, 1.8f, 0});
+        object->AddComponent<CharacterComposer>()->headBoneTransform =
+            Platform::Ref<Platform::Transform>(&head->GetTransform());
         object->AddComponent<FightCharacterSoundsPlayer>();
         object->AddComponent<FightCharacterParticlesController>();
         fighter->m_characterIndex = index;
         fighter->SetCharacterData(&record);
         return fighter;
+    }
+
+    // A held object of that kind and material in a hand, at that place.
+    static PickableObject* Hold(FightCharacter* fighter, bool rightHand, EPickableObjectType type,
+                                EItemMaterialType material, glm::vec3 at) {
+        auto object = Platform::GameObject::Create(rightHand ? "RightHeld" : "LeftHeld",
+                                                   &fighter->GetTransform());
+        object->GetTransform().SetPosition(at);
+        auto* held = object->AddComponent<PickableObject>().Get();
+        held->m_pickableObjectType = type;
+        held->m_materialType = material;
+        if (rightHand)
+            fighter->SetRightPObject(held);
+        else
+            fighter->SetLeftPObject(held);
+        return held;
     }
 
     static FightCharacterSoundsPlayer& SoundsOf(FightCharacter* fighter) {

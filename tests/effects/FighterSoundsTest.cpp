@@ -240,6 +240,52 @@ TEST_F(FighterSoundsTest, AnEmptyHandSkipsItsSoundsWithoutAPlay) {
     EXPECT_TRUE(PlayedLabels().empty());
 }
 
+TEST_F(FighterSoundsTest, TwoHandedCoverWithoutAShieldRingsAtTheWeapon) {
+    Load({"HIT_WEAPON_VS_WEAPON", "WOOSH_LONG", "HIT_METAL_WEAPON"});
+    Hold(player, true, P::LONG_WEAPON_2H_SWORD, M::METAL, {0.4f, 1.1f, 0.5f});
+    player->CurrentTorsoWeight = M::METAL;
+    auto& sounds = SoundsOf(player);
+    sounds.PlayCoverSoundFX();
+    EXPECT_EQ(PlayedLabels(), Labels{"HIT_WEAPON_VS_WEAPON"});
+    EXPECT_EQ(PositionOf("HIT_WEAPON_VS_WEAPON"), glm::vec3(0.4f, 1.1f, 0.5f));
+    sounds.PlayBlowFX();
+    sounds.PlayHitSoundFX();
+    EXPECT_EQ(PlayedLabels(), (Labels{"HIT_WEAPON_VS_WEAPON", "WOOSH_LONG", "HIT_METAL_WEAPON"}));
+    EXPECT_EQ(PositionOf("WOOSH_LONG"), glm::vec3(0.4f, 1.1f, 0.5f));
+    for (const auto& played : Played()) {
+        EXPECT_EQ(played.group, "CombatFX");
+        EXPECT_TRUE(played.positioned);
+        EXPECT_FLOAT_EQ(played.volume, 1.0f);
+    }
+}
+
+TEST_F(FighterSoundsTest, AShieldTakesTheCoverSoundOfItsMaterial) {
+    Load({"HIT_METAL_SHIELD", "HIT_WOOD_SHIELD", "WOOSH_SHORT"});
+    Hold(player, true, P::SHORT_WEAPON, M::METAL, {0.3f, 1, 0.3f});
+    auto* shield = Hold(player, false, P::SHIELD, M::WOOD, {-0.3f, 1.2f, 0.4f});
+    player->HasShield = true;
+    auto& sounds = SoundsOf(player);
+    sounds.PlayCoverSoundFX();
+    EXPECT_EQ(PositionOf("HIT_WOOD_SHIELD"), glm::vec3(-0.3f, 1.2f, 0.4f));
+    shield->m_materialType = M::METAL;
+    sounds.PlayWeaponShieldFX();
+    // A material outside the enumeration takes the wooden sound.
+    shield->m_materialType = static_cast<M>(77);
+    sounds.PlayWeaponHittingShieldFX();
+    sounds.PlayBlowFX();
+    EXPECT_EQ(PlayedLabels(),
+              (Labels{"HIT_WOOD_SHIELD", "HIT_METAL_SHIELD", "HIT_WOOD_SHIELD", "WOOSH_SHORT"}));
+}
+
+TEST_F(FighterSoundsTest, NoSwingForAShieldOrAnUnknownWeapon) {
+    Load({"WOOSH_SHORT", "WOOSH_MEDIUM", "WOOSH_LONG"});
+    auto* right = Hold(player, true, P::SHIELD, M::WOOD, {0, 1, 0});
+    SoundsOf(player).PlayBlowFX();
+    right->m_pickableObjectType = static_cast<P>(31);
+    SoundsOf(player).PlayBlowFX();
+    EXPECT_TRUE(PlayedLabels().empty());
+}
+
 TEST_F(FighterSoundsTest, BodyFallAndSlowMotionPlayAtTheirPlaces) {
     player->CurrentLegsWeight = M::METAL;
     player->GetTransform().SetPosition({3, 0, 4});
@@ -278,8 +324,12 @@ TEST_F(FighterSoundsLoadTest, KnightWithTremorAndInterceptLoadsTheWholeSet) {
     SetSides(SideWith({"tremor_skill_data", "intercept_skill_data"}), Json::object());
     player->CurrentTorsoWeight = M::LEATHER;
     player->CurrentLegsWeight = M::METAL;
+    Hold(player, true, P::LONG_WEAPON_1H_SWORD, M::METAL, {0.3f, 1, 0.3f});
+    Hold(player, false, P::SHIELD, M::METAL, {-0.3f, 1, 0.3f});
+    player->HasShield = true;
     const Labels expected = {"STEP_METAL",           "HIT_MAIL_CLOTH_WEAPON",
-                             "BODY_FALL_PLATE",      "EVADE",
+                             "BODY_FALL_PLATE",      "WOOSH_MEDIUM",
+                             "HIT_METAL_SHIELD",     "EVADE",
                              "MALE_EFFORT",          "MALE_HURT",
                              "MALE_DEATH",           "DROP_SWORD",
                              "HIT_WEAPON_VS_WEAPON", "SHOUT",
@@ -327,16 +377,29 @@ TEST_F(FighterSoundsLoadTest, TowerFightLoadsUndeadVoicesForBothFighters) {
     EXPECT_TRUE(sound->GetSounds("UNDEAD_DEMORALIZING_HOWL")->IsLoaded());
 }
 
-TEST_F(FighterSoundsLoadTest, MenuLoadAwaitsOneLabelAfterAnother) {
-    player->CurrentTorsoWeight = M::CLOTH;
+TEST_F(FighterSoundsLoadTest, AShieldTheLeftHandLacksLoadsNoShieldSound) {
+    // An equipped shield the inventory did not have: nothing in the hand.
+    player->HasShield = true;
+    const Labels labels = FightCharacterSoundsLoader::CombatSoundLabels(*player);
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(labels[3], "EVADE");
     EXPECT_EQ(FightCharacterSoundsLoader::MenuSoundLabels(*player),
               (Labels{"SHOUT", "STEP_CLOTH"}));
+}
+
+TEST_F(FighterSoundsLoadTest, MenuLoadAwaitsOneLabelAfterAnother) {
+    player->CurrentTorsoWeight = M::CLOTH;
+    Hold(player, false, P::SHIELD, M::WOOD, {0, 1, 0});
+    player->HasShield = true;
+    EXPECT_EQ(FightCharacterSoundsLoader::MenuSoundLabels(*player),
+              (Labels{"SHOUT", "HIT_WOOD_SHIELD", "STEP_CLOTH"}));
     FightCharacterSoundsLoader loader;
     auto task = loader.LoadMenuSounds(*player);
     // The first label is under way; the step waits for it.
     EXPECT_TRUE(sound->GetSounds("SHOUT")->IsLoaded());
     EXPECT_FALSE(sound->GetSounds("STEP_CLOTH")->IsLoaded());
     Finish(task);
+    EXPECT_TRUE(sound->GetSounds("HIT_WOOD_SHIELD")->IsLoaded());
     EXPECT_TRUE(sound->GetSounds("STEP_CLOTH")->IsLoaded());
 }
 
