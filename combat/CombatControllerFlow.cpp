@@ -13,6 +13,7 @@
 #include "combat/CombatWatcher.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
+#include "combat/FightCharacterSoundsLoader.h"
 #include "combat/IArena.h"
 #include "combat/ICameraSequencer.h"
 #include "combat/ICharacterComposer.h"
@@ -300,6 +301,22 @@ Platform::Task<void> CombatController::Init() {
 
     if (ICombatUI* hud = ICombatUI::GetInstance())
         co_await hud->CreateSkillButtons(*player, *enemy);
+
+    // Both fighters' sounds together: the sound manager plays only loaded labels.
+    player = m_player.Get();
+    enemy = m_enemy.Get();
+    if (!player || !enemy)
+        co_return;
+    {
+        FightCharacterSoundsLoader playerSounds;
+        FightCharacterSoundsLoader enemySounds;
+        std::vector<Platform::Task<void>> fighterSounds;
+        fighterSounds.push_back(playerSounds.LoadCombatSounds(*player));
+        fighterSounds.push_back(enemySounds.LoadCombatSounds(*enemy));
+        co_await Platform::Tasks::WhenAll(std::move(fighterSounds));
+    }
+    if (!m_player.Get() || !m_enemy.Get())
+        co_return;
 
     // Without an intro sequence the intro is over as soon as the fighters are ready.
     if (!m_introSequencer.Get() && !m_skippedEntry)

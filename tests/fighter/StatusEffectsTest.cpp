@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/fx/Animation.h"
 
 #include "tests/fighter/FighterFixture.h"
@@ -337,9 +338,10 @@ TEST_F(StatusEffectsTest, RollAvailability) {
 }
 
 TEST_F(StatusEffectsTest, TheEvadeSoundPlaysAtTheFighter) {
-    Platform::LogCapture log;
+    // The fight controller has loaded the fighters' sounds.
+    Platform::TraceCapture trace;
     player->PlayEvadeSound();
-    EXPECT_TRUE(log.Contains("EVADE"));  // asked of the sound manager (not loaded here)
+    EXPECT_TRUE(trace.Contains("\"label\":\"EVADE\""));
 }
 
 // Fighters with nothing around them: no motion driver, sounds, particles,

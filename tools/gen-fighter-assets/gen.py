@@ -146,9 +146,9 @@ WEAPONS = {
     "HEAVY_AXE": (1.3, 3.5),
     "HEAVY_HAMMER": (1.2, 4.0),
 }
-# Only the ray from a spawn point looks at this mask: the default layer,
-# where the fighters' body colliders are.
-SPAWN_RAY_MASK = 1
+# Only the ray from a spawn point looks at this mask: the fighters' limb
+# colliders (layer 9, "CharacterLimb"), where a blade meets a body or a guard.
+SPAWN_RAY_MASK = 1 << 9
 
 
 def ref(path):
