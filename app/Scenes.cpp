@@ -9,6 +9,7 @@
 #include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
+#include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/util/Constants.h"
@@ -58,6 +59,16 @@ void RegisterLeastScene(std::string_view name, bool waitsForCharacters) {
     });
 }
 
+// An arena: its stage from the authored asset; its characters count as
+// prepared a frame after it starts.
+void RegisterArenaScene(std::string_view name) {
+    Platform::SceneManager::Register(std::string(name), [name](Platform::Scene) {
+        auto root = Platform::GameObject::Create("SceneRoot");
+        root->AddComponent<CharactersReadyStandIn>();
+        ArenaScene::Build(name);
+    });
+}
+
 void BuildStartupScene() {
     // Before any text is built: the language, saved or the device's. Started
     // here rather than from a component's Awake, which runs only once the
@@ -84,8 +95,9 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
             // The player's fighter, dressed from the record.
             Platform::GameObject::Create("MenuFighter")->AddComponent<MainMenuFighter>();
         });
-    RegisterLeastScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME, true);
-    for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterLeastScene(arena, true);
+    RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
+    for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);
+    ArenaScene::InstallFightCameras();
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
                                      [](Platform::Scene) { CombatScene::Build(); });
     RegisterLeastScene(Constants::K_TUTORIAL_SCENE_NAME, false);

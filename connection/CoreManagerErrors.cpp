@@ -10,6 +10,7 @@ namespace Korvane {
 
 void CoreManager::R_OnErrorReceived(const Json& inputDic) {
     LogDictionary(inputDic, "R_OnErrorReceived");
+    ServerErrorReceived.Invoke(inputDic);
     Utils::Error(inputDic);
 }
 

@@ -6,9 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/CharacterParser.h"
+#include "combat/FightCharacter.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "fight/data/TutorialFightData.h"
+#include "foundation/data/CharacterManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/util/Constants.h"
@@ -61,12 +64,36 @@ void NewTutorialCombatHelper::GetTutorialFightData() {
 
 void NewTutorialCombatHelper::OnTutorialCharactersReceived(const Json& inputDic) {
     DetachReplies();
+    const Json* playerMap = nullptr;
+    const Json* enemyMap = nullptr;
     if (const auto data = TutorialFightData::Read(inputDic)) {
         m_playerData = std::make_unique<Json>(*data->playerData);
         m_enemyData = std::make_unique<Json>(*data->enemyData);
+        playerMap = m_playerData.get();
+        enemyMap = m_enemyData.get();
     } else {
         // The fighters keep the records they hold; the fight goes on.
         Platform::Log::Warning(K_TAG, "tutorial characters unreadable; fighters not reloaded");
+    }
+    FightCharacter* fighter = player.Get();
+    FightCharacter* opponent = fighter ? fighter->m_enemy.Get() : nullptr;
+    if (fighter)
+        fighter->FillItems();
+    if (opponent)
+        opponent->FillItems();
+    if (fighter) {
+        CharacterParser::LoadCharacter(*fighter, playerMap, true);
+    } else {
+        Platform::Log::Info(K_TAG, "no player fighter here; the player's record is filled");
+        if (playerMap)
+            CharacterManager::ParsePlayerData(*playerMap);
+    }
+    if (opponent) {
+        CharacterParser::LoadCharacter(*opponent, enemyMap, true);
+    } else {
+        Platform::Log::Info(K_TAG, "no opponent fighter here; the opponent's record is filled");
+        if (enemyMap)
+            CharacterManager::ParseEnemyData(*enemyMap);
     }
     if (SoundManager* sound = SoundManager::Instance())
         sound->StopSound("MENU_MUSIC");

@@ -5,11 +5,14 @@
 //
 //   OnStartFightTutorial -> "c_get_tutorial_fight_data"
 //   "s_load_tutorial_characters" {"player_data", "enemy_data"}
-//                        -> both fighters loaded, "MENU_MUSIC" stopped,
+//                        -> player's items applied, then its opponent's;
+//                           player_data into player, enemy_data into its
+//                           m_enemy (player first); "MENU_MUSIC" stopped,
 //                           "arena02" with "combatLogic" loaded
 //
-// The fight always takes place in the second arena. Until the fighters exist
-// the two character maps are only checked and kept for them.
+// The fight always takes place in the second arena. Without a player fighter
+// in the scene only the two records are filled (logged): the fight scene's
+// fighters bind to them.
 
 #include <memory>
 
@@ -19,9 +22,14 @@
 
 namespace Korvane {
 
+class FightCharacter;
+
 class NewTutorialCombatHelper : public Platform::Component {
 public:
     using Json = nlohmann::ordered_json;
+
+    // Receives the player's tutorial character; its m_enemy the opponent.
+    Platform::Ref<FightCharacter> player;
 
     NewTutorialCombatHelper();
     ~NewTutorialCombatHelper() override;

@@ -5,6 +5,7 @@
 // and before any tutorial block is completed the results send no fight
 // report, so the server receives none.
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -46,7 +47,8 @@ protected:
 };
 
 TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlayerWithoutAReport) {
-    Json reply = server.Control("fight_data", {{"expire_seconds", 3}});
+    // The intro (about 3 s) runs before the fight.
+    Json reply = server.Control("fight_data", {{"expire_seconds", 7}});
     ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
     const std::string url = server.Url();
     std::string error;
@@ -70,13 +72,27 @@ TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlaye
     }
     ASSERT_GE(scene, 0);
     EXPECT_GT(started, scene);
+    // In the second arena, opened by its intro's cuts, whose end starts the fight.
+    const std::vector<std::string> loaded = client.ScenesLoaded();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "arena02"), loaded.end());
+    int cuts = 0;
+    int introEnded = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]["kind"] == "camera_cut")
+            ++cuts;
+        if (introEnded < 0 && lines[i]["kind"] == "intro_ended")
+            introEnded = static_cast<int>(i);
+    }
+    EXPECT_EQ(cuts, 3);
+    ASSERT_GT(introEnded, scene);
+    EXPECT_GT(started, introEnded);
     const std::vector<Json> ended = client.Lines("combat_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["winner"], "player");
     EXPECT_EQ(ended[0]["left"], false);
-    // The fight lasted about the server's 3 seconds.
+    // The fight lasted what the intro left of the server's 7 seconds.
     EXPECT_GT(ended[0]["duration"].get<double>(), 1.5);
-    EXPECT_LT(ended[0]["duration"].get<double>(), 6.0);
+    EXPECT_LT(ended[0]["duration"].get<double>(), 7.0);
 
     // Past the slow motion and the results: still nothing sent.
     client.WaitFor([](const Json&) { return false; }, 4s);

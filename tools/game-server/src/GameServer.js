@@ -25,6 +25,7 @@ const MODULES = [
   require('./modules/accounts'),
   require('./modules/fight'),
   require('./modules/gameData'),
+  require('./modules/fightRequests'),
 ];
 
 class GameServer {
