@@ -30,6 +30,11 @@ void AdjustGridLayoutCellSize::OnEnable() {
     });
 }
 
+void AdjustGridLayoutCellSize::LateUpdate() {
+    // Children added or removed: the same rule as after a resize.
+    OnRectTransformDimensionsChange();
+}
+
 void AdjustGridLayoutCellSize::OnRectTransformDimensionsChange() {
     if (!grid)
         return;

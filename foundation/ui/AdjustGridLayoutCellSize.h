@@ -4,8 +4,9 @@
 // fixed; along X it can also set its own height to the rows it holds.
 //
 // It runs at the end of the frame it is enabled in, and after a size change
-// of its rectangle only when the grid's number of children changed since
-// (so the height it sets itself does not start it again).
+// of its rectangle (or in a later frame) only when the grid's number of
+// children changed since (so the height it sets itself does not start it
+// again).
 
 #include <string>
 
@@ -40,6 +41,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
 };
 
 }  // namespace Korvane

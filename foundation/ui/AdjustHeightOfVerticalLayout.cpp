@@ -1,6 +1,7 @@
 #include "foundation/ui/AdjustHeightOfVerticalLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/ui/LayoutSums.h"
 
@@ -27,14 +28,25 @@ void AdjustHeightOfVerticalLayout::OnRectTransformDimensionsChange() {
     });
 }
 
+float AdjustHeightOfVerticalLayout::DesiredHeight() const {
+    const LayoutSums::Sum rows = LayoutSums::ChildrenAlong(*verticalLayoutGroup, Axis::Vertical);
+    return rows.size +
+           verticalLayoutGroup->spacing * static_cast<float>(std::max(0, rows.count - 1)) +
+           addExtraHeightToResult;
+}
+
 void AdjustHeightOfVerticalLayout::UpdateRectHeight() {
     if (!IsActiveAndEnabled() || !transform || !verticalLayoutGroup)
         return;
-    const LayoutSums::Sum rows = LayoutSums::ChildrenAlong(*verticalLayoutGroup, Axis::Vertical);
-    const float height =
-        rows.size + verticalLayoutGroup->spacing * static_cast<float>(std::max(0, rows.count - 1)) +
-        addExtraHeightToResult;
-    transform->SetSizeWithCurrentAnchors(Axis::Vertical, height);
+    transform->SetSizeWithCurrentAnchors(Axis::Vertical, DesiredHeight());
+}
+
+void AdjustHeightOfVerticalLayout::LateUpdate() {
+    // Rows added, removed, shown, hidden or resized: follow them without a call.
+    if (!transform || !verticalLayoutGroup)
+        return;
+    if (std::abs(DesiredHeight() - transform->GetSize().y) > LayoutSums::K_TOLERANCE)
+        UpdateRectHeight();
 }
 
 void AdjustHeightOfVerticalLayout::AppendUIState(std::string& line) const {

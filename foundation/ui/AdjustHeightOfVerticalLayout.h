@@ -1,7 +1,8 @@
 #pragma once
 // Sets its own height to the sum of its vertical list's rows, the spacing
 // between them and addExtraHeightToResult (the list's inner margins are not
-// counted): when it starts, and a frame after each change of its size.
+// counted): when it starts, a frame after each change of its size, and in
+// the frame its rows change.
 
 #include <string>
 
@@ -28,8 +29,10 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
 
 private:
+    float DesiredHeight() const;
     Platform::RoutineHandle m_pending;
 };
 

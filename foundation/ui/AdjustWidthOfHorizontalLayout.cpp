@@ -1,6 +1,7 @@
 #include "foundation/ui/AdjustWidthOfHorizontalLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/ui/LayoutSums.h"
 
@@ -22,17 +23,27 @@ void AdjustWidthOfHorizontalLayout::OnRectTransformDimensionsChange() {
     UpdateRectWidth();
 }
 
+float AdjustWidthOfHorizontalLayout::DesiredWidth() const {
+    const LayoutSums::Sum items =
+        LayoutSums::ChildrenAlong(*horizontalLayoutGroup, Axis::Horizontal);
+    return items.size +
+           horizontalLayoutGroup->spacing * static_cast<float>(std::max(0, items.count - 1)) +
+           addExtraHeightToResult + static_cast<float>(horizontalLayoutGroup->padding.Horizontal());
+}
+
 void AdjustWidthOfHorizontalLayout::UpdateRectWidth() {
     if (!IsActiveAndEnabled() || !transform || !horizontalLayoutGroup)
         return;
-    const LayoutSums::Sum items =
-        LayoutSums::ChildrenAlong(*horizontalLayoutGroup, Axis::Horizontal);
-    const float width =
-        items.size +
-        horizontalLayoutGroup->spacing * static_cast<float>(std::max(0, items.count - 1)) +
-        addExtraHeightToResult + static_cast<float>(horizontalLayoutGroup->padding.Horizontal());
-    transform->SetSizeWithCurrentAnchors(Axis::Horizontal, width);
+    transform->SetSizeWithCurrentAnchors(Axis::Horizontal, DesiredWidth());
     OnWidthAdjusted.Invoke();
+}
+
+void AdjustWidthOfHorizontalLayout::LateUpdate() {
+    // Items added, removed, shown, hidden or resized: follow them without a call.
+    if (!transform || !horizontalLayoutGroup)
+        return;
+    if (std::abs(DesiredWidth() - transform->GetSize().x) > LayoutSums::K_TOLERANCE)
+        UpdateRectWidth();
 }
 
 void AdjustWidthOfHorizontalLayout::AppendUIState(std::string& line) const {

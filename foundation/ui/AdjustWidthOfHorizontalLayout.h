@@ -2,7 +2,8 @@
 // Sets its own width to the sum of its horizontal list's items, the spacing
 // between them, the list's left and right margins and
 // addExtraHeightToResult (despite its name, added to the width), then tells
-// OnWidthAdjusted: when it starts and at once after each change of its size.
+// OnWidthAdjusted: when it starts, at once after each change of its size,
+// and in the frame its items change.
 
 #include <string>
 
@@ -31,6 +32,10 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
+
+private:
+    float DesiredWidth() const;
 };
 
 }  // namespace Korvane

@@ -22,6 +22,12 @@ void SetLocalized(const Ref<Text>& text, const std::string& key) {
 }  // namespace
 
 void FrameUI::Awake() {
+    BindButton();
+}
+
+// A button set after creation (outside a construction scope) is bound when
+// the frame is first filled.
+void FrameUI::BindButton() {
     if (m_button && !m_bound) {
         m_button->onClick.AddPersistentListener(*this, [this] { OnCollectButtonPressed(); });
         m_bound = true;
@@ -90,8 +96,7 @@ void FrameUI::Fill(const TFrameOptions& options, const std::string& topTextKey,
     SetLocalized(m_innerFrameText, innerTextKey);
     SetLocalized(m_buttonText, options.text);
     if (m_button) {
-        if (!m_bound)
-            Awake();
+        BindButton();
         m_button->SetInteractable(true);
         if (Image* image = m_button->GetImage()) {
             image->SetSprite(options.color == EColor::ORANGE  ? m_orangeButton

@@ -76,6 +76,7 @@ protected:
     void Awake() override;
 
 private:
+    void BindButton();
     void Fill(const TFrameOptions& options, const std::string& topTextKey,
               const std::string& innerTextKey, std::function<void()> action);
     bool m_bound = false;

@@ -7,6 +7,9 @@
 
 namespace Korvane::LayoutSums {
 
+// Sizes closer than this count as equal (no recompute for rounding).
+inline constexpr float K_TOLERANCE = 0.01f;
+
 struct Sum {
     float size = 0.0f;
     int count = 0;

@@ -23,7 +23,7 @@ float ProgressBarUpdater::Target() const {
 }
 
 void ProgressBarUpdater::Update() {
-    if (!_progressBar)
+    if (!_progressBar || !_countdown)
         return;
     if (Duration <= 0 && !m_warned) {
         m_warned = true;

@@ -35,7 +35,10 @@ GameObject* VerticalPositionAnimatedTransform::GetAnimatedObject() {
 Routine VerticalPositionAnimatedTransform::Animate() {
     // The routine runs on its user's component: this one may go first.
     const Ref<VerticalPositionAnimatedTransform> self(*this);
-    Ref<GameObject> object(*GetAnimatedObject());
+    GameObject* target = GetAnimatedObject();
+    if (!target)
+        co_return;
+    Ref<GameObject> object(*target);
     if (m_resetPositionOnAwake)
         object->GetTransform().SetLocalPosition(m_originalPosition);
     object->SetActive(true);

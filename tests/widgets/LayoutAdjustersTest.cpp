@@ -89,6 +89,10 @@ TEST_F(LayoutAdjustersTest, GridRecomputesOnResizeOnlyWhenItsChildrenChanged) {
     R(gridObject)->SetSizeDelta({800, 140});
     EXPECT_FLOAT_EQ(grid->cellSize.x, 200.0f);
     EXPECT_EQ(adjust->numObjectsInGridLastTimeRectHeightUpdated, 5);
+    // A child added without a resize is picked up in its frame.
+    Fill(gridObject, 1);
+    Step();
+    EXPECT_EQ(adjust->numObjectsInGridLastTimeRectHeightUpdated, 6);
 }
 
 TEST_F(LayoutAdjustersTest, FlexibleAndRowGridsAndGridsTooSmallForTheirMargins) {
@@ -156,6 +160,11 @@ TEST_F(LayoutAdjustersTest, VerticalListHeightIsItsRowsSpacingAndTheExtra) {
     hidden->SetActive(true);
     adjust->UpdateRectHeight();
     EXPECT_FLOAT_EQ(R(list)->GetSize().y, 40 + 60 + 500 + 2 * 10 + 50.0f);
+    // A row added (or hidden) is followed in its frame without a call.
+    UIFactory::CreateRect("C", list, {400, 25});
+    hidden->SetActive(false);
+    Step();
+    EXPECT_FLOAT_EQ(R(list)->GetSize().y, 40 + 60 + 25 + 2 * 10 + 50.0f);
 
     // No rows: only the extra.
     auto bare = UIFactory::CreateRect("Bare", canvas, {400, 10});
@@ -188,6 +197,10 @@ TEST_F(LayoutAdjustersTest, HorizontalListWidthCountsMarginsAndTellsItsListeners
     // Resized from outside: at once back to what the items need.
     R(list)->SetSizeDelta({1000, 100});
     EXPECT_FLOAT_EQ(R(list)->GetSize().x, 398.0f);
+    // An item added is followed in its frame.
+    Fill(list, 1, {100, 100});
+    Step();
+    EXPECT_FLOAT_EQ(R(list)->GetSize().x, 506.0f);
 }
 
 TEST_F(LayoutAdjustersTest, WidthFollowsTheParentWhenEitherChanges) {
