@@ -11,6 +11,19 @@ if(KORVANE_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(korvane_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KORVANE_FUZZ)
+  # Coverage-guided, with both sanitizers; the fuzz targets link libFuzzer itself.
+  target_compile_options(korvane_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(korvane_options INTERFACE -fsanitize=address,undefined)
+  # clang 14 cannot emit a coroutine with both -fsanitize=function and
+  # sanitizer coverage ("Cannot represent a difference across sections").
+  # Coroutines come with the engine's headers (routines, tasks, asset loads)
+  # into most of the client's files, so the client libraries go without that
+  # one check; the fuzz targets and their fixture keep it.
+  set(KORVANE_LIBRARY_COMPILE_OPTIONS -fno-sanitize=function)
+endif()
 # The engine's key/value store, asset root and similar defaults come from here.
 target_compile_definitions(korvane_options INTERFACE
   KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -39,6 +52,11 @@ function(korvane_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC korvane_options ${ARG_DEPS})
+    if(KORVANE_LIBRARY_COMPILE_OPTIONS)
+      # On the files, so the options come after the target's sanitizer flags.
+      set_source_files_properties(${sources} PROPERTIES
+        COMPILE_OPTIONS "${KORVANE_LIBRARY_COMPILE_OPTIONS}")
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE korvane_options ${ARG_DEPS})

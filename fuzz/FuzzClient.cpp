@@ -1,0 +1,202 @@
+#include "fuzz/FuzzClient.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "combat/data/CombatActionsLogger.h"
+#include "combat/data/CombatDataManager.h"
+#include "combat/data/CombatStatus.h"
+#include "connection/ConnectionManager.h"
+#include "connection/CoreManager.h"
+#include "connection/SocketClient.h"
+#include "connection/SocketManager.h"
+#include "foundation/data/CharacterManager.h"
+#include "foundation/data/CurrenciesDatabase.h"
+#include "foundation/data/CustomizationDatabase.h"
+#include "foundation/data/GlobalInfo.h"
+#include "foundation/data/ItemDefinitionsDatabase.h"
+#include "foundation/data/ItemEvolutionsDatabase.h"
+#include "foundation/data/ItemTypesDatabase.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/UISetup.h"
+#include "items/data/ForgeShadersData.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/net/SocketIoPacket.h"
+#include "progression/data/CampaignDatabase.h"
+#include "progression/data/TalentDatabase.h"
+#include "progression/data/VillageBuildingsDatabase.h"
+
+namespace Korvane::Fuzz {
+namespace {
+
+// A socket that never touches the network: the fixture hands it events.
+class ScriptedSocket final : public SocketClient {
+public:
+    void Connect() override {}
+    void Close() override { m_connected = false; }
+    bool Emit(std::string_view, const Json&) override { return m_connected; }
+    bool IsConnected() const override { return m_connected; }
+    void OnEvent(EventHandler handler) override { m_onEvent = std::move(handler); }
+    void OnConnect(std::function<void()> handler) override { m_onConnect = std::move(handler); }
+    void OnDisconnect(std::function<void(std::string_view)>) override {}
+    void OnReconnect(std::function<void(int)>) override {}
+    void OnConnectError(std::function<void(std::string_view)>) override {}
+    void OffAll() override {
+        m_onEvent = nullptr;
+        m_onConnect = nullptr;
+    }
+
+    void RaiseConnect() {
+        m_connected = true;
+        if (auto handler = m_onConnect)
+            handler();
+    }
+    void Deliver(std::string_view event, const Json& args) {
+        if (auto handler = m_onEvent)
+            handler(event, args);
+    }
+
+private:
+    bool m_connected = false;
+    EventHandler m_onEvent;
+    std::function<void()> m_onConnect;
+};
+
+ScriptedSocket* g_socket = nullptr;
+Client* g_client = nullptr;
+
+std::filesystem::path StorePath() {
+    return ScratchFolder() / Platform::KeyValueStore::kFileName;
+}
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text) {
+    if (Platform::Net::SocketIo::JsonDepth(text) > Platform::Net::SocketIo::K_MAX_JSON_DEPTH)
+        return std::nullopt;
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+const std::filesystem::path& ScratchFolder() {
+    // In memory where the machine has it: some inputs make the client save
+    // its settings, and a disk flush per input would halve the speed.
+    static const std::filesystem::path folder = [] {
+        std::error_code ignored;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, ignored))
+            base = std::filesystem::temp_directory_path();
+        std::filesystem::path made = base / ("korvane-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(made, ignored);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+Client& Client::Get() {
+    if (!g_client)
+        g_client = new Client();
+    return *g_client;
+}
+
+Client::Client() {
+    Platform::Log::SetConsoleEnabled(false);
+    Platform::Log::SetMinLevel(Platform::LogLevel::Info);
+    Platform::DataFolder::Set(ScratchFolder());
+    Platform::KeyValueStore::Instance().Open(StorePath());
+    Platform::Engine::Init({std::make_unique<Platform::ManualClock>()});
+    Localization::LocalizationManager::LoadHelperEnglishLanguage();
+    Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
+    // Server texts land in the loaded dictionary: it is loaded again after
+    // an input that changed it, never otherwise.
+    Localization::LocalizationManager::AddLanguageChangedListener(
+        [this] { m_textsChanged = true; });
+    UISetup::Install();
+    SocketManager::SetSocketClientFactory([](const std::string&) {
+        auto made = std::make_unique<ScriptedSocket>();
+        g_socket = made.get();
+        return made;
+    });
+    m_core = ConnectionManager::GetInstance()->GetCoreManager();
+    SignIn();
+    Reset();
+}
+
+void Client::SignIn() {
+    m_core->Initialize("http://game.test/core/");
+    if (!g_socket)
+        std::abort();
+    g_socket->RaiseConnect();
+    g_socket->Deliver("s_login", Json::array({Json{{"seq", 1}}}));
+    if (!m_core->IsLoggedIn())
+        std::abort();
+}
+
+void Client::Deliver(std::string_view event, const Json& args) {
+    if (g_socket)
+        g_socket->Deliver(event, args);
+}
+
+void Client::DeliverSubcommands(Json subcommands) {
+    Json pack = Json::object();
+    pack["subcommands"] = std::move(subcommands);
+    Deliver("subcommands_pack", Json::array({std::move(pack)}));
+}
+
+void Client::Reset() {
+    // One frame: what the handlers destroyed goes, their routines run once.
+    Platform::Engine::Step(1.0 / 60.0);
+
+    CharacterManager::ResetForTesting();
+    GlobalInfo::ResetForTesting();
+    CustomizationDatabase::ResetForTesting();
+    ItemTypesDatabase::ResetForTesting();
+    ItemDefinitionsDatabase::ResetForTesting();
+    ItemEvolutionsDatabase::ResetForTesting();
+    CurrenciesDatabase::currencies.clear();
+    VillageBuildingsDatabase::ResetForTesting();
+    TalentDatabase::ResetInstance();
+    CampaignDatabase::ResetInstance();
+    CombatDataManager::GetInstance()->ClearData();
+    CombatActionsLogger::GetInstance()->ClearAttacksList();
+    CombatStatus::SetCombatActive(false);
+    ForgeShadersData::rimColors.clear();
+    ConnectionManager::email.clear();
+
+    if (m_textsChanged) {
+        Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
+        m_textsChanged = false;
+    }
+    // A numbered pack or a sign-out moved the stream on: sign in afresh.
+    if (!g_socket || !m_core->IsLoggedIn() || m_core->Ack() != 1)
+        SignIn();
+}
+
+void Client::Shutdown() {
+    if (!g_client)
+        return;
+    UISetup::Uninstall();
+    Localization::LocalizationManager::Shutdown();
+    SocketManager::SetSocketClientFactory(nullptr);
+    Platform::Engine::Shutdown();
+    delete g_client;
+    g_client = nullptr;
+    g_socket = nullptr;
+}
+
+}  // namespace Korvane::Fuzz
