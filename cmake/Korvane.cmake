@@ -15,7 +15,8 @@ if(KORVANE_FUZZ)
   # Coverage-guided, with both sanitizers; the fuzz targets link libFuzzer itself.
   target_compile_options(korvane_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined
+    -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   target_link_options(korvane_options INTERFACE -fsanitize=address,undefined)
   # clang 14 cannot emit a coroutine with both -fsanitize=function and
   # sanitizer coverage ("Cannot represent a difference across sections").

@@ -145,6 +145,7 @@ void Client::SignIn() {
     g_socket->Deliver("s_login", Json::array({Json{{"seq", 1}}}));
     if (!m_core->IsLoggedIn())
         std::abort();
+    m_seqAfterSignIn = m_core->Seq();
 }
 
 void Client::Deliver(std::string_view event, const Json& args) {
@@ -182,6 +183,10 @@ void Client::Reset() {
         Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
         m_textsChanged = false;
     }
+    // Commands the handlers sent wait for an acknowledgement that never
+    // comes here: dropped, and numbering starts where sign-in left it.
+    m_core->ResetCommandsBuffer();
+    m_core->SetSeq(m_seqAfterSignIn);
     // A numbered pack or a sign-out moved the stream on: sign in afresh.
     if (!g_socket || !m_core->IsLoggedIn() || m_core->Ack() != 1)
         SignIn();

@@ -57,6 +57,7 @@ private:
     void SignIn();
 
     CoreManager* m_core = nullptr;
+    int m_seqAfterSignIn = 1;
     bool m_textsChanged = false;
 };
 
