@@ -254,6 +254,10 @@ values = {
 add("settings_store", dump({"format": "korvane-prefs", "version": 1, "values": values}))
 add("settings_store", dump({"format": "korvane-prefs", "version": 1, "values": {}}))
 add("settings_store", "{\"format\":\"korvane-prefs\"")
+for path in sorted(glob.glob(os.path.join(ROOT, "assets/AI/*.json"))):
+    add("ai_values", open(path, "rb").read())
+add("ai_values", dump({"minAggressivity": {"maxAttacksInCombo": 9, "forwardMovementSpeed": [-1, 2]},
+                       "maxParry": {"probabilityOfCover": 1.5}, "maxIntelligence": []}))
 for path in sorted(glob.glob(os.path.join(ROOT, "assets/Localization/*.txt"))):
     add("localization", open(path, "rb").read())
 add("localization", "#a=one\n#b=\"two \"\"quoted\"\"\"=x\n\xef\xbb\xbf#c={%} coins\n#c_S={%} coin\n")

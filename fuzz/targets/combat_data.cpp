@@ -1,7 +1,11 @@
 // The fight data of "s_get_combat_data": the whole message map, the three
 // sides parsed and taken, then read the way the fight reads them (every
-// value, special attack and list, lists walked past their end).
+// value and list, lists walked past their end, and each special attack's
+// settings built into its skill as the fighter's set-up does).
 
+#include <cstring>
+
+#include "combat/CombatSkillsController.h"
 #include "combat/data/CombatDataManager.h"
 #include "fuzz/FuzzClient.h"
 #include "fuzz/FuzzTarget.h"
@@ -16,8 +20,17 @@ void ReadSide(CombatData& side) {
             (void)side.GetDataFromDictionary(static_cast<EValueType>(v));
     }
     for (int d = 0; d <= static_cast<int>(EDictionaryType::HEMORRHAGE_SKILL_DATA); ++d) {
-        if (side.ExistsDataInDictionary(static_cast<EDictionaryType>(d)))
-            (void)side.GetDataFromDictionary(static_cast<EDictionaryType>(d));
+        const auto type = static_cast<EDictionaryType>(d);
+        if (!side.ExistsDataInDictionary(type))
+            continue;
+        const auto& settings = side.GetDataFromDictionary(type);
+        for (int n = 0; n <= static_cast<int>(ESkillName::HEMORRHAGE); ++n) {
+            const auto name = static_cast<ESkillName>(n);
+            if (std::strcmp(CombatSkillsController::KeyOf(name), CombatData::KeyOf(type)) != 0)
+                continue;
+            (void)CombatSkillsController::ReadSkill(name, settings);
+            (void)CombatSkillsController::CreateStatsModification(name, settings);
+        }
     }
     for (int l = 0; l <= static_cast<int>(EListType::MISS_CHANCE_ROLLS); ++l) {
         const auto type = static_cast<EListType>(l);
