@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -99,7 +100,9 @@ bool FacialAnimationDatabase::Load(std::string_view key) {
         if (!entry.is_object())
             continue;
         auto curve = std::make_shared<TAnimationCurve>();
-        curve->m_id = entry.value("m_id", std::string());
+        // value() would throw for an "m_id" that is not a text.
+        if (const auto id = entry.find("m_id"); id != entry.end() && id->is_string())
+            curve->m_id = id->get<std::string>();
         if (!EnumByName(entry.value("m_type", Json()), kTypes, curve->m_type)) {
             Platform::Log::Warning(K_TAG, "animation \"" + curve->m_id + "\" has no known kind");
             curve->m_type = static_cast<EAnimationType>(-1);
@@ -160,7 +163,10 @@ void FacialAnimationDatabase::Initialize() {
             continue;
         if (auto total = totals.find(curve->m_type); total != totals.end()) {
             lists[curve->m_type].push_back(curve);
-            *total->second += curve->m_probability;
+            // Saturated: an asset with many heavy entries must not overflow.
+            *total->second = static_cast<int>(
+                std::min<int64_t>(std::numeric_limits<int>::max(),
+                                  static_cast<int64_t>(*total->second) + curve->m_probability));
         }
         if (m_animationsByIdentifier.count(curve->m_id)) {
             Platform::Log::Error(K_TAG, std::string("Dictionary already contains an animation of "

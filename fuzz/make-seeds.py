@@ -254,6 +254,13 @@ values = {
 add("settings_store", dump({"format": "korvane-prefs", "version": 1, "values": values}))
 add("settings_store", dump({"format": "korvane-prefs", "version": 1, "values": {}}))
 add("settings_store", "{\"format\":\"korvane-prefs\"")
+for path in sorted(glob.glob(os.path.join(ROOT, "assets/Singletons/FacialAnimationDatabase.json"))):
+    add("facial_animations", open(path, "rb").read())
+add("facial_animations", dump({"m_blendTime": "x", "m_animations": [
+    {"m_id": 7, "m_type": "HURT", "m_probability": 5, "m_morphs": {"a": 1}, "m_events": 3},
+    {"m_id": "a", "m_type": "IDLE", "m_probability": -4,
+     "m_morphs": [{"m_morphType": "FROWN", "m_morphCurve": [[0, 1], [1]]}],
+     "m_events": [{"m_soundType": "LAUGH", "m_timeValue": "0.5"}]}]}))
 for path in sorted(glob.glob(os.path.join(ROOT, "assets/AI/*.json"))):
     add("ai_values", open(path, "rb").read())
 add("ai_values", dump({"minAggressivity": {"maxAttacksInCombo": 9, "forwardMovementSpeed": [-1, 2]},

@@ -37,7 +37,10 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     bool ok = false;
     if (text) {
         auto doc = nlohmann::json::parse(*text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object() && doc.value("format", "") == kFormat &&
+        // Compared, not read with value(): a "format" that is not a string
+        // would throw there.
+        if (!doc.is_discarded() && doc.is_object() && doc.contains("format") &&
+            doc["format"] == kFormat &&
             doc.contains("values") && doc["values"].is_object()) {
             ok = true;
             for (auto& [key, entry] : doc["values"].items()) {
