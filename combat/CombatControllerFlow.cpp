@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/CharacterParser.h"
 #include "combat/CombatController.h"
 #include "combat/CombatWatcher.h"
 #include "combat/FightCharacter.h"
@@ -204,8 +205,14 @@ void CombatController::Start() {
     SubscribeCharactersLoaded();
     SubscribeFighterEvents();
 
-    // The records were bound to the fighters when they were created; the
-    // look is built by the render sequence.
+    // The fighters' equipment from their records; the look itself is built
+    // by the render sequence.
+    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
+        if (fighter && !CharacterParser::LoadCharacter(*fighter, nullptr, true))
+            Platform::Log::Warning(K_TAG, "the character loader is busy; " +
+                                              fighter->GetGameObject().GetName() +
+                                              " keeps its equipment");
+    }
     if (ICombatInitSequence* sequence = ICombatInitSequence::GetInstance())
         sequence->CombatInitSequence();
     else

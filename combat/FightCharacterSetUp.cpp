@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/CharacterParser.h"
 #include "combat/CombatController.h"
 #include "combat/CombatSkillsController.h"
 #include "combat/FightCharacter.h"
@@ -181,7 +182,7 @@ Platform::Task<void> FightCharacter::RefreshMenuModel() {
         Platform::Log::Warning(K_TAG, "the main menu has no fighter to re-dress");
         co_return;
     }
-    // The dressing itself follows the record; the menu renders it again.
+    CharacterParser::RetrieveCharacterData(*menuFighter, false);
     co_await menu->RenderPlayerCharacterSequence();
 }
 
