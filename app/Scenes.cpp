@@ -6,11 +6,14 @@
 #include "app/LaunchOptions.h"
 #include "combat/CombatScene.h"
 #include "combat/EffectsComponentTypes.h"
+#include "combat/FightCharacter.h"
+#include "combat/FightCharacterInput.h"
 #include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
+#include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/util/Constants.h"
 #include "menu/MainMenuFighter.h"
@@ -98,6 +101,16 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);
     ArenaScene::InstallFightCameras();
+    // The fighters' will: the player's touch controls, and on each fighter
+    // its user input and its AI for the fight controller to switch.
+    static const int inputsHook =
+        CombatScene::AddBuilderHook([](const CombatScene::Objects& scene) {
+            TouchInput::CreateFightControls(scene.root);
+            for (FightCharacter* fighter : {scene.player, scene.enemy})
+                if (fighter)
+                    FightCharacterInput::AddFighterInputs(*fighter);
+        });
+    (void)inputsHook;
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
                                      [](Platform::Scene) { CombatScene::Build(); });
     RegisterLeastScene(Constants::K_TUTORIAL_SCENE_NAME, false);

@@ -436,8 +436,10 @@ void CombatController::InitAutoCombatControl() {
     } else {
         SetObjectActive(m_autoCombatControlGO, false);
     }
-    if (IFightCharacterInputAI* ai = m_enemyAI.Get())
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get()) {
         ai->SetEnabled(true);
+        ai->Enable(true);
+    }
 }
 
 void CombatController::OnPressAutoCombatControl(int index) {
@@ -696,8 +698,10 @@ void CombatController::EndCombat() {
     }
 
     TogglePlayerAI(false);
-    if (IFightCharacterInputAI* ai = m_enemyAI.Get())
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get()) {
         ai->SetEnabled(false);
+        ai->Enable(false);
+    }
 
     if (FightCharacter* loser = m_loser.Get()) {
         loser->HasLost = true;
@@ -788,8 +792,10 @@ void CombatController::LeaveCombat() {
     TimeController::SetPause(false);
     TimeController::SetTimeScale(1, true);
     TogglePlayerAI(false);
-    if (IFightCharacterInputAI* ai = m_enemyAI.Get())
+    if (IFightCharacterInputAI* ai = m_enemyAI.Get()) {
         ai->SetEnabled(false);
+        ai->Enable(false);
+    }
     UnsubscribeTutorialDamage();
 
     CombatWatcher::NotifyFightLeft();

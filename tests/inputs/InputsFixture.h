@@ -68,6 +68,9 @@ protected:
         ASSERT_TRUE(CombatDataManager::GetInstance()->SetData(message));
         player->Init(true);
         enemy->Init(true);
+        // The controller's start enabled the opponent's AI; tests enable what they drive.
+        AIOf(enemy).Enable(false);
+        AIOf(player).Enable(false);
         Step();
     }
     void TearDown() override {
