@@ -53,14 +53,11 @@ void FightCharacterInput::UnsubscribeFromInputEvents(FightCharacterInput& other)
 }
 
 bool FightCharacterInput::CanMove(const FightCharacter& fighter) {
-    if (!CombatController::GetInstance())
-        return true;
-    const FightCharacter* enemy = fighter.m_enemy.Get();
-    return !fighter.doingSpecialAttack && !(enemy && enemy->doingSpecialAttack);
+    return fighter.CanMove();
 }
 
 bool FightCharacterInput::CanBeCovered(const FightCharacter& fighter) {
-    return fighter.m_has2HWeaponEquipped || fighter.m_hasLeftHandObject;
+    return fighter.IsCarrying2hWeapon || fighter.HasShield;
 }
 
 bool FightCharacterInput::IsFightActive() {
