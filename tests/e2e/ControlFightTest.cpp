@@ -1,0 +1,74 @@
+// The first tutorial fight played from outside as a player would: taps on
+// the right half of the screen through --control strike, and every blow that
+// lands is in the fight log on the trace with the player as attacker; quit
+// then ends the client cleanly.
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/KorvaneProcess.h"
+#include "tests/support/GameServerProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ControlFightTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::GameServerConfig config;
+        config.path = "/core/";
+        std::string error;
+        ASSERT_TRUE(server.Start(config, &error)) << error;
+    }
+    void TearDown() override {
+        client.Stop();
+        if (HasFailure())
+            std::cerr << "---- client trace\n" << client.TraceText();
+        server.Stop();
+    }
+    size_t PlayerBlows() const {
+        size_t blows = 0;
+        for (const Json& line : client.Lines("combat_log"))
+            blows += line.value("attacker", "") == "player";
+        return blows;
+    }
+
+    TestSupport::GameServerProcess server;
+    Platform::Testing::TempFolder temp;
+    KorvaneProcess client;
+};
+
+TEST_F(ControlFightTest, TapsOnTheRightHalfStrikeInTheFirstTutorialFight) {
+    // Long enough a fight for the taps.
+    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 60}}).value("ok", false));
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(temp.Path() / "data",
+                             {"--server", url, "--version-url", url, "--log-url", url,
+                              "--control"},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    const Json started =
+        client.Command({{"cmd", "wait"}, {"trace", "combat_started"}, {"timeout_s", 60}}, 70s);
+    ASSERT_TRUE(started.value("ok", false)) << started.dump();
+
+    for (int i = 0; i < 25 && PlayerBlows() == 0; ++i) {
+        ASSERT_TRUE(client.Command({{"cmd", "tap"}, {"x", 1500}, {"y", 540}}).value("ok", false));
+        ASSERT_TRUE(client.Command({{"cmd", "sleep"}, {"seconds", 0.6}}).value("ok", false));
+    }
+    EXPECT_GT(PlayerBlows(), 0u);
+
+    EXPECT_TRUE(client.Command({{"cmd", "quit"}}).value("ok", false));
+    ASSERT_TRUE(client.WaitForExit(10s));
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace E2E
