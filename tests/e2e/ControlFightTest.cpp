@@ -50,8 +50,7 @@ TEST_F(ControlFightTest, TapsOnTheRightHalfStrikeInTheFirstTutorialFight) {
     const std::string url = server.Url();
     std::string error;
     ASSERT_TRUE(client.Start(temp.Path() / "data",
-                             {"--server", url, "--version-url", url, "--log-url", url,
-                              "--control"},
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
                              temp.Path(), &error))
         << error;
     ASSERT_TRUE(client.AnswerConsent(&error)) << error;
