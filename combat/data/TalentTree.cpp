@@ -133,11 +133,24 @@ float TalentTree::GetDamagePlusInCombat() const {
     const FighterPassives passives = Hooks().passives(*fighter);
     const float percentage = passives.healthShare * 100.0f;
 
+    // A raise the fight data lacks (threshold or size) does not apply: read as
+    // -404 it would make every blow negative, and the fighter could never hurt.
+    const auto has = [this](EValueType threshold, EValueType size) {
+        if (combatData && combatData->ExistsDataInDictionary(threshold) &&
+            combatData->ExistsDataInDictionary(size))
+            return true;
+        Platform::Log::Warning(K_TAG, std::string("hit-point raise without ") +
+                                          CombatData::KeyOf(threshold) + " or " +
+                                          CombatData::KeyOf(size) + "; no raise");
+        return false;
+    };
     float factor = 1;
-    if (percentage > ValueOf(combatData, EValueType::ABOVE_HP_THRESHOLD_VALUE))
+    if (has(EValueType::ABOVE_HP_THRESHOLD_VALUE, EValueType::ABOVE_HP_DAMAGE_MULTIPLIER_VALUE) &&
+        percentage > ValueOf(combatData, EValueType::ABOVE_HP_THRESHOLD_VALUE))
         factor = 1 + ValueOf(combatData, EValueType::ABOVE_HP_DAMAGE_MULTIPLIER_VALUE) / 100.0f;
     // Both raises apply when both tests hold.
-    if (percentage < ValueOf(combatData, EValueType::BELOW_HP_THRESHOLD_VALUE))
+    if (has(EValueType::BELOW_HP_THRESHOLD_VALUE, EValueType::BELOW_HP_DAMAGE_MULTIPLIER_VALUE) &&
+        percentage < ValueOf(combatData, EValueType::BELOW_HP_THRESHOLD_VALUE))
         factor *= 1 + ValueOf(combatData, EValueType::BELOW_HP_DAMAGE_MULTIPLIER_VALUE) / 100.0f;
     // 1 is the "no howl" marker, not a howl that takes everything.
     const float howl = passives.demoralizingHowlMultiplier;

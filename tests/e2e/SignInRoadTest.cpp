@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"startup", "connection", "loading", "menuScene"}},
                       SceneCase{"TutorialBlockDone",
                                 {{"is_customized", false}, {"last_completed_tutorial_block", 0}},
-                                {"startup", "connection", "loading", "arena00"}},
+                                // The creation arena adds the tutorial for an uncustomised look.
+                                {"startup", "connection", "loading", "arena00", "tutorialLogic"}},
                       SceneCase{"NothingDone", {{"is_customized", false}}, K_TUTORIAL_ROAD}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -249,12 +249,22 @@ TEST_F(DamageTest, PassiveFactor) {
         {"blind rage", 100, Json::object(), 1, 1.5f, 1.5f},
         {"howl and rage", 100, Json::object(), 0.5f, 1.5f, 0.75f},
         {"zero becomes one", 100, Json::object(), 1, 0, 1},
-        {"absent values read -404",
+        // Read as -404 they would make the factor -3.04: every blow negative.
+        {"absent values give no raise",
          100,
          {{"above_hp_threshold_value", nullptr}, {"above_hp_damage_multiplier_value", nullptr}},
          1,
          1,
-         -3.04f},
+         1},
+        {"a raise without its size is not applied",
+         20,
+         {{"above_hp_threshold_value", 10},
+          {"above_hp_damage_multiplier_value", nullptr},
+          {"below_hp_threshold_value", 30},
+          {"below_hp_damage_multiplier_value", 50}},
+         1,
+         1,
+         1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
