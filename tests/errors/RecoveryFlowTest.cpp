@@ -31,8 +31,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UITree.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameServerProcess.h"
+#include "tests/support/NetworkedEngineTest.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ constexpr const char* K_EMAIL = "ann@example.com";
 constexpr const char* K_USER_ID = "u-ann-4471";
 constexpr const char* K_PASSWORD = "pw-ann-9d1c";
 
-class RecoveryFlowTest : public Platform::Testing::EngineTest {
+class RecoveryFlowTest : public Platform::Testing::NetworkedEngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -90,18 +90,6 @@ protected:
         Korvane::SignalBus<Korvane::SignalScreenShow>::Dispose();
         Korvane::SignalBus<Korvane::SignalScreenClose>::Dispose();
         Platform::EventSystem::Reset();
-    }
-
-    template <class Predicate>
-    bool RunUntil(Predicate done, std::chrono::milliseconds limit = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            Step();
-            Platform::Net::RunFor(2ms);
-        }
-        return true;
     }
 
     Json Control(const std::string& command, const Json& args = Json::object()) {

@@ -17,8 +17,8 @@
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
 #include "platform/net/IoLoop.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameServerProcess.h"
+#include "tests/support/NetworkedEngineTest.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Blow {
     float passivesMultiplier = 1;
 };
 
-class FightReportWireTest : public Platform::Testing::EngineTest {
+class FightReportWireTest : public Platform::Testing::NetworkedEngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -77,18 +77,6 @@ protected:
         SocketManager::SocketInitialized.Remove(m_signIn);
         EngineTest::TearDown();
         m_server.Stop();
-    }
-
-    template <class Predicate>
-    bool RunUntil(Predicate done, std::chrono::milliseconds limit = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            Step();
-            Platform::Net::RunFor(2ms);
-        }
-        return true;
     }
 
     // Signed in, the tutorial fight's data and id taken.

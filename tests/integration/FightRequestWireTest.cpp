@@ -24,8 +24,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/net/IoLoop.h"
 #include "progression/data/CampaignDatabase.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameServerProcess.h"
+#include "tests/support/NetworkedEngineTest.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 using namespace Korvane;
 
-class FightRequestWireTest : public Platform::Testing::EngineTest {
+class FightRequestWireTest : public Platform::Testing::NetworkedEngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -75,17 +75,6 @@ protected:
         m_server.Stop();
     }
 
-    template <class Predicate>
-    bool RunUntil(Predicate done, std::chrono::milliseconds limit = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            Step();
-            Platform::Net::RunFor(2ms);
-        }
-        return true;
-    }
     std::vector<std::string> Scenes() const {
         return LoadingManager::GetInstance()->GetScenesToLoad();
     }

@@ -19,8 +19,8 @@
 #include "connection/SocketManager.h"
 #include "platform/core/Time.h"
 #include "platform/net/IoLoop.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameServerProcess.h"
+#include "tests/support/NetworkedEngineTest.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ using Korvane::CoreManager;
 using Korvane::SocketManager;
 using Names = std::vector<std::string>;
 
-class ProtocolWireTest : public Platform::Testing::EngineTest {
+class ProtocolWireTest : public Platform::Testing::NetworkedEngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -74,18 +74,6 @@ protected:
         core->SendCommandToServer(name, data, true);
     }
 
-    // Frames until done() holds or the real-time limit passes.
-    template <class Predicate>
-    bool RunUntil(Predicate done, std::chrono::milliseconds limit = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            Step();
-            Platform::Net::RunFor(2ms);
-        }
-        return true;
-    }
     bool SignedIn() {
         return RunUntil([this] { return core->IsLoggedIn(); });
     }
