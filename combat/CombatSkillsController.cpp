@@ -31,26 +31,6 @@ constexpr double K_MAX_DURATION = 86400;
 
 using Json = CombatSkillsController::Json;
 
-EDictionaryType DictionaryOf(ESkillName name) {
-    switch (name) {
-        case ESkillName::TREMOR:
-            return EDictionaryType::TREMOR_SKILL_DATA;
-        case ESkillName::DEVASTATING_ATTACK:
-            return EDictionaryType::DEVASTATING_ATTACK_SKILL_DATA;
-        case ESkillName::INTERCEPT:
-            return EDictionaryType::INTERCEPT_SKILL_DATA;
-        case ESkillName::DEMORALIZING_HOWL:
-            return EDictionaryType::DEMORALIZING_HOWL_SKILL_DATA;
-        case ESkillName::BLEEDING_STRIKE:
-            return EDictionaryType::BLEEDING_STRIKE_SKILL_DATA;
-        case ESkillName::BLIND_RAGE:
-            return EDictionaryType::BLIND_RAGE_SKILL_DATA;
-        case ESkillName::HEMORRHAGE:
-            return EDictionaryType::HEMORRHAGE_SKILL_DATA;
-    }
-    return EDictionaryType::TREMOR_SKILL_DATA;
-}
-
 // A number or the text of one; nothing for anything else or a non-finite value.
 std::optional<double> NumberOf(const Json& value) {
     double number = 0;
@@ -116,7 +96,7 @@ const Json& EmptyMap() {
 }  // namespace
 
 const char* CombatSkillsController::KeyOf(ESkillName name) {
-    return CombatData::KeyOf(DictionaryOf(name));
+    return CombatData::KeyOf(SkillNames::SettingsOf(name));
 }
 
 void CombatSkillsController::Initialize(FightCharacter& fighter) {
@@ -132,13 +112,13 @@ CombatData* CombatSkillsController::Data() const {
 
 bool CombatSkillsController::CanUseSkill(ESkillName name) const {
     const CombatData* data = Data();
-    return data && data->ExistsDataInDictionary(DictionaryOf(name));
+    return data && data->ExistsDataInDictionary(SkillNames::SettingsOf(name));
 }
 
 const Json& CombatSkillsController::GetSkillData(ESkillName name) const {
     if (!CanUseSkill(name))
         return EmptyMap();
-    return Data()->GetDataFromDictionary(DictionaryOf(name));
+    return Data()->GetDataFromDictionary(SkillNames::SettingsOf(name));
 }
 
 void CombatSkillsController::SetSkillActive(ESkillName name) {

@@ -1,5 +1,7 @@
 #include "combat/FightCharacterSoundsLoader.h"
 
+#include "combat/SkillNames.h"
+
 #include <exception>
 #include <utility>
 
@@ -63,26 +65,6 @@ const std::vector<SkillSounds>& SkillSoundTable() {
     return table;
 }
 
-EDictionaryType SettingsOf(ESkillName skill) {
-    switch (skill) {
-        case ESkillName::TREMOR:
-            return EDictionaryType::TREMOR_SKILL_DATA;
-        case ESkillName::DEVASTATING_ATTACK:
-            return EDictionaryType::DEVASTATING_ATTACK_SKILL_DATA;
-        case ESkillName::INTERCEPT:
-            return EDictionaryType::INTERCEPT_SKILL_DATA;
-        case ESkillName::DEMORALIZING_HOWL:
-            return EDictionaryType::DEMORALIZING_HOWL_SKILL_DATA;
-        case ESkillName::BLEEDING_STRIKE:
-            return EDictionaryType::BLEEDING_STRIKE_SKILL_DATA;
-        case ESkillName::BLIND_RAGE:
-            return EDictionaryType::BLIND_RAGE_SKILL_DATA;
-        case ESkillName::HEMORRHAGE:
-            break;
-    }
-    return EDictionaryType::HEMORRHAGE_SKILL_DATA;
-}
-
 // The shield's label when the fighter has one; a shield the left hand does
 // not hold (an equipped item the inventory lacked) loads nothing.
 const char* ShieldLabelOf(const FightCharacter& fighter) {
@@ -101,7 +83,7 @@ const char* ShieldLabelOf(const FightCharacter& fighter) {
 }  // namespace
 
 bool FightCharacterSoundsLoader::CanUseSkill(const FightCharacter& fighter, ESkillName skill) {
-    return fighter.GetCombatData().ExistsDataInDictionary(SettingsOf(skill));
+    return fighter.GetCombatData().ExistsDataInDictionary(SkillNames::SettingsOf(skill));
 }
 
 std::vector<std::string> FightCharacterSoundsLoader::CombatSoundLabels(

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "combat/data/CombatData.h"
 #include "combat/data/TalentTree.h"
 
 namespace Korvane::SkillNames {
@@ -26,6 +27,27 @@ inline std::optional<ESkillName> FromText(std::string_view text) {
             return static_cast<ESkillName>(i);
     }
     return std::nullopt;
+}
+
+// The fight data's settings map of a special attack.
+inline EDictionaryType SettingsOf(ESkillName name) {
+    switch (name) {
+        case ESkillName::TREMOR:
+            return EDictionaryType::TREMOR_SKILL_DATA;
+        case ESkillName::DEVASTATING_ATTACK:
+            return EDictionaryType::DEVASTATING_ATTACK_SKILL_DATA;
+        case ESkillName::INTERCEPT:
+            return EDictionaryType::INTERCEPT_SKILL_DATA;
+        case ESkillName::DEMORALIZING_HOWL:
+            return EDictionaryType::DEMORALIZING_HOWL_SKILL_DATA;
+        case ESkillName::BLEEDING_STRIKE:
+            return EDictionaryType::BLEEDING_STRIKE_SKILL_DATA;
+        case ESkillName::BLIND_RAGE:
+            return EDictionaryType::BLIND_RAGE_SKILL_DATA;
+        case ESkillName::HEMORRHAGE:
+            return EDictionaryType::HEMORRHAGE_SKILL_DATA;
+    }
+    return EDictionaryType::TREMOR_SKILL_DATA;
 }
 
 }  // namespace Korvane::SkillNames
