@@ -69,5 +69,26 @@ TEST_F(ControlFightTest, TapsOnTheRightHalfStrikeInTheFirstTutorialFight) {
     EXPECT_EQ(client.ExitCode(), 0);
 }
 
+TEST_F(ControlFightTest, TheOpponentWalksInAndStrikesUntouched) {
+    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 60}}).value("ok", false));
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(temp.Path() / "data",
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    const Json struck = client.Command({{"cmd", "wait"},
+                                        {"trace", "combat_log"},
+                                        {"fields", {{"attacker", "enemy"}}},
+                                        {"timeout_s", 90}},
+                                       100s);
+    EXPECT_TRUE(struck.value("ok", false)) << struck.dump();
+
+    EXPECT_TRUE(client.Command({{"cmd", "quit"}}).value("ok", false));
+    ASSERT_TRUE(client.WaitForExit(10s));
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
 }  // namespace
 }  // namespace E2E
