@@ -46,21 +46,108 @@ void Text::SetLineSpacing(float spacing) {
         m_lineSpacing = std::clamp(spacing, 0.0f, 100.0f);
 }
 
+std::vector<TextRun> Text::ParseRichText(std::string_view text) {
+    static constexpr std::string_view kNoParse = "<noparse>";
+    static constexpr std::string_view kNoParseEnd = "</noparse>";
+    std::vector<TextRun> runs;
+    std::vector<std::string_view> colors;
+    std::vector<int> sizes;
+    int bold = 0;
+    int italic = 0;
+    TextRun current;
+    const auto style = [&] {
+        TextRun run;
+        run.color = colors.empty() ? std::string() : std::string(colors.back());
+        run.size = sizes.empty() ? 0 : sizes.back();
+        run.bold = bold > 0;
+        run.italic = italic > 0;
+        return run;
+    };
+    const auto append = [&](std::string_view piece) {
+        TextRun wanted = style();
+        if (runs.empty() || runs.back().color != wanted.color || runs.back().size != wanted.size ||
+            runs.back().bold != wanted.bold || runs.back().italic != wanted.italic) {
+            runs.push_back(std::move(wanted));
+        }
+        runs.back().text.append(piece);
+    };
+    const auto applyTag = [&](std::string_view tag) {
+        const bool closing = tag.front() == '/';
+        if (closing)
+            tag.remove_prefix(1);
+        const size_t end = tag.find_first_of("= ");
+        const std::string_view name = tag.substr(0, end);
+        std::string_view value =
+            end == std::string_view::npos ? std::string_view() : tag.substr(end + 1);
+        if (name == "b") {
+            bold = closing ? std::max(0, bold - 1) : bold + 1;
+        } else if (name == "i") {
+            italic = closing ? std::max(0, italic - 1) : italic + 1;
+        } else if (name == "color") {
+            if (closing) {
+                if (!colors.empty())
+                    colors.pop_back();
+            } else {
+                if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                    value = value.substr(1, value.size() - 2);
+                colors.push_back(value);
+            }
+        } else if (name == "size") {
+            if (closing) {
+                if (!sizes.empty())
+                    sizes.pop_back();
+            } else {
+                int size = 0;
+                for (const char c : value) {
+                    if (c < '0' || c > '9')
+                        break;
+                    size = std::min(size * 10 + (c - '0'), 100000);
+                }
+                sizes.push_back(size);
+            }
+        }
+    };
+    size_t i = 0;
+    size_t literalStart = 0;
+    const auto flush = [&](size_t upTo) {
+        if (upTo > literalStart)
+            append(text.substr(literalStart, upTo - literalStart));
+    };
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (text.substr(i, kNoParse.size()) == kNoParse) {
+            flush(i);
+            const size_t contentStart = i + kNoParse.size();
+            const size_t close = text.find(kNoParseEnd, contentStart);
+            const size_t contentEnd = close == std::string_view::npos ? text.size() : close;
+            if (contentEnd > contentStart)
+                append(text.substr(contentStart, contentEnd - contentStart));
+            i = close == std::string_view::npos ? text.size() : close + kNoParseEnd.size();
+            literalStart = i;
+            continue;
+        }
+        const size_t close = text.find('>', i + 1);
+        if (close != std::string_view::npos && close > i + 1 &&
+            IsKnownTag(text.substr(i + 1, close - i - 1))) {
+            flush(i);
+            applyTag(text.substr(i + 1, close - i - 1));
+            i = close + 1;
+            literalStart = i;
+            continue;
+        }
+        ++i;
+    }
+    flush(text.size());
+    return runs;
+}
+
 std::string Text::StripRichText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            const size_t close = text.find('>', i + 1);
-            if (close != std::string_view::npos && IsKnownTag(text.substr(i + 1, close - i - 1))) {
-                i = close + 1;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-        ++i;
-    }
+    for (const TextRun& run : ParseRichText(text)) out += run.text;
     return out;
 }
 

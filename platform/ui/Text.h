@@ -20,6 +20,18 @@
 
 namespace Platform {
 
+// One stretch of a rich text in one style: what the tags around it set.
+// An empty colour or a size of 0 means the text's own.
+struct TextRun {
+    std::string text;
+    std::string color;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const TextRun&) const = default;
+};
+
 class Text : public Graphic, public ILayoutElement {
 public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -72,7 +84,10 @@ public:
     float GetLineHeight() const;
 
     // Removes the tags a text understands; anything else that looks like a tag stays.
+    // Between <noparse> and </noparse> (or the end) everything is shown as typed.
     static std::string StripRichText(std::string_view text);
+    // The text cut into runs of one style, in order; neighbouring runs differ in style.
+    static std::vector<TextRun> ParseRichText(std::string_view text);
 
 protected:
     // A quad per visible character (spaces have none), lines placed in the
