@@ -10,15 +10,19 @@
 //
 // A template without the component yields nothing: the copy is destroyed and
 // Get returns a null handle. Releasing an instance already free is refused
-// and logged.
+// and logged. The template may also be a registered prefab key (Prefabs.h):
+// UI rows are built by their prefab builder rather than copied.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/prefab/ObjectCloner.h"
+#include "platform/ui/Prefabs.h"
 
 namespace Korvane {
 
@@ -28,6 +32,10 @@ public:
     GameObjectPool(Platform::GameObject& templateObject, int initValue,
                    Platform::Transform* initParentTransform)
         : m_template(Platform::Ref<Platform::GameObject>(&templateObject)) {
+        for (int i = 0; i < initValue; ++i) MakeInstance(initParentTransform);
+    }
+    GameObjectPool(std::string prefabKey, int initValue, Platform::Transform* initParentTransform)
+        : m_prefabKey(std::move(prefabKey)) {
         for (int i = 0; i < initValue; ++i) MakeInstance(initParentTransform);
     }
 
@@ -61,12 +69,19 @@ public:
 
 private:
     void MakeInstance(Platform::Transform* parent) {
+        if (!m_prefabKey.empty()) {
+            Place(Platform::Prefabs::Instantiate(m_prefabKey), parent);
+            return;
+        }
         Platform::GameObject* original = m_template.Get();
         if (!original) {
             Platform::Log::Error("GameObjectPool", "the template is gone; no instance made");
             return;
         }
-        auto copy = Platform::ObjectCloner::Clone(*original);
+        Place(Platform::ObjectCloner::Clone(*original), parent);
+    }
+
+    void Place(const Platform::Ref<Platform::GameObject>& copy, Platform::Transform* parent) {
         if (!copy)
             return;
         auto component = copy->GetComponent<T>();
@@ -83,6 +98,7 @@ private:
     }
 
     Platform::Ref<Platform::GameObject> m_template;
+    std::string m_prefabKey;
     // The free instances' components.
     std::vector<Platform::Ref<T>> items;
 };

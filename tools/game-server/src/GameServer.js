@@ -26,6 +26,7 @@ const MODULES = [
   require('./modules/fight'),
   require('./modules/gameData'),
   require('./modules/fightRequests'),
+  require('./modules/chat'),
 ];
 
 class GameServer {

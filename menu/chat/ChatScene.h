@@ -1,0 +1,33 @@
+#pragma once
+// The chat's part of the menu scene: the templates of its lines and
+// conversation entries, the chat window with its panel, and the player
+// pop-up registered in SceneReferences.
+//
+//   ChatScene::RegisterTemplates();          // once, before a menu scene is built
+//   auto chat = ChatScene::Build(refs);       // inside the menu scene's builder
+//
+// Build also makes the bottom bar's chat button with its badge and the top
+// menu's preview line for the window to drive; a menu that brings its own
+// bars hands them to the window instead (ChatMenuLink).
+
+#include "platform/core/GameObject.h"
+
+namespace Korvane {
+
+class ChatUI;
+class SceneReferences;
+
+class ChatScene {
+public:
+    static constexpr const char* K_LINE_TEMPLATE = "Chat/ChatLine";
+    static constexpr const char* K_PRIVATE_TEMPLATE = "Chat/ChatConversationPrivate";
+    static constexpr const char* K_CHANNEL_TEMPLATE = "Chat/ChatConversationChannel";
+    static constexpr int K_CHAT_ORDER = 40;
+    static constexpr int K_POP_UP_ORDER = 60;
+
+    static void RegisterTemplates();
+    // The chat window under its own canvas; the pop-up goes into refs.
+    static Platform::Ref<ChatUI> Build(SceneReferences& refs);
+};
+
+}  // namespace Korvane

@@ -1,0 +1,20 @@
+#pragma once
+// Small text helpers of the chat: the "@" placeholder of its localized
+// texts, a server id turned into a safe object name, and the server's
+// counts read as saturating non-negative numbers.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Korvane::ChatText {
+
+// text with every "@" replaced by value, in one pass (an "@" inside value stays).
+std::string ReplaceAt(std::string_view text, std::string_view value);
+// The letters, digits, '_' and '-' of id, at most 64 of them.
+std::string ObjectNameOf(std::string_view id);
+// A count under key: 0 when absent, unreadable or negative, INT_MAX when huge.
+int CountOf(const nlohmann::ordered_json& map, std::string_view key);
+
+}  // namespace Korvane::ChatText
