@@ -69,6 +69,10 @@ public:
     Platform::Ref<Platform::GameObject> m_endCombatWinnerCamera;
     // When false special-attack cameras are only retargeted, never switched on.
     bool m_actionCamerAvailable = true;
+    // With no render sequence, dress the fighters (held and worn objects,
+    // unpainted) from their records before Init: set by a scene whose
+    // fighters come undressed.
+    bool m_dressFightersWithoutRenderSequence = false;
     Platform::Ref<Platform::GameObject> m_endCombatUI;
     Platform::Ref<Platform::GameObject> m_ingameUI;
     Platform::Ref<Platform::GameObject> m_pauseUI;
@@ -206,6 +210,7 @@ protected:
 private:
     void FindInputs();
     Platform::Task<void> InitWithoutRenderSequence();
+    Platform::Task<void> DressFighters();
     Platform::Routine LastPartEndCombat(bool playerWon);
     Platform::Routine ClearActiveAtEndOfFrame();
     Platform::Routine SwitchActionCamera(Platform::Ref<Platform::GameObject> camera, bool active,

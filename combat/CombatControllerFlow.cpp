@@ -272,8 +272,21 @@ void CombatController::CheckCharactersAreLoaded() {
 // ---- Init
 
 Platform::Task<void> CombatController::InitWithoutRenderSequence() {
+    if (m_dressFightersWithoutRenderSequence)
+        co_await DressFighters();
     co_await Init();
     FightCharacter::OnHideLoadingScreen.Invoke();
+}
+
+Platform::Task<void> CombatController::DressFighters() {
+    // The composers map their skeletons when they start, in this frame.
+    co_await Platform::Tasks::NextFrame();
+    std::vector<Platform::Task<void>> dressing;
+    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
+        if (fighter && fighter->GetComposer())
+            dressing.push_back(fighter->UpdateCharacter(true));
+    }
+    co_await Platform::Tasks::WhenAll(std::move(dressing));
 }
 
 Platform::Task<void> CombatController::Init() {

@@ -1,10 +1,11 @@
 #pragma once
 // The "combatLogic" scene: the fight's logic without any screen. Build
-// creates the fight controller, the time controller, the fight timer and
-// the two fighters 4 apart facing each other, on the shipped fight
-// controller asset, each bound to the record of its index (the player's
-// fighter "Player", the opponent "Enemy": the names the fight log writes,
-// lower-cased).
+// creates the fight controller, the time controller, the fight timer, the
+// ground and the two fighters 4 apart facing each other, each made from the
+// shipped fighter template (its body, composer, sounds and effects) and
+// bound to the record of its index (the player's fighter "Player", the
+// opponent "Enemy": the names the fight log writes, lower-cased). The fight
+// controller dresses them from their records when the scene starts.
 //
 // Upper layers (HUD, cameras, inputs, stage) add their parts through a
 // builder hook: hooks run in the order added, inside the scene's
@@ -31,6 +32,8 @@ namespace CombatScene {
 inline constexpr const char* K_PLAYER_NAME = "Player";
 inline constexpr const char* K_ENEMY_NAME = "Enemy";
 inline constexpr const char* K_FIGHT_CONTROLLER = "Animators/FightSet0";
+inline constexpr const char* K_FIGHTER_TEMPLATE = "Prefabs/Fighter";
+inline constexpr const char* K_GROUND_NAME = "CombatGround";
 // The fighters' places, along z.
 inline constexpr float K_FIGHTERS_DISTANCE = 4.0f;
 
@@ -49,7 +52,9 @@ void RemoveBuilderHook(int id);
 
 // Creates the scene's objects in the active scene, then runs the hooks.
 Objects Build();
-// One fighter with the fight engine's components (no look, no input).
+// One fighter from the template with the fight engine's event components
+// (no input). Without a usable template (logged) a fighter without a body
+// or look, on the shipped fight controller: the fight still runs.
 FightCharacter* CreateFighter(const char* name, int index);
 
 }  // namespace CombatScene

@@ -216,17 +216,48 @@ Arena* Build(std::string_view sceneName) {
     return arena;
 }
 
-void InstallFightCameras() {
-    CombatScene::AddBuilderHook([](const CombatScene::Objects& scene) {
-        if (!scene.controller)
+namespace {
+
+// A follow camera, off until the fight engine switches it on.
+Platform::Ref<Platform::GameObject> MakeFollowCamera(const char* name,
+                                                     const CombatScene::Objects& scene) {
+    auto object = Platform::GameObject::Create(name);
+    object->AddComponent<Platform::Camera>()->SetFieldOfView(40.0f);
+    object->AddComponent<Platform::ColorGrading>();
+    auto controller = object->AddComponent<FightCameraController>();
+    if (scene.player)
+        controller->character = Platform::Ref<FightCharacter>(*scene.player);
+    return object;
+}
+
+}  // namespace
+
+int InstallFightCameras() {
+    return CombatScene::AddBuilderHook([](const CombatScene::Objects& scene) {
+        CombatController* combat = scene.controller;
+        if (!combat)
             return;
-        auto follow = Platform::GameObject::Create("FightCamera");
-        follow->AddComponent<Platform::Camera>()->SetFieldOfView(40.0f);
-        follow->AddComponent<Platform::ColorGrading>();
-        auto controller = follow->AddComponent<FightCameraController>();
-        if (scene.player)
-            controller->character = Platform::Ref<FightCharacter>(*scene.player);
-        scene.controller->m_combatCamera = follow;
+        combat->m_combatCamera = MakeFollowCamera(K_FIGHT_CAMERA, scene);
+
+        // Each special attack's own follow camera; the engine points it at
+        // the attacker and switches it on for the attack.
+        struct ActionCamera {
+            const char* name;
+            Platform::Ref<Platform::GameObject> CombatController::*field;
+        };
+        static constexpr ActionCamera K_ACTION_CAMERAS[] = {
+            {"InterceptCamera", &CombatController::m_interceptCamera},
+            {"DemoralizingHowlCamera", &CombatController::m_demoralizingHowlCamera},
+            {"DevastatingAttackCamera", &CombatController::m_devastatingAttackCamera},
+            {"BleedingStrikeCamera", &CombatController::m_bleedingStrikeCamera},
+            {"BlindRageCamera", &CombatController::m_blindRageCamera},
+            {"HemorrhageCamera", &CombatController::m_hemorrhageCamera},
+        };
+        for (const ActionCamera& action : K_ACTION_CAMERAS) {
+            auto camera = MakeFollowCamera(action.name, scene);
+            camera->SetActive(false);
+            combat->*action.field = camera;
+        }
 
         auto loser = Platform::GameObject::Create("LoserCamera");
         loser->AddComponent<Platform::Camera>()->SetFieldOfView(40.0f);
@@ -236,7 +267,7 @@ void InstallFightCameras() {
         if (scene.enemy)
             fixed->transformToLookAtEnemy = &scene.enemy->GetTransform();
         loser->SetActive(false);
-        scene.controller->m_endCombatLoserCamera = fixed;
+        combat->m_endCombatLoserCamera = fixed;
     });
 }
 

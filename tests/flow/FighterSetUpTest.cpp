@@ -31,7 +31,16 @@ public:
     std::vector<Platform::Color> emissions;
 };
 
-class FighterSetUpTest : public FlowTest {};
+class FighterSetUpTest : public FlowTest {
+protected:
+    // The template's composer swapped for one that records what it is told.
+    GlowComposer* FakeComposer(FightCharacter* fighter) {
+        if (auto real = fighter->GetComponent<ICharacterComposer>())
+            Platform::Destroy(*real);
+        Step();
+        return fighter->GetGameObject().AddComponent<GlowComposer>().Get();
+    }
+};
 
 TEST_F(FighterSetUpTest, FightersTakeTheRecordsOfTheirIndex) {
     StartFight();
@@ -102,7 +111,7 @@ TEST_F(FighterSetUpTest, TheRagdollSwitchesTheAnimatorBodiesAndPartsAndDropsTheH
     auto armCollider = arm->AddComponent<Platform::BoxCollider>();
     player->m_bodyColliders = {
         {EBodyLimb::LEFT_ARM_UP, Platform::Ref<Platform::Collider>(armCollider.Get())}};
-    auto* composer = player->GetGameObject().AddComponent<GlowComposer>().Get();
+    auto* composer = FakeComposer(player);
     auto* animator = player->GetComponent<Platform::Anim::Animator>().Get();
 
     player->SetRagdollMode(true);
@@ -137,7 +146,7 @@ TEST_F(FighterSetUpTest, CanMoveIsFalseForBothWhileEitherIsInASpecialAttack) {
 
 TEST_F(FighterSetUpTest, TheGlowPulsesBetweenTwoColoursEveryTwoSecondsNeverBelowItsFloor) {
     StartFight();
-    auto* composer = player->GetGameObject().AddComponent<GlowComposer>().Get();
+    auto* composer = FakeComposer(player);
     const Platform::Color red{1, 0, 0, 1};
     const Platform::Color blue{0, 0, 1, 1};
     player->m_blindRageColorEffect = {red};

@@ -1,0 +1,97 @@
+// The first tutorial fight in the real executable, heard through --trace:
+// the fighters are dressed from their records, so the opponent's steps as
+// it walks in, its weapon's swings and the blows landing play their labels
+// in the combat-effects group, and the client exits cleanly.
+
+#include <chrono>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/KorvaneProcess.h"
+#include "tests/support/GameServerProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FightSoundsRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::GameServerConfig config;
+        config.path = "/core/";
+        std::string error;
+        ASSERT_TRUE(server.Start(config, &error)) << error;
+    }
+    void TearDown() override {
+        client.Stop();
+        if (HasFailure())
+            std::cerr << "---- client trace\n"
+                      << client.TraceText() << "---- client log\n"
+                      << client.LogText();
+        server.Stop();
+    }
+
+    TestSupport::GameServerProcess server;
+    Platform::Testing::TempFolder temp;
+    KorvaneProcess client;
+};
+
+TEST_F(FightSoundsRoadTest, TheTutorialFightPlaysStepSwingAndHitSounds) {
+    // Time for the opponent to walk in and land a few blows.
+    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 12}}).value("ok", false));
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(temp.Path() / "data",
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    ASSERT_TRUE(
+        client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 60s));
+
+    // The labels played in the fight, by kind.
+    std::set<std::string> steps;
+    std::set<std::string> swings;
+    std::set<std::string> hits;
+    bool started = false;
+    for (const Json& line : client.Lines()) {
+        if (line["kind"] == "combat_started")
+            started = true;
+        if (!started || line["kind"] != "sound_play")
+            continue;
+        const std::string label = line.value("label", "");
+        if (line.value("group", "") != "CombatFX")
+            continue;
+        EXPECT_FALSE(line.value("loop", true)) << label;
+        if (label.rfind("STEP_", 0) == 0)
+            steps.insert(label);
+        else if (label.rfind("WOOSH_", 0) == 0)
+            swings.insert(label);
+        else if (label.rfind("HIT_", 0) == 0)
+            hits.insert(label);
+    }
+    EXPECT_FALSE(steps.empty()) << "no step played";
+    EXPECT_FALSE(swings.empty()) << "no swing played";
+    EXPECT_FALSE(hits.empty()) << "no blow was heard landing";
+    // A blow lands on the player or its cover: its body, shield or weapon.
+    for (const std::string& hit : hits)
+        EXPECT_TRUE(hit == "HIT_METAL_WEAPON" || hit == "HIT_MAIL_CLOTH_WEAPON" ||
+                    hit == "HIT_METAL_SHIELD" || hit == "HIT_WOOD_SHIELD" ||
+                    hit == "HIT_WEAPON_VS_WEAPON" || hit == "HIT_CLOSE_COMBAT")
+            << hit;
+    // Nothing the fight played was refused as not loaded.
+    EXPECT_EQ(client.LogText().find("needs to be loaded before"), std::string::npos);
+
+    const Json quit = client.Command({{"cmd", "quit"}}, 10s);
+    EXPECT_TRUE(quit.value("ok", false)) << quit.dump();
+    ASSERT_TRUE(client.WaitForExit(15s));
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace E2E
