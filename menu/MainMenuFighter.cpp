@@ -5,6 +5,7 @@
 #include "appearance/CharacterComposer.h"
 #include "combat/CharacterParser.h"
 #include "combat/FightCharacter.h"
+#include "combat/FightCharacterSoundsLoader.h"
 #include "foundation/data/CharacterManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -91,6 +92,11 @@ Platform::Task<void> MainMenuFighter::Dress() {
         co_return;
     m_dressed = true;
     TraceDressed();
+    // What the menu fighter plays (its shout, its shield's and its steps'
+    // sounds) is loaded once its first look is up.
+    FightCharacterSoundsLoader sounds;
+    co_await sounds.LoadMenuSounds(*fighter);
+    m_menuSoundsLoaded = static_cast<bool>(m_fighter);
 }
 
 Platform::Task<void> MainMenuFighter::RenderPlayerCharacterSequence() {

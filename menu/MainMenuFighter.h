@@ -3,7 +3,8 @@
 // template, dressed from the player's record when the menu starts. While it
 // lives the fight engine sees a main menu (IMainMenuPresence): menu animator
 // sets, no hit windows. When dressed it traces "fighter_dressed" with the
-// part in each slot, the animator set and the controller.
+// part in each slot, the animator set and the controller, then loads the
+// fighter's menu sounds.
 
 #include "combat/IMainMenuPresence.h"
 #include "platform/core/Component.h"
@@ -25,6 +26,7 @@ public:
 
     FightCharacter* GetFighter() const { return m_fighter.Get(); }
     bool IsDressed() const { return m_dressed; }
+    bool MenuSoundsLoaded() const { return m_menuSoundsLoaded; }
 
 protected:
     void Awake() override;
@@ -37,6 +39,7 @@ private:
 
     Platform::Ref<FightCharacter> m_fighter;
     bool m_dressed = false;
+    bool m_menuSoundsLoaded = false;
 };
 
 }  // namespace Korvane
