@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/render/ColorGrading.h"
 #include "platform/render/RenderPipeline.h"
 
 namespace Platform {
@@ -180,6 +181,9 @@ void Camera::Render() {
     if (!m_target->Create())
         return;
     RenderPipeline::Draw(*this, *m_target);
+    // The camera's post effect, on the finished image.
+    if (Ref<ColorGrading> grading = GetComponent<ColorGrading>(); grading && grading->IsEnabled())
+        grading->Apply(*m_target);
 }
 
 Ref<Camera> Camera::Main() {
