@@ -5,10 +5,14 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "combat/CombatController.h"
+#include "combat/FightCharacter.h"
 #include "combat/IArena.h"
 #include "combat/PortraitMode.h"
 #include "foundation/scenes/LoadingManager.h"
+#include "foundation/settings/GameState.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Gyroscope.h"
 #include "platform/core/Log.h"
@@ -16,6 +20,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 
 namespace Korvane {
 namespace {
@@ -168,9 +174,63 @@ void EnemyPortraitPhotoTaker::OnDisable() {
     PortraitMode::IsPortraitModeEnabled = false;
 }
 
-void EnemyPortraitPhotoTaker::OnTakeScreenshotClicked() {
-    // Reading a render target back into a file is not in the platform yet.
-    Platform::Log::Warning("EnemyPortraitPhotoTaker", "portrait capture is not available here");
+std::optional<std::filesystem::path> EnemyPortraitPhotoTaker::OnTakeScreenshotClicked() {
+    constexpr const char* K_TAG = "EnemyPortraitPhotoTaker";
+    // Past this a picture is not a portrait but a memory exhaustion.
+    constexpr int K_MAX_SIDE = 4096;
+    Platform::Camera* camera = m_portraitCamera.Get();
+    if (!camera) {
+        Platform::Log::Warning(K_TAG, "no portrait camera; no portrait");
+        return std::nullopt;
+    }
+    if (m_imageWidth <= 0 || m_imageHeight <= 0 || m_imageWidth > K_MAX_SIDE ||
+        m_imageHeight > K_MAX_SIDE) {
+        Platform::Log::Warning(K_TAG, "portrait size " + std::to_string(m_imageWidth) + " x " +
+                                          std::to_string(m_imageHeight) + " refused");
+        return std::nullopt;
+    }
+    if (Platform::GameObject* background = m_backgroundGO.Get())
+        background->SetActive(true);
+    camera->SetEnabled(true);
+    if (CombatController* fight = CombatController::GetInstance())
+        if (FightCharacter* enemy = fight->m_enemy.Get())
+            enemy->GetTransform().SetEulerAngles(
+                {m_enemyRotationX, m_enemyRotationY, m_enemyRotationZ});
+    // The platform has no light components: only the portrait's own lights
+    // are switched on.
+    for (auto& light : m_lightsGO)
+        if (Platform::GameObject* object = light.Get())
+            object->SetActive(true);
+    for (auto* ai : {m_playerAI.Get(), m_enemyAI.Get()})
+        if (ai)
+            ai->SetEnabled(false);
+
+    auto target = std::make_shared<Platform::RenderTexture>(m_imageWidth, m_imageHeight, 24);
+    const std::shared_ptr<Platform::RenderTexture> previous = camera->GetTargetTexture();
+    camera->SetTargetTexture(target);
+    camera->Render();
+    camera->SetTargetTexture(previous);
+    Platform::Texture2D picture(m_imageWidth, m_imageHeight, Platform::TextureFormat::RGB24, false);
+    const std::shared_ptr<Platform::RenderTexture> active = Platform::RenderTexture::GetActive();
+    Platform::RenderTexture::SetActive(target);
+    const bool read = picture.ReadPixels(
+        {0, 0, static_cast<float>(m_imageWidth), static_cast<float>(m_imageHeight)}, 0, 0, false);
+    Platform::RenderTexture::SetActive(active);
+    const std::vector<uint8_t> png = read ? picture.EncodeToPNG() : std::vector<uint8_t>{};
+    if (png.empty()) {
+        Platform::Log::Error(K_TAG, "the portrait could not be read back; nothing written");
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = Platform::DataFolder::Get() / "Resources" / "Portraits";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file =
+        folder / ("enemy_portrait_" + std::to_string(GameState::GetLastNodePlayed()) + ".png");
+    if (!Platform::Files::WriteAtomically(
+            file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+        return std::nullopt;
+    Platform::Log::Info(K_TAG, "portrait written to " + file.string());
+    return file;
 }
 
 }  // namespace Korvane

@@ -6,7 +6,9 @@
 //
 //   gyro->LerpToPointInfoName("vs", 0.5f);
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "combat/IFightCharacterInputAI.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
+class Camera;
+class GameObject;
 class Transform;
-}
+}  // namespace Platform
 
 namespace Korvane {
 
@@ -95,17 +100,26 @@ private:
 };
 
 // The portrait authoring tool of a fight scene: while it lives (until it is
-// disabled) the fight does not start and focus changes do not pause it.
+// disabled) the fight does not start and focus changes do not pause it. Its
+// button stages the opponent (background and portrait lights on, turned,
+// both AIs off), renders the portrait camera once and writes the picture
+// as "Resources/Portraits/enemy_portrait_<last node>.png" in the data folder.
 class EnemyPortraitPhotoTaker : public Platform::Component {
 public:
+    Platform::Ref<Platform::Camera> m_portraitCamera;
+    Platform::Ref<Platform::GameObject> m_backgroundGO;
     int m_imageWidth = 760;
     int m_imageHeight = 760;
     float m_enemyRotationX = 0;
     float m_enemyRotationY = 180;
     float m_enemyRotationZ = 0;
+    Platform::Ref<IFightCharacterInputAI> m_playerAI;
+    Platform::Ref<IFightCharacterInputAI> m_enemyAI;
+    std::vector<Platform::Ref<Platform::GameObject>> m_lightsGO;
 
     static bool IsPortraitModeEnabled();
-    void OnTakeScreenshotClicked();
+    // The file written, or nothing (logged) when no picture could be made.
+    std::optional<std::filesystem::path> OnTakeScreenshotClicked();
 
 protected:
     void Awake() override;
