@@ -15,6 +15,8 @@
 #include "fight/NewTutorialCombatHelper.h"
 #include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
+#include "foundation/ui/DialogTemplates.h"
+#include "foundation/ui/SceneReferences.h"
 #include "foundation/util/Constants.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/data/MainMenuUI.h"
@@ -23,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "progression/quests/QuestsScreen.h"
 
 namespace Korvane {
 namespace {
@@ -96,7 +99,12 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
             menu->AddComponent<MainMenuUI>();
             menu->AddComponent<CharactersReadyStandIn>();
             // The player's fighter, dressed from the record.
-            Platform::GameObject::Create("MenuFighter")->AddComponent<MainMenuFighter>();
+            auto fighter = Platform::GameObject::Create("MenuFighter");
+            fighter->AddComponent<MainMenuFighter>();
+            auto refs =
+                Platform::GameObject::Create("SceneReferences")->AddComponent<SceneReferences>();
+            DialogTemplates::CreateSceneDialogs(*refs);
+            QuestsScreen::Build(*refs, {}, fighter);
         });
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);

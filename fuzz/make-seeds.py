@@ -262,7 +262,14 @@ add("facial_animations", dump({"m_blendTime": "x", "m_animations": [
      "m_morphs": [{"m_morphType": "FROWN", "m_morphCurve": [[0, 1], [1]]}],
      "m_events": [{"m_soundType": "LAUGH", "m_timeValue": "0.5"}]}]}))
 for path in sorted(glob.glob(os.path.join(ROOT, "assets/AI/*.json"))):
-    add("ai_values", open(path, "rb").read())
+    # Quest maps: the local server's offers as a slot list, one offer with its
+# slot, and a running quest; the selector picks the keys and the membership.
+quest_slots = json.load(open(os.path.join(ROOT, "tools/game-server/fixtures/quests.json")))["slots"]
+quest_offers = [dict(slot[0], seconds_to_end_date=slot[0]["offer_seconds"]) for slot in quest_slots]
+parser_seed("quest_data", 0, quest_offers)
+parser_seed("quest_data", 1, dict(quest_offers[1], slot=1))
+parser_seed("quest_data", 5, dict(quest_offers[0], slot=0, num_ads_viewed=2, time_ratio=0))
+add("ai_values", open(path, "rb").read())
 add("ai_values", dump({"minAggressivity": {"maxAttacksInCombo": 9, "forwardMovementSpeed": [-1, 2]},
                        "maxParry": {"probabilityOfCover": 1.5}, "maxIntelligence": []}))
 for path in sorted(glob.glob(os.path.join(ROOT, "assets/Localization/*.txt"))):

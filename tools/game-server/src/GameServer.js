@@ -27,6 +27,7 @@ const MODULES = [
   require('./modules/gameData'),
   require('./modules/fightRequests'),
   require('./modules/chat'),
+  require('./modules/quests'),
 ];
 
 class GameServer {
