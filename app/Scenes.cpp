@@ -11,10 +11,12 @@
 #include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
+#include "creation/CreationScene.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
 #include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
+#include "foundation/settings/GameState.h"
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/util/Constants.h"
@@ -57,20 +59,15 @@ void BuildConnectionScene() {
         ->AddComponent<NewTutorialCombatHelper>();
 }
 
-void RegisterLeastScene(std::string_view name, bool waitsForCharacters) {
-    Platform::SceneManager::Register(std::string(name), [waitsForCharacters](Platform::Scene) {
-        auto root = Platform::GameObject::Create("SceneRoot");
-        if (waitsForCharacters)
-            root->AddComponent<CharactersReadyStandIn>();
-    });
-}
-
 // An arena: its stage from the authored asset; its characters count as
 // prepared a frame after it starts.
 void RegisterArenaScene(std::string_view name) {
     Platform::SceneManager::Register(std::string(name), [name](Platform::Scene) {
         auto root = Platform::GameObject::Create("SceneRoot");
-        root->AddComponent<CharactersReadyStandIn>();
+        // In the creation arena of a look not yet made, the creation scene
+        // it adds hands the loading screen over.
+        if (name != Constants::K_TUTORIAL_ARENA_SCENE_NAME || GameState::GetIsCharacterCustomized())
+            root->AddComponent<CharactersReadyStandIn>();
         ArenaScene::Build(name);
     });
 }
@@ -121,7 +118,8 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     (void)inputsHook;
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
                                      [](Platform::Scene) { CombatScene::Build(); });
-    RegisterLeastScene(Constants::K_TUTORIAL_SCENE_NAME, false);
+    Platform::SceneManager::Register(std::string(Constants::K_TUTORIAL_SCENE_NAME),
+                                     [](Platform::Scene) { CreationScene::Build(); });
 }
 
 }  // namespace Korvane

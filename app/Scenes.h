@@ -5,10 +5,13 @@
 //   "startup"      the consent screens and the run-long services; loads "connection"
 //   "connection"   the connection screen and the tutorial fight's starter
 //   "combatLogic"  the fight's logic (CombatScene): controller, timer, fighters
-//   "menuScene", "arena00" to "arena03", "tutorialLogic"
+//   "menuScene", "arena00" to "arena03"
 //                  the first game scenes, as the least scenes: each announces
 //                  its characters ready so the loading screen goes away;
 //                  later subsystems fill them
+//   "tutorialLogic" the character-creation scene (CreationScene), added over
+//                  "arena00" for a look not yet made; it hands the loading
+//                  screen over itself
 
 namespace Korvane {
 

@@ -83,6 +83,10 @@ Sequencer::TCameraCut ReadCut(const Json& j, const Built& built) {
     cut.pauseSequencerOnEnd = Flag(j, "pauseSequencerOnEnd");
     cut.lerpToCamOnEnd = Flag(j, "lerpToCamOnEnd");
     cut.disableOnEnd = Flag(j, "disableOnEnd");
+    if (const auto fade = j.find("fade"); fade != j.end() && fade->is_object())
+        cut.fade = {Flag(*fade, "isFadeActive"), Flag(*fade, "onStart"), Seconds(*fade, "onTime"),
+                    Flag(*fade, "onEnd"),        Flag(*fade, "fadeIn"),  Seconds(*fade, "fadeTime"),
+                    Seconds(*fade, "blackTime")};
     for (const Json& s : j.value("sets", Json::array())) {
         if (!s.is_object())
             continue;

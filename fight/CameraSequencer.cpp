@@ -11,6 +11,9 @@
 #include "combat/FightCharacterController.h"
 #include "combat/IArena.h"
 #include "combat/PickableObject.h"
+#include "creation/CustomizationController.h"
+#include "creation/CustomizationInit.h"
+#include "foundation/data/CharacterManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/anim/Animator.h"
@@ -107,22 +110,33 @@ void CameraSequencer::InitCameraSequencer() {
     if (!listCameraCuts.empty() && !listCameraCuts[0].randomAnimationSet.empty())
         firstCamera = listCameraCuts[0].randomAnimationSet[0].camera.Get();
 
-    CombatController* fight = CombatController::GetInstance();
-    if (!fight) {
-        // The creation arena's cinematic is bound by its own scene controller.
-        Platform::Log::Info(K_TAG, "no fight controller; the sequence does not start");
+    if (CombatController* fight = CombatController::GetInstance()) {
+        if (isTutorialSequencer) {
+            SetActive(firstCamera, false);
+            return;
+        }
+        m_player = fight->m_player;
+        m_enemy = fight->m_enemy;
+        m_playerTransform = m_player ? &m_player->GetTransform() : nullptr;
+        m_enemyTransform = m_enemy ? &m_enemy->GetTransform() : nullptr;
+        if (Platform::GameObject* combatCamera = fight->m_combatCamera.Get())
+            m_cameraToLerpAtTheEnd = combatCamera->GetComponent<Platform::Camera>();
+    } else if (CustomizationController* creation = CustomizationController::GetInstance()) {
+        if (!isTutorialSequencer) {
+            SetActive(firstCamera, false);
+            return;
+        }
+        m_player = creation->m_player;
+        m_enemy = creation->m_enemy;
+        // The creation models stand in holders: the cuts place those.
+        m_playerTransform = m_player ? m_player->GetTransform().GetParent() : nullptr;
+        m_enemyTransform = m_enemy ? m_enemy->GetTransform().GetParent() : nullptr;
+        if (Platform::GameObject* combatCamera = creation->m_combatCamera.Get())
+            m_cameraToLerpAtTheEnd = combatCamera->GetComponent<Platform::Camera>();
+    } else {
+        Platform::Log::Info(K_TAG, "no fight or creation controller; the sequence does not start");
         return;
     }
-    if (isTutorialSequencer) {
-        SetActive(firstCamera, false);
-        return;
-    }
-    m_player = fight->m_player;
-    m_enemy = fight->m_enemy;
-    m_playerTransform = m_player ? &m_player->GetTransform() : nullptr;
-    m_enemyTransform = m_enemy ? &m_enemy->GetTransform() : nullptr;
-    if (Platform::GameObject* combatCamera = fight->m_combatCamera.Get())
-        m_cameraToLerpAtTheEnd = combatCamera->GetComponent<Platform::Camera>();
     if (firstCamera)
         PointBillboard(&firstCamera->GetTransform());
 
@@ -284,6 +298,24 @@ Platform::Routine CameraSequencer::Sequence(int currentSequence) {
             }
         }
         // Fades belong to the creation arena's entry object, absent in fights.
+        if (CustomizationInit* entry = CustomizationInit::GetInstance();
+            entry && cut.fade.isFadeActive) {
+            const TFade fade = cut.fade;
+            if (fade.onStart) {
+                entry->StartRoutine(
+                    entry->FadeToBlackAndBack(false, fade.fadeIn, fade.fadeTime, fade.blackTime));
+            } else if (fade.onTime > 0) {
+                const int seqIndex = currentSequence;
+                StartRoutine([this, seqIndex, fade]() -> Platform::Routine {
+                    co_await Platform::WaitForSeconds(fade.onTime);
+                    if (seqIndex != m_sequenceIndex)
+                        co_return;
+                    if (CustomizationInit* later = CustomizationInit::GetInstance())
+                        later->StartRoutine(later->FadeToBlackAndBack(
+                            false, fade.fadeIn, fade.fadeTime, fade.blackTime));
+                });
+            }
+        }
     }
     co_await Platform::WaitForSeconds(cutSeconds);
 
@@ -303,6 +335,10 @@ Platform::Routine CameraSequencer::Sequence(int currentSequence) {
         if (place.position != glm::vec3(0.0f) && place.onEnd)
             Place(place);
     }
+    if (CustomizationInit* entry = CustomizationInit::GetInstance();
+        entry && cut.fade.isFadeActive && cut.fade.onEnd)
+        entry->StartRoutine(entry->FadeToBlackAndBack(false, cut.fade.fadeIn, cut.fade.fadeTime,
+                                                      cut.fade.blackTime));
     for (const auto& object : cut.referencedObjectsToDeactivate) SetActive(object.Get(), false);
     if (cut.lerpToCamOnEnd) {
         StartRoutine(LerpToEndingCamera(K_CUT_LERP_SECONDS));
@@ -391,8 +427,22 @@ void CameraSequencer::EndSequence() {
 }
 
 void CameraSequencer::CheckIfCustomizationDone() {
-    // The skip belongs to the creation arena, whose controller is not here.
-    Platform::Log::Info(K_TAG, "no creation scene; nothing to skip");
+    StartRoutine([this]() -> Platform::Routine {
+        CustomizationController* creation = CustomizationController::GetInstance();
+        if (!creation || !CharacterManager::Player.IsCustomized)
+            co_return;
+        if (CustomizationInit* entry = CustomizationInit::GetInstance())
+            StartRoutine(entry->FadeToBlackAndBack(true, true, 0.75f, 1.0f));
+        // The running cut's remaining phases, end items included, never run.
+        StopRoutine(c_sequence);
+        co_await Platform::WaitForSeconds(1.5f);
+        m_isAutoStepForwardBlocked = 1;
+        if (CustomizationController* still = CustomizationController::GetInstance())
+            if (CameraSequencer* cinematic = still->m_introCamera.Get()) {
+                cinematic->StepForward();
+                cinematic->StepForward();
+            }
+    });
 }
 
 FightCharacter* CameraSequencer::Fighter(EObjectType type) const {

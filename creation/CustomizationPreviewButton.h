@@ -1,0 +1,31 @@
+#pragma once
+// One cell of the style grid: its picture, its button and a glow frame that
+// marks the style the record holds. CustomizationPreviewTooltip is a marker
+// component of the grid's tooltips, with no behaviour.
+
+#include "platform/core/Component.h"
+#include "platform/ui/UITypes.h"
+
+namespace Platform {
+class Button;
+class Image;
+}  // namespace Platform
+
+namespace Korvane {
+
+class CustomizationPreviewButton : public Platform::Component {
+public:
+    static constexpr Platform::Color K_GLOW_COLOR{1.0f, 0.85f, 0.3f, 1.0f};
+
+    Platform::Ref<Platform::Image> m_glow;
+    Platform::Ref<Platform::Button> m_button;
+
+    void ToggleGlow(bool on);
+
+protected:
+    void OnEnable() override;
+};
+
+class CustomizationPreviewTooltip : public Platform::Component {};
+
+}  // namespace Korvane
