@@ -46,6 +46,7 @@ constexpr const char* K_FIGHTER_TEMPLATE = "Prefabs/Fighter";
 constexpr float K_BUTTONS_X = -900.0f;
 constexpr float K_LOWEST_BUTTON_Y = -480.0f;
 constexpr float K_BUTTON_PITCH = 120.0f;
+constexpr float K_SLIDERS_X = -400.0f;
 // Corners of a picker triangle in its own space: top, bottom right, bottom left.
 const glm::vec3 K_CORNERS[3] = {{0, 0.87f, 0}, {1, -0.87f, 0}, {-1, -0.87f, 0}};
 
@@ -231,6 +232,29 @@ Objects Build() {
         });
     }
 
+    // Sliders: chin, eye colour, wrinkles, the hair's white; between the
+    // button column and the grids.
+    screen->m_slimChinSlider = MakeSlider("ChinSlider", editing, {K_SLIDERS_X, -250});
+    screen->m_eyeColorSlider = MakeSlider("EyeColorSlider", editing, {K_SLIDERS_X, -320});
+    screen->m_wrinklesSlider = MakeSlider("WrinklesSlider", editing, {K_SLIDERS_X, -390});
+    Platform::Ref<Platform::Slider> whiteSlider =
+        MakeSlider("WhiteSlider", editing, {K_SLIDERS_X, -460});
+    {
+        const Platform::Ref<CustomizationUI> self(*screen);
+        screen->m_slimChinSlider->onValueChanged.AddPersistentListener([self](float) {
+            if (CustomizationUI* s = self.Get())
+                s->OnChinShapeChange();
+        });
+        screen->m_eyeColorSlider->onValueChanged.AddPersistentListener([self](float) {
+            if (CustomizationUI* s = self.Get())
+                s->OnEyeColorChange();
+        });
+        screen->m_wrinklesSlider->onValueChanged.AddPersistentListener([self](float) {
+            if (CustomizationUI* s = self.Get())
+                s->OnWrinklesChange();
+        });
+    }
+
     // Setting buttons, a column on the left; their grid opens up and to the
     // right of them (a sibling, so the layout reads their local places). The
     // blocker lies under both.
@@ -274,27 +298,6 @@ Objects Build() {
             default:
                 break;
         }
-    }
-
-    // Sliders: chin, eye colour, wrinkles, the hair's white.
-    screen->m_slimChinSlider = MakeSlider("ChinSlider", editing, {-700, -250});
-    screen->m_eyeColorSlider = MakeSlider("EyeColorSlider", editing, {-700, -320});
-    screen->m_wrinklesSlider = MakeSlider("WrinklesSlider", editing, {-700, -390});
-    Platform::Ref<Platform::Slider> whiteSlider = MakeSlider("WhiteSlider", editing, {-700, -460});
-    {
-        const Platform::Ref<CustomizationUI> self(*screen);
-        screen->m_slimChinSlider->onValueChanged.AddPersistentListener([self](float) {
-            if (CustomizationUI* s = self.Get())
-                s->OnChinShapeChange();
-        });
-        screen->m_eyeColorSlider->onValueChanged.AddPersistentListener([self](float) {
-            if (CustomizationUI* s = self.Get())
-                s->OnEyeColorChange();
-        });
-        screen->m_wrinklesSlider->onValueChanged.AddPersistentListener([self](float) {
-            if (CustomizationUI* s = self.Get())
-                s->OnWrinklesChange();
-        });
     }
 
     // Busy indicators.

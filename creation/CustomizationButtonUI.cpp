@@ -29,6 +29,12 @@ void CustomizationButtonUI::ToggleInteractability(bool interactable) {
         button->SetInteractable(interactable);
 }
 
+void CustomizationButtonUI::AppendUIState(std::string& line) const {
+    Platform::UIState::Field(line, "setting", CustomizationUI::SettingName(m_currentSetting));
+    if (const Platform::Image* image = m_image.Get())
+        Platform::UIState::Field(line, "picture", image->GetSprite());
+}
+
 void CustomizationButtonUI::OnShowGridButtonPressed() {
     if (auto screen = GetComponentInParent<CustomizationUI>())
         screen->ShowGrid(*this);

@@ -21,3 +21,12 @@ void CustomizationPreviewButton::ToggleGlow(bool on) {
 }
 
 }  // namespace Korvane
+
+namespace Korvane {
+
+void CustomizationPreviewButton::AppendUIState(std::string& line) const {
+    const Platform::Image* glow = m_glow.Get();
+    Platform::UIState::Field(line, "glow", glow && glow->IsEnabled());
+}
+
+}  // namespace Korvane

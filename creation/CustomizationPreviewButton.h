@@ -1,9 +1,10 @@
 #pragma once
 // One cell of the style grid: its picture, its button and a glow frame that
-// marks the style the record holds. CustomizationPreviewTooltip is a marker
+// marks the style the record holds (the UI dump's "glow"). CustomizationPreviewTooltip is a marker
 // component of the grid's tooltips, with no behaviour.
 
 #include "platform/core/Component.h"
+#include "platform/ui/UIState.h"
 #include "platform/ui/UITypes.h"
 
 namespace Platform {
@@ -13,7 +14,7 @@ class Image;
 
 namespace Korvane {
 
-class CustomizationPreviewButton : public Platform::Component {
+class CustomizationPreviewButton : public Platform::Component, public Platform::IUIStateReporter {
 public:
     static constexpr Platform::Color K_GLOW_COLOR{1.0f, 0.85f, 0.3f, 1.0f};
 
@@ -21,6 +22,7 @@ public:
     Platform::Ref<Platform::Button> m_button;
 
     void ToggleGlow(bool on);
+    void AppendUIState(std::string& line) const override;
 
 protected:
     void OnEnable() override;

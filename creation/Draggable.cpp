@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "creation/ColorPicker.h"
 #include "creation/CustomizationUI.h"
@@ -11,6 +12,7 @@
 #include "foundation/data/CustomizationDatabase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -112,8 +114,11 @@ void Draggable::Update() {
                 m_dragging = true;
         }
     }
-    if (Platform::Input::GetMouseButtonUp(0))
+    if (Platform::Input::GetMouseButtonUp(0)) {
+        if (m_dragging)
+            TraceDragEnd();
         m_dragging = false;
+    }
     if (m_dragging && Platform::Input::GetMouseButton(0))
         Drag(screenPoint);
 }
@@ -154,6 +159,26 @@ void Draggable::Drag(glm::vec2 screenPoint) {
     }
     if (found)
         PlaceThumb(ClosestPointOn(bounds, meet));
+}
+
+void Draggable::TraceDragEnd() const {
+    if (!Platform::Trace::Active())
+        return;
+    const glm::vec3 p = NormalisedPoint();
+    const CharacterCustomizableData& d = CustomizationDatabase::Create().PlayerData;
+    nlohmann::ordered_json fields = {{"area", GetGameObject().GetName()}, {"point", {p.x, p.y}}};
+    if (m_selector == EDragSelector::SKIN)
+        fields["weights"] = {{"asian", d.AsianValue},
+                             {"african", d.AfricanValue},
+                             {"yellow", d.YellowSkinValue},
+                             {"red", d.RedSkinValue},
+                             {"black", d.BlackSkinValue}};
+    else
+        fields["weights"] = {{"white", d.WhiteHairColorValue},
+                             {"yellow", d.YellowHairColorValue},
+                             {"red", d.RedHairColorValue},
+                             {"black", d.BlackHairColorValue}};
+    Platform::Trace::Emit("picker_drag", fields);
 }
 
 void Draggable::PlaceThumb(glm::vec3 world) {

@@ -7,7 +7,8 @@
 // leaves a triangle slides the thumb along the edge it left by (its side
 // edge at the finger's height, the bottom edge below); above the triangle
 // the thumb stays. Each move hands the thumb's normalised point to the
-// holder. Nothing happens while the creation screen's grid is open.
+// holder. Nothing happens while the creation screen's grid is open. A drag's
+// end is traced ("picker_drag") with the point and the record's weights.
 
 #include <array>
 
@@ -66,6 +67,8 @@ private:
     void Drag(glm::vec2 screen);
     void PlaceThumb(glm::vec3 world);
     void SendPoint();
+    // The drag's end on the trace: the point and the weights it left.
+    void TraceDragEnd() const;
     glm::vec3 Corner(int index) const;
 };
 

@@ -1,0 +1,138 @@
+// The road into the character-creation scene played from outside: a new
+// account whose first tutorial block the server marks done reaches the
+// creation arena, the creation scene drives the loading bar in its three
+// steps and hands the loading screen over once, the cinematic plays its
+// cuts and shows the creation screen; there the hair grid opens through
+// --control, its fourth cell is chosen and the race thumb is dragged.
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/KorvaneProcess.h"
+#include "tests/support/GameServerProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The race triangle's centre on the 1920 x 1080 screen: the picker camera
+// looks at it from 40 units with a 10 degree view; 1.5 units left of the
+// camera's axis.
+constexpr float kPixelsPerUnit = 540.0f / (40.0f * 0.0874887f);
+constexpr float kRaceX = 960.0f - 1.5f * kPixelsPerUnit;
+constexpr float kRaceY = 540.0f;
+
+class CreationRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::GameServerConfig config;
+        config.path = "/core/";
+        std::string error;
+        ASSERT_TRUE(server.Start(config, &error)) << error;
+    }
+    void TearDown() override {
+        client.Stop();
+        if (HasFailure())
+            std::cerr << "---- client trace\n" << client.TraceText();
+        server.Stop();
+    }
+    Json Ok(Json command, std::chrono::milliseconds limit = 30s) {
+        const Json answer = client.Command(std::move(command), limit);
+        EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
+        return answer;
+    }
+    std::string DumpLine(const std::string& endsWith) {
+        const Json dump = Ok({{"cmd", "dump"}});
+        for (const Json& line : dump.value("lines", Json::array())) {
+            const std::string text = line.get<std::string>();
+            const std::string path = text.substr(0, text.find(' '));
+            if (path.size() >= endsWith.size() &&
+                path.compare(path.size() - endsWith.size(), endsWith.size(), endsWith) == 0)
+                return text;
+        }
+        return "";
+    }
+
+    TestSupport::GameServerProcess server;
+    Platform::Testing::TempFolder temp;
+    KorvaneProcess client;
+};
+
+TEST_F(CreationRoadTest, ANewCharacterReachesTheCreationScreenAndEditsItsLook) {
+    ASSERT_TRUE(server.ControlOk("account_defaults",
+                                 {{"is_customized", false}, {"last_completed_tutorial_block", 0}}));
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(temp.Path() / "data",
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    Ok({{"cmd", "wait"}, {"trace", "creation_screen"}, {"timeout_s", 90}}, 100s);
+
+    const std::vector<std::string> scenes = client.ScenesLoaded();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[scenes.size() - 2], "arena00");
+    EXPECT_EQ(scenes.back(), "tutorialLogic");
+    const std::vector<Json> steps = client.Lines("creation_loading_step");
+    ASSERT_EQ(steps.size(), 3u);
+    const float targets[] = {0.118f, 0.757f, 0.991f};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(steps[i].value("to", 0.0f), targets[i], 1e-3f) << i;
+    EXPECT_EQ(client.Lines("creation_hand_off").size(), 1u);
+    // The cinematic's two cuts, its fade, then the screen.
+    std::vector<int> cuts;
+    for (const Json& cut : client.Lines("camera_cut")) cuts.push_back(cut.value("index", -1));
+    EXPECT_EQ(cuts, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(client.Lines("creation_fade").empty());
+
+    // The hair grid: the fourth cell (style 3) chosen.
+    Ok({{"cmd", "click"}, {"path", "SettingButtons/HairButton"}, {"timeout_s", 5}});
+    Ok({{"cmd", "wait"}, {"path", "Grid/Cell3"}, {"timeout_s", 5}});
+    Ok({{"cmd", "click"}, {"path", "Grid/Cell3"}});
+    // Traced as the click runs: read from the trace, not waited for by --control.
+    EXPECT_TRUE(client.WaitFor(
+        [](const Json& line) {
+            return line.value("kind", "") == "creation_setting" &&
+                   line.value("setting", "") == "HAIR" && line.value("index", -1) == 3;
+        },
+        10s));
+    Ok({{"cmd", "sleep"}, {"seconds", 0.5}});
+    const std::string hair = DumpLine("SettingButtons/HairButton");
+    EXPECT_NE(hair.find("picture=\"GUI Previews/Customization/Hair_3\""), std::string::npos)
+        << hair;
+
+    // The race thumb dragged from the triangle's centre towards its top.
+    Ok({{"cmd", "touch"}, {"finger", 0}, {"phase", "down"}, {"x", kRaceX}, {"y", kRaceY}});
+    Ok({{"cmd", "touch"},
+        {"finger", 0},
+        {"phase", "move"},
+        {"x", kRaceX},
+        {"y", kRaceY + 0.6f * kPixelsPerUnit}});
+    Ok({{"cmd", "touch"},
+        {"finger", 0},
+        {"phase", "up"},
+        {"x", kRaceX},
+        {"y", kRaceY + 0.6f * kPixelsPerUnit}});
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& line) {
+            return line.value("kind", "") == "picker_drag" && line.value("area", "") == "RaceArea";
+        },
+        10s));
+    const Json last = client.Lines("picker_drag").back();
+    // 0.6 above the centre: a third of the way down from the top.
+    EXPECT_NEAR(last["point"][1].get<float>(), 1 - (0.87f + 0.6f) / 1.74f, 0.02f) << last.dump();
+    EXPECT_NEAR(last["weights"]["red"].get<float>(), 1 - last["point"][1].get<float>(), 0.02f);
+    EXPECT_EQ(last["weights"]["black"], 1);
+
+    Ok({{"cmd", "quit"}});
+    ASSERT_TRUE(client.WaitForExit(10s));
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace E2E
