@@ -204,17 +204,12 @@ void ChatScene::RegisterTemplates() {
 }
 
 Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
-    RegisterTemplates();
     // The window wakes once every part of it is in place.
     Platform::ConstructionScope scope;
-    auto canvas = Platform::UIFactory::CreateCanvas("ChatCanvas", K_CHAT_ORDER);
-    Ref<GameObject> root(canvas->GetGameObject());
-    auto chat = root->AddComponent<ChatUI>();
-    chat->chatLinePrefab = K_LINE_TEMPLATE;
-    chat->chatConversationPrivatePrefab = K_PRIVATE_TEMPLATE;
-    chat->chatConversationChannelPrefab = K_CHANNEL_TEMPLATE;
+    Ref<ChatUI> chat = BuildWindow(refs);
+    Ref<GameObject> root(chat->GetGameObject());
 
-    // The bottom bar's chat button with its badge, and the preview line.
+    // A bottom-bar chat button with its badge, and a preview line, of its own.
     auto chatButton = CreateImage("ChatButton", root, "GUI/ChatButton", {140, 120});
     RectOf(Ref<GameObject>(chatButton->GetGameObject()))->SetAnchors({1, 0}, {1, 0});
     At(Ref<GameObject>(chatButton->GetGameObject()), {-110, 80});
@@ -231,9 +226,21 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
         if (auto button = preview->GetComponent<Platform::Button>())
             button->SetInteractable(false);
     }
+    return chat;
+}
 
-    // The panel.
-    auto panel = Platform::UIFactory::CreateStretched("ChatPanel", root);
+Ref<ChatUI> ChatScene::BuildWindow(SceneReferences& refs) {
+    RegisterTemplates();
+    auto canvas = Platform::UIFactory::CreateCanvas("ChatCanvas", K_CHAT_ORDER);
+    Ref<GameObject> root(canvas->GetGameObject());
+    auto chat = root->AddComponent<ChatUI>();
+    chat->chatLinePrefab = K_LINE_TEMPLATE;
+    chat->chatConversationPrivatePrefab = K_PRIVATE_TEMPLATE;
+    chat->chatConversationChannelPrefab = K_CHANNEL_TEMPLATE;
+
+    // The panel, over everything but the bottom bar.
+    auto panel = CreateRect("ChatPanel", root, {1920, 940});
+    At(panel, {0, 70});
     panel->AddComponent<Platform::Image>()->SetColor({0.05f, 0.05f, 0.08f, 0.95f});
     auto panelInfo = panel->AddComponent<ScreenTypeInfo>();
     panelInfo->screenType = EScreenType::POP_UP;
@@ -241,14 +248,14 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
     chat->chatContainer = panel;
 
     chat->chatTitle = CreateText("Title", panel, "", 40, {900, 70});
-    At(Ref<GameObject>(chat->chatTitle->GetGameObject()), {170, 480});
-    ScreenWidgets::ActionButton(panel, "CloseButton", "GUI/CloseSmall", "", {900, 480}, *chat,
+    At(Ref<GameObject>(chat->chatTitle->GetGameObject()), {170, 420});
+    ScreenWidgets::ActionButton(panel, "CloseButton", "GUI/CloseSmall", "", {900, 420}, *chat,
                                 [] { ScreenContract::RequestClose(); }, {80, 80});
 
     // Left column: the language button, its channel list, the private entries.
     auto languages = Platform::UIFactory::CreateButton("LanguageChannels", panel,
                                                        "GUI/ChatLanguage", "", K_ENTRY_SIZE);
-    At(Ref<GameObject>(languages->GetGameObject()), {-720, 420});
+    At(Ref<GameObject>(languages->GetGameObject()), {-720, 380});
     auto languageButton = languages->GetGameObject().AddComponent<ChatLanguageChannels>();
     languageButton->imageToChange = languages->GetGameObject().GetComponent<Platform::Image>();
     languageButton->channelName =
@@ -258,20 +265,20 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
     chat->languageChannelsButton = languageButton;
 
     chat->chatPrivateParentTransform =
-        VerticalList(panel, "Conversations", {380, 760}, {-720, 370}, 8);
+        VerticalList(panel, "Conversations", {380, 700}, {-720, 330}, 8);
     auto languagesWindow = CreateImage("LanguagesWindow", panel, "GUI/Panel", {400, 600});
-    At(Ref<GameObject>(languagesWindow->GetGameObject()), {-300, 100});
+    At(Ref<GameObject>(languagesWindow->GetGameObject()), {-300, 60});
     languageButton->languagesWindow = Ref<GameObject>(languagesWindow->GetGameObject());
     chat->chatChannelParentTransform =
         VerticalList(languageButton->languagesWindow, "Channels", {380, 580}, {0, 290}, 8);
     languageButton->languagesWindow->SetActive(false);
 
     // The lines.
-    auto messages = VerticalList(panel, "Messages", K_LINE_SIZE, {170, 420}, 4);
+    auto messages = VerticalList(panel, "Messages", K_LINE_SIZE, {170, 340}, 4);
     chat->messagesContent = messages;
     chat->contentFitterRefresh = messages->AddComponent<ContentFitterRefresh>();
     chat->m_sampleText = CreateRect("SampleText", panel, {10, 10});
-    At(chat->m_sampleText, {170, 420});
+    At(chat->m_sampleText, {170, 340});
     chat->loadingWheel = Ref<GameObject>(
         CreateImage("LoadingWheel", panel, "GUI/LoadingWheel", {80, 80})->GetGameObject());
     At(chat->loadingWheel, {170, 0});
@@ -281,9 +288,9 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
 
     // The send controls, and their greyed copies below the chat level.
     chat->m_inputText = ScreenWidgets::Input(
-        panel, "InputField", {40, -470}, Platform::InputField::ContentType::Standard, {1100, 90});
+        panel, "InputField", {40, -400}, Platform::InputField::ContentType::Standard, {1100, 90});
     auto inactiveInput = ScreenWidgets::ActionButton(panel, "InactiveInputField",
-                                                     "GUI/InputFieldGrey", "", {40, -470}, *chat,
+                                                     "GUI/InputFieldGrey", "", {40, -400}, *chat,
                                                      [c = Ref<ChatUI>(chat)] {
                                                          if (c)
                                                              c->OnInactiveInputFieldPress();
@@ -292,7 +299,7 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
     chat->m_inactiveInputText = Ref<GameObject>(inactiveInput->GetGameObject());
     chat->activeSendButton =
         Ref<GameObject>(ScreenWidgets::ActionButton(panel, "SendButton", "GUI/ButtonGreen",
-                                                    "#chat_send", {780, -470}, *chat,
+                                                    "#chat_send", {780, -400}, *chat,
                                                     [c = Ref<ChatUI>(chat)] {
                                                         if (c)
                                                             c->OnSendButtonPressed();
@@ -300,7 +307,7 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
                                                     {260, 90})
                             ->GetGameObject());
     auto inactiveSend = CreateImage("SendButtonInactive", panel, "GUI/ButtonGrey", {260, 90});
-    At(Ref<GameObject>(inactiveSend->GetGameObject()), {780, -470});
+    At(Ref<GameObject>(inactiveSend->GetGameObject()), {780, -400});
     chat->inactiveSendButton = Ref<GameObject>(inactiveSend->GetGameObject());
     chat->m_inactiveInputText->SetActive(false);
     chat->inactiveSendButton->SetActive(false);

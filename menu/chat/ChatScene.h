@@ -26,8 +26,12 @@ public:
     static constexpr int K_POP_UP_ORDER = 60;
 
     static void RegisterTemplates();
-    // The chat window under its own canvas; the pop-up goes into refs.
+    // The chat window under its own canvas, with a chat button, badge and
+    // preview line of its own; the pop-up goes into refs.
     static Platform::Ref<ChatUI> Build(SceneReferences& refs);
+
+private:
+    static Platform::Ref<ChatUI> BuildWindow(SceneReferences& refs);
 };
 
 }  // namespace Korvane
