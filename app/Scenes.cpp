@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/CompletedNodeFight.h"
 #include "app/LaunchOptions.h"
 #include "combat/CombatScene.h"
 #include "combat/EffectsComponentTypes.h"
@@ -14,6 +15,7 @@
 #include "creation/CreationScene.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
+#include "fight/ui/CombatHud.h"
 #include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/settings/GameState.h"
@@ -102,6 +104,7 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
                 Platform::GameObject::Create("SceneReferences")->AddComponent<SceneReferences>();
             DialogTemplates::CreateSceneDialogs(*refs);
             QuestsScreen::Build(*refs, {}, fighter);
+            CompletedNodeFight::Create();
         });
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);
@@ -116,6 +119,10 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
                     FightCharacterInput::AddFighterInputs(*fighter);
         });
     (void)inputsHook;
+    // The fight's screens: HUD, start banner, results.
+    static const int hudHook = CombatScene::AddBuilderHook(
+        [](const CombatScene::Objects& scene) { CombatHud::Build(scene); });
+    (void)hudHook;
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
                                      [](Platform::Scene) { CombatScene::Build(); });
     Platform::SceneManager::Register(std::string(Constants::K_TUTORIAL_SCENE_NAME),

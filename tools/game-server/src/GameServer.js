@@ -23,6 +23,7 @@ const MODULES = [
   require('./modules/httpTest'),
   require('./modules/recovery'),
   require('./modules/accounts'),
+  require('./modules/campaign'),
   require('./modules/fight'),
   require('./modules/gameData'),
   require('./modules/fightRequests'),

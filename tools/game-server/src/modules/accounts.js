@@ -48,6 +48,9 @@ const CHARACTER_FIELDS = {
   email: 'string',
   // Talent upgrade ids the player has learned ("up_k_2_1", ...).
   saved_talents: 'list',
+  // Campaign nodes 0 .. n-1 completed, node n available (campaign.js).
+  completed_nodes: 'int',
+  energy: 'int',
 };
 const MAX_LIST = 256;
 

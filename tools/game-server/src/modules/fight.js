@@ -9,14 +9,30 @@
 // kept with the result of checking its entries against the fight log's wire
 // layouts, so tests can see a report the real server would reject.
 //
+// A campaign fight (fightRequests.js) gets the short fight of
+// fixtures/campaign_fights.json ("fight_data": a variant with overrides)
+// unless a variant was chosen through the control channel.
+//
+// Every report also gets a verdict, as the real server decides it: the fight
+// id was issued to that account and not reported yet, "winner" is 0 or 1,
+// "log" a list of maps of known "type" whose "log_id"s follow one another,
+// "end_combat_enemy_hp" the last entry's "enemy_hp" truncated toward zero
+// (and 0 or less for a win). Accepted: "s_send_fight_rewards" with the
+// fixture's "won" or "lost" rewards, credited to the account, and
+// "s_update_log_fight_id"; refused: "s_send_error" "ERR_COMBAT_REPORT".
+// A repeated report of an accepted fight gets the same rewards again,
+// credited once.
+//
 // Control: "fight_data" {"variant", "expire_seconds"} chooses the variant of
 // the next fights (one of them is malformed on purpose) and how long they
 // last, and lists the variants; "combat_reports"
-// {"clear"} returns the reports with their check results.
+// {"clear"} returns the reports with their check results and verdicts;
+// "fight_rewards" {"won", "lost"} replaces the rewards sent (maps).
 
 const fs = require('fs');
 const path = require('path');
-const { checkReport } = require('./fightLog');
+const { checkReport, LAYOUTS } = require('./fightLog');
+const { valuesOf, fill } = require('./gameData');
 
 const FIXTURES = path.join(__dirname, '..', '..', 'fixtures');
 const MAX_REPORTS = 100;
@@ -31,9 +47,45 @@ function loadFightData() {
   return data;
 }
 
+function isMap(value) {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+function loadCampaignFights(fightData) {
+  const data = JSON.parse(fs.readFileSync(path.join(FIXTURES, 'campaign_fights.json'), 'utf8'));
+  const spec = data.fight_data || {};
+  const base = JSON.parse(JSON.stringify(fightData.variants[spec.base] || fightData.variants[fightData.default]));
+  for (const side of ['player', 'enemy', 'common']) {
+    if (isMap(spec[side]) && isMap(base[side])) Object.assign(base[side], spec[side]);
+  }
+  return { fightData: base, rewards: data.rewards || {} };
+}
+
+// Why a report is refused, or null when it is accepted.
+function refusal(data, fight, account) {
+  if (!fight || !account || fight.user_id !== account.id) return 'fight id not issued to this account';
+  if (data.winner !== 0 && data.winner !== 1) return '"winner" is not 0 or 1';
+  if (!Array.isArray(data.log)) return '"log" is not a list';
+  let lastId = null;
+  for (const entry of data.log) {
+    if (!isMap(entry) || !Object.prototype.hasOwnProperty.call(LAYOUTS, entry.type)) return 'an entry of unknown type';
+    if (!Number.isInteger(entry.log_id) || (lastId !== null && entry.log_id !== lastId + 1)) return 'log ids do not follow';
+    lastId = entry.log_id;
+  }
+  if (!Number.isInteger(data.end_combat_enemy_hp)) return '"end_combat_enemy_hp" is not an integer';
+  if (data.log.length > 0) {
+    const hp = Math.trunc(Number(data.log[data.log.length - 1].enemy_hp));
+    if (!Number.isFinite(hp) || hp !== data.end_combat_enemy_hp) return '"end_combat_enemy_hp" is not the last entry\'s';
+  }
+  if (data.winner === 0 && data.end_combat_enemy_hp > 0) return 'a win with the opponent standing';
+  return null;
+}
+
 function install(server) {
   const fightData = loadFightData();
+  const campaign = loadCampaignFights(fightData);
   let variant = fightData.default;
+  let variantChosen = false;
   let expireSeconds = DEFAULT_EXPIRE_SECONDS;
   let fightCount = 0;
   const fights = new Map();
@@ -47,12 +99,15 @@ function install(server) {
 
   server.fight = {
     // The fight data and the fight id that open a fight's reply.
-    openingSubcommands(account) {
+    openingSubcommands(account, kind) {
       const fightId = newFightId();
-      fights.set(fightId, { user_id: account ? account.id : '', variant });
-      log(`${fightId} with the "${variant}" fight data`);
+      const short = kind === 'campaign' && !variantChosen;
+      const name = short ? 'campaign' : variant;
+      const data = short ? campaign.fightData : fightData.variants[variant];
+      fights.set(fightId, { user_id: account ? account.id : '', variant: name, verdict: null, rewards: null });
+      log(`${fightId} with the "${name}" fight data`);
       return [
-        { command: 's_get_combat_data', data: JSON.parse(JSON.stringify(fightData.variants[variant])) },
+        { command: 's_get_combat_data', data: JSON.parse(JSON.stringify(data)) },
         { command: 's_update_last_fight_id', fight_id: fightId },
         // Numbers travel as text, as the real server sends them.
         { command: 's_combat_expire_date', expire_date_seconds: String(expireSeconds) },
@@ -60,12 +115,51 @@ function install(server) {
     },
   };
 
+  function credit(account, rewards) {
+    const add = (key, value) => {
+      const n = Math.trunc(Number(value));
+      if (Number.isFinite(n)) account.credits[key] = (account.credits[key] || 0) + n;
+    };
+    if (!account.credits) account.credits = {};
+    for (const [field, key] of [['gold_reward', 'gold'], ['gems_reward', 'gems'], ['medals_reward', 'medals'],
+      ['experience_reward', 'experience']]) {
+      if (field in rewards) add(key, rewards[field]);
+    }
+  }
+
   server.protocol.onCommand('c_send_combat_report', (session, data) => {
     const account = server.accounts ? server.accounts.of(session) : null;
     const fightId = data && typeof data.fight_id === 'string' ? data.fight_id : '';
     const check = checkReport(data);
     if (!fights.has(fightId)) check.errors.unshift(`unknown fight id "${fightId}"`);
     check.ok = check.errors.length === 0;
+    const fight = fights.get(fightId);
+    let verdict;
+    let reason = null;
+    if (fight && account && fight.user_id === account.id && fight.verdict === 'accepted') {
+      verdict = 'repeated';
+    } else if (fight && fight.verdict) {
+      verdict = 'refused';
+      reason = 'already reported';
+    } else {
+      reason = refusal(data || {}, fight, account);
+      verdict = reason ? 'refused' : 'accepted';
+      if (fight && account && fight.user_id === account.id) fight.verdict = verdict;
+    }
+    if (verdict === 'accepted') {
+      const won = data.winner === 0;
+      const template = (won ? campaign.rewards.won : campaign.rewards.lost) || {};
+      fight.rewards = fill(template, valuesOf(account));
+      credit(account, fight.rewards);
+    }
+    if (verdict === 'refused') {
+      session.socket.emit('s_send_error', { message: 'ERR_COMBAT_REPORT', error_code: 1, must_reboot: false });
+    } else {
+      server.protocol.sendPack(session, [
+        { command: 's_send_fight_rewards', rewards: JSON.parse(JSON.stringify(fight.rewards)) },
+        { command: 's_update_log_fight_id', log_fight_id: `log-${fightId}` },
+      ]);
+    }
     if (reports.length >= MAX_REPORTS) reports.shift();
     reports.push({
       user_id: account ? account.id : '',
@@ -75,8 +169,22 @@ function install(server) {
       entries: data && Array.isArray(data.log) ? data.log.length : 0,
       log: data && Array.isArray(data.log) ? data.log : [],
       check,
+      verdict,
+      reason,
+      credits: account && account.credits ? { ...account.credits } : {},
     });
-    log(`report of ${fightId || '(no id)'}: ${check.ok ? 'valid' : check.errors.slice(0, 3).join('; ')}`);
+    log(`report of ${fightId || '(no id)'}: ${verdict}${reason ? ` (${reason})` : ''}; ` +
+      `${check.ok ? 'valid' : check.errors.slice(0, 3).join('; ')}`);
+  });
+
+  server.control.add('fight_rewards', (args) => {
+    for (const key of ['won', 'lost']) {
+      if (args[key] !== undefined) {
+        if (!isMap(args[key])) throw new Error(`"${key}" must be a map`);
+        campaign.rewards[key] = args[key];
+      }
+    }
+    return { rewards: campaign.rewards };
   });
 
   server.control.add('fight_data', (args) => {
@@ -85,6 +193,7 @@ function install(server) {
         throw new Error(`no fight data variant "${args.variant}"`);
       }
       variant = args.variant;
+      variantChosen = true;
     }
     if (args.expire_seconds !== undefined) {
       const seconds = Number(args.expire_seconds);

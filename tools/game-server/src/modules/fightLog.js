@@ -120,4 +120,4 @@ function checkReport(data) {
   return { ok: errors.length === 0, errors, types };
 }
 
-module.exports = { checkReport, checkEntry };
+module.exports = { checkReport, checkEntry, LAYOUTS };

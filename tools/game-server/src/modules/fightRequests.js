@@ -3,7 +3,9 @@
 //
 //   "c_try_to_fight_campaign_node" {"node_excel_id"}   a node of the campaign
 //       in initial_data.json; an unknown node gets "s_send_error"
-//       "ERR_NODE_NOT_FOUND" (nothing else)
+//       "ERR_NODE_NOT_FOUND", a node the account has not reached
+//       "ERR_NODE_NOT_AVAILABLE", too little energy for its cost
+//       "ERR_NOT_ENOUGH_ENERGY" (nothing else); a fight takes the cost
 //   "c_try_to_fight_tower_event" {"event_excel_id", "tower_event_fight_type",
 //       "room_id"}   any event; a fight type other than 0 or 1 gets
 //       "s_send_error" "ERR_WRONG_FIGHT_TYPE"
@@ -90,8 +92,8 @@ function install(server) {
     return false;
   }
 
-  function sendFight(session, account, values) {
-    const opening = server.fight ? server.fight.openingSubcommands(account) : [];
+  function sendFight(session, account, values, kind) {
+    const opening = server.fight ? server.fight.openingSubcommands(account, kind) : [];
     server.protocol.sendPack(session, [
       ...opening,
       { command: 's_load_enemy_character_command', data: fill(enemy, values) },
@@ -112,12 +114,25 @@ function install(server) {
       sendError(session, 'ERR_NODE_NOT_FOUND');
       return;
     }
+    if (server.campaign && !server.campaign.isAvailable(account, nodeId)) {
+      entry.answer = 'ERR_NODE_NOT_AVAILABLE';
+      sendError(session, 'ERR_NODE_NOT_AVAILABLE');
+      return;
+    }
+    const cost = intOf(node.energy_cost) || 0;
+    const energy = Number.isSafeInteger(account.character.energy) ? account.character.energy : 30;
+    if (energy < cost) {
+      entry.answer = 'ERR_NOT_ENOUGH_ENERGY';
+      sendError(session, 'ERR_NOT_ENOUGH_ENERGY');
+      return;
+    }
+    account.character.energy = energy - cost;
     sendFight(session, account, {
       enemy_id: `npc_node_${node.excel_id}`,
       character_name: String(node.character_name || `npc_${node.excel_id}`),
       npc_level: intOf(node.npc_level) || 1,
       npc_class: String(node.npc_class || 'WARRIOR'),
-    });
+    }, 'campaign');
   });
 
   server.protocol.onCommand('c_try_to_fight_tower_event', (session, data) => {
@@ -145,7 +160,7 @@ function install(server) {
       character_name: 'npc_tower',
       npc_level: 1,
       npc_class: 'WARRIOR',
-    });
+    }, 'tower');
   });
 
   server.control.add('fight_requests', (args) => {

@@ -68,6 +68,7 @@ function valuesOf(account) {
     item_shield: item('0003'),
     item_sword: item('0004'),
     item_spare: item('0005'),
+    energy: Number.isSafeInteger(c.energy) ? c.energy : 30,
   };
 }
 
@@ -99,7 +100,9 @@ function install(server) {
   server.protocol.onCommand('c_get_my_character', (session) => {
     const account = server.accounts.of(session);
     if (!account) return;
-    sendPacks(session, fill(characterPacks, valuesOf(account)));
+    const values = valuesOf(account);
+    values.campaign_progression = server.campaign ? server.campaign.progressionOf(account) : [];
+    sendPacks(session, fill(characterPacks, values));
   });
 
   server.protocol.onCommand('c_get_tutorial_fight_data', (session) => {
@@ -147,4 +150,4 @@ function install(server) {
   }));
 }
 
-module.exports = { install };
+module.exports = { install, valuesOf, fill };
