@@ -26,6 +26,7 @@
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Constants.h"
+#include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/core/GameObject.h"
@@ -165,7 +166,7 @@ void CombatEndUI::Initialize(bool playerWins, bool playerLeavesGame) {
     SetActive(m_towerEventScore, false);
     SetActive(m_loadingWheel, true);
 
-    const std::string enemyName = CharacterManager::Enemy.NameVisible;
+    const std::string enemyName = RichText::Neutralise(CharacterManager::Enemy.NameVisible);
     if (playerLeavesGame) {
         SetActive(m_defeatText, true);
         SetText(m_resultText, LocalizationManager::GetLocalizedValue("#YOU_LEFT"));
@@ -232,7 +233,7 @@ void CombatEndUI::InitializeTutorialFightTexts() {
     combatEndLayout = ECombatEndLayout::TUTORIAL;
     SetActive(m_victoryText, true);
     SetText(m_resultText, ReplaceAt(LocalizationManager::GetLocalizedValue("#YOU_WON"),
-                                    CharacterManager::Enemy.NameVisible));
+                                    RichText::Neutralise(CharacterManager::Enemy.NameVisible)));
     SetActive(m_resultText, true);
     if (Platform::Trace::Active())
         Platform::Trace::Emit("combat_results", {{"won", true}, {"tutorial", true}});

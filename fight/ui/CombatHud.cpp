@@ -299,25 +299,24 @@ Ref<CombatEndUI> BuildResults(const CombatScene::Objects& scene, const Ref<GameO
 
 Ref<PopupLvlUpUI> BuildLevelUpPopup() {
     auto canvas = UIFactory::CreateCanvas("LevelUpCanvas", K_POPUP_ORDER);
-    auto panel =
+    auto panelImage =
         UIFactory::CreateImage("Panel", Self(canvas->GetGameObject()), "GUI/Panel", {900, 500});
-    auto popup = canvas->GetGameObject().AddComponent<PopupLvlUpUI>();
-    popup->m_canvas = Ref<GameObject>(panel->GetGameObject());
-    popup->m_mainText =
-        UIFactory::CreateText("MainText", Ref<GameObject>(panel->GetGameObject()), "", 44);
-    popup->m_talentPointsLeftText =
-        UIFactory::CreateText("TalentPointsText", Ref<GameObject>(panel->GetGameObject()), "", 32);
-    auto info = panel->GetGameObject().AddComponent<ScreenTypeInfo>();
+    const Ref<GameObject> panel(panelImage->GetGameObject());
+    // On the panel itself: it announces the pop-up whenever the panel shows.
+    auto popup = panel->AddComponent<PopupLvlUpUI>();
+    popup->m_canvas = panel;
+    popup->m_mainText = UIFactory::CreateText("MainText", panel, "", 44);
+    popup->m_talentPointsLeftText = UIFactory::CreateText("TalentPointsText", panel, "", 32);
+    auto info = panel->AddComponent<ScreenTypeInfo>();
     info->screenType = EScreenType::POP_UP;
     popup->screenInfo = info;
-    auto ok = UIFactory::CreateButton("OkButton", Ref<GameObject>(panel->GetGameObject()),
-                                      "GUI/ButtonBlue", "#OK");
+    auto ok = UIFactory::CreateButton("OkButton", panel, "GUI/ButtonBlue", "#OK");
     const Ref<PopupLvlUpUI> self = popup;
     ok->onClick.AddPersistentListener([self] {
         if (PopupLvlUpUI* p = self.Get())
             p->Hide();
     });
-    panel->GetGameObject().SetActive(false);
+    panel->SetActive(false);
     return popup;
 }
 
@@ -445,8 +444,11 @@ void Build(const CombatScene::Objects& scene) {
     hud->m_UITextDamageEnemyTemplate = K_TEXT_DAMAGE_ENEMY;
     hud->m_UITextDamageEnemyCritTemplate = K_TEXT_DAMAGE_ENEMY_CRIT;
     hud->m_popupLvlUpUI = popup;
-    for (auto* canvas : {&startCanvas->GetGameObject(), &combatCanvas->GetGameObject(),
-                         &endCanvas->GetGameObject(), &popup->GetGameObject()})
+    for (auto* canvas :
+         {&startCanvas->GetGameObject(), &combatCanvas->GetGameObject(),
+          &endCanvas->GetGameObject(),
+          popup->GetTransform().GetParent() ? &popup->GetTransform().GetParent()->GetGameObject()
+                                            : &popup->GetGameObject()})
         LocalizeLabels(*canvas);
 }
 

@@ -7,6 +7,7 @@
 #include "combat/FightCharacter.h"
 #include "fight/ui/CombatUI.h"
 #include "foundation/data/CharacterManager.h"
+#include "foundation/util/RichText.h"
 #include "foundation/util/Utils.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -66,7 +67,7 @@ void CombatPlayerInfoUI::Initialize() {
     const bool isPlayer = fighter ? fighter->IsPlayer() : m_charIndex == 0;
     const CharacterData& record = isPlayer ? CharacterManager::Player : CharacterManager::Enemy;
     if (Platform::Text* name = m_name.Get())
-        name->SetText(Utils::GetNameWithCodeColor(record.NameVisible));
+        name->SetText(Utils::GetNameWithCodeColor(RichText::Neutralise(record.NameVisible)));
     Platform::GameObject* badges[] = {m_knightClassGO.Get(), m_warriorClassGO.Get(),
                                       m_assassinClassGO.Get()};
     for (Platform::GameObject* badge : badges) {

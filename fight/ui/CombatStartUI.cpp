@@ -4,6 +4,7 @@
 
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -25,7 +26,7 @@ void CombatStartUI::Show(bool show) {
         tower->SetActive(true);
     if (Platform::Text* owner = towerEventRoomOwner.Get())
         owner->SetText(LocalizationManager::GetLocalizedValue("#room_owner") + " " +
-                       GameState::GetLastTowerEventRoomOwner());
+                       RichText::Neutralise(GameState::GetLastTowerEventRoomOwner()));
     if (Platform::Text* floor = towerEventFloor.Get())
         floor->SetText(
             TextCase::ToUpperInvariant(LocalizationManager::GetLocalizedValue("#floor")) + " " +

@@ -88,7 +88,9 @@ TEST_F(CampaignFightRoadTest, ACompletedNodeIsFoughtUnderAutoControlReportedRewa
         [](const Json& line) { return line.value("kind", "") == "combat_results_buttons"; }, 40s));
     ASSERT_EQ(1u, client.Lines("fight_rewards_shown").size());
     ASSERT_TRUE(Click("EndCombatCanvas/CombatEnd/BottomButtons/CampaignButtons/BackButton", 20));
-    ASSERT_TRUE(WaitTrace("scene_loaded", 40));
+    const Json menu =
+        client.Command({{"cmd", "wait"}, {"scene", "menuScene"}, {"timeout_s", 40}}, 50s);
+    ASSERT_TRUE(menu.value("ok", false)) << menu.dump();
     EXPECT_TRUE(client.Command({{"cmd", "quit"}}).value("ok", false));
     ASSERT_TRUE(client.WaitForExit(15s));
     EXPECT_EQ(client.ExitCode(), 0);
@@ -115,6 +117,11 @@ TEST_F(CampaignFightRoadTest, ACompletedNodeIsFoughtUnderAutoControlReportedRewa
 
     const std::vector<Json> started = client.Lines("combat_started");
     ASSERT_FALSE(started.empty());
+    // No finger touched the fight: the player's blows are the auto control's.
+    size_t playerBlows = 0;
+    for (const Json& line : client.Lines("combat_log"))
+        playerBlows += line.value("attacker", "") == "player";
+    EXPECT_GT(playerBlows, 0u);
     const std::vector<Json> ids = client.Lines("combat_fight_id");
     ASSERT_FALSE(ids.empty());
     const std::string fightId = ids.back().value("fight_id", "");

@@ -1,9 +1,12 @@
-// The fight's report at the end of an ordinary fight: its keys and values
-// as the server reads them, the opponent's hit points truncated toward zero,
-// and no report after the first tutorial fight.
+// What the HUD does with real fighters: the special-attack bar it builds
+// for the player's class, and the fight's report at the end of an ordinary
+// fight (its keys and values as the server reads them, the opponent's hit
+// points truncated toward zero; none after the first tutorial fight).
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "combat/FightCharacter.h"
 #include "combat/data/CombatActionsLogger.h"
 #include "foundation/settings/GameState.h"
+#include "platform/core/Task.h"
 #include "tests/fight/HudFixture.h"
 
 namespace Korvane::Testing {
@@ -87,6 +91,60 @@ INSTANTIATE_TEST_SUITE_P(
                       HpCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), false, 0, 1},
                       HpCase{"Infinite", -std::numeric_limits<float>::infinity(), true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct BarCase {
+    const char* name;
+    EClass cls;
+    std::vector<std::string> buttons;
+};
+
+class SkillBarTest : public HudTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(SkillBarTest, TheBarFollowsThePlayersClassFromRightToLeftAndMissingIconsDoNotStopIt) {
+    const BarCase& c = GetParam();
+    GameState::SetIsTutorialDone(true);
+    BuildHud();
+    CharacterManager::Player.CharacterClass = c.cls;
+    FightCharacter* fighter = CombatScene::CreateFighter(CombatScene::K_PLAYER_NAME, 0);
+    FightCharacter* opponent = CombatScene::CreateFighter(CombatScene::K_ENEMY_NAME, 1);
+    ASSERT_TRUE(fighter && opponent);
+    Step();
+    Platform::Task<void> task = hud->CreateSkillButtons(*fighter, *opponent);
+    for (int frame = 0; frame < 60 && !task.IsDone(); ++frame) Step();
+    ASSERT_TRUE(task.IsCompleted());
+    Platform::Transform& bar = hud->m_skillButtonParent->GetTransform();
+    ASSERT_EQ(c.buttons.size(), bar.ChildCount());
+    EXPECT_EQ(c.buttons.size(), fighter->Talents().SkillButtons.size());
+    for (size_t i = 0; i < c.buttons.size(); ++i) {
+        Platform::Transform* button = bar.GetChild(i);
+        EXPECT_EQ(c.buttons[i], button->GetGameObject().GetName());
+        EXPECT_EQ(glm::vec3(-165.0f * static_cast<float>(i), 50, 0), button->GetLocalPosition());
+    }
+    hud->ClearSkillButtons(fighter->Talents());
+    EXPECT_TRUE(fighter->Talents().SkillButtons.empty());
+    EXPECT_FALSE(hud->m_skillButtonParent->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkillBarTest,
+    ::testing::Values(
+        BarCase{"Knight", EClass::KNIGHT, {"TREMOR", "DEVASTATING_ATTACK", "INTERCEPT"}},
+        BarCase{"Warrior", EClass::WARRIOR, {"INTERCEPT", "DEMORALIZING_HOWL", "BLEEDING_STRIKE"}},
+        BarCase{"Assassin", EClass::ASSASSIN, {"INTERCEPT", "BLIND_RAGE", "HEMORRHAGE"}},
+        BarCase{"None", EClass::NONE, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HudTest, WithoutItsTemplateTheBarTaskStillCompletes) {
+    BuildHud();
+    hud->m_skillButtonTemplate = "HUD/NoSuchTemplate";
+    FightCharacter* fighter = CombatScene::CreateFighter(CombatScene::K_PLAYER_NAME, 0);
+    FightCharacter* opponent = CombatScene::CreateFighter(CombatScene::K_ENEMY_NAME, 1);
+    Step();
+    Platform::Task<void> task = hud->CreateSkillButtons(*fighter, *opponent);
+    for (int frame = 0; frame < 10 && !task.IsDone(); ++frame) Step();
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(0u, hud->m_skillButtonParent->GetTransform().ChildCount());
+}
 
 TEST_F(HudTest, TheFirstTutorialFightSendsNoReport) {
     GameState::SetIsTutorialDone(false);

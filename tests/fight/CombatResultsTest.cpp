@@ -358,6 +358,16 @@ TEST_F(CombatResultsTest, TheFirstTutorialFightShowsItsTextsAndRecordsBlockZeroW
     EXPECT_TRUE(Tiles().empty());
 }
 
+TEST_F(CombatResultsTest, TheOpponentsNameShowsAsTypedInTheResult) {
+    Progress(4);
+    Played(3);
+    CharacterManager::Enemy.NameVisible = "<size=300>Evil</size>";
+    BuildHud();
+    hud->EndCombat(false, false);
+    Step();
+    EXPECT_EQ("<size=300>Evil</size> defeated you.", end->m_resultText->GetDisplayedText());
+}
+
 TEST_F(CombatResultsTest, ADestroyedScreenDropsItsServerSubscriptions) {
     const size_t before = CoreManager::FightRewardsReceived.Count();
     BuildHud();
