@@ -41,7 +41,9 @@ protected:
         config.path = "/core/";
         std::string error;
         ASSERT_TRUE(m_server.Start(config, &error)) << error;
-        ASSERT_TRUE(m_server.ControlOk("add_account", {{"id", "u1"}, {"password", "secret"}}));
+        // The whole campaign reached: every node may be asked for.
+        ASSERT_TRUE(m_server.ControlOk(
+            "add_account", {{"id", "u1"}, {"password", "secret"}, {"completed_nodes", 23}}));
         auto* manager = ConnectionManager::GetInstance();
         ASSERT_NE(manager, nullptr);
         manager->SetEnabled(false);

@@ -150,7 +150,15 @@ TEST_F(ServerFixturesTest, TheCharacterBurstFillsThePlayersRecordAndEndsWithItsT
                          {"item_chest", "it-2"},
                          {"item_shield", "it-3"},
                          {"item_sword", "it-4"},
-                         {"item_spare", "it-5"}};
+                         {"item_spare", "it-5"},
+                         {"energy", 30},
+                         // A new account's campaign: the first node open.
+                         {"campaign_progression", Json::array({{{"chapter_excel_id", 0},
+                                                                {"map_excel_id", 0},
+                                                                {"node_excel_id", 0},
+                                                                {"available", true},
+                                                                {"completed", false},
+                                                                {"obtained_gift", false}}})}};
     int done = 0;
     const int listener = CoreManager::OnGetMyCharacterDataDoneEvent.Add([&] { ++done; });
     Platform::LogCapture log;
