@@ -19,17 +19,13 @@
 #include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/settings/GameState.h"
-#include "foundation/ui/DialogTemplates.h"
-#include "foundation/ui/SceneReferences.h"
 #include "foundation/util/Constants.h"
-#include "menu/MainMenuFighter.h"
-#include "menu/data/MainMenuUI.h"
+#include "menu/MainMenuScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
-#include "progression/quests/QuestsScreen.h"
 
 namespace Korvane {
 namespace {
@@ -94,16 +90,7 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
 
     Platform::SceneManager::Register(
         std::string(Constants::K_MAIN_MENU_SCENE_NAME), [](Platform::Scene) {
-            auto menu = Platform::GameObject::Create("MainMenu");
-            menu->AddComponent<MainMenuUI>();
-            menu->AddComponent<CharactersReadyStandIn>();
-            // The player's fighter, dressed from the record.
-            auto fighter = Platform::GameObject::Create("MenuFighter");
-            fighter->AddComponent<MainMenuFighter>();
-            auto refs =
-                Platform::GameObject::Create("SceneReferences")->AddComponent<SceneReferences>();
-            DialogTemplates::CreateSceneDialogs(*refs);
-            QuestsScreen::Build(*refs, {}, fighter);
+            MainMenuScene::Build();
             CompletedNodeFight::Create();
         });
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);

@@ -7,8 +7,8 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/DialogTemplates.h"
+#include "foundation/ui/IMainMenuRoute.h"
 #include "foundation/ui/PopUpUI.h"
-#include "menu/data/MainMenuUI.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 
@@ -71,17 +71,13 @@ void LinkEmailUI::SendCloseSignal() {
 
 void LinkEmailUI::OnYesButtonClick() {
     SendCloseSignal();
-    MainMenuUI* menu = MainMenuUI::Instance();
+    IMainMenuRoute* menu = IMainMenuRoute::GetInstance();
     if (!menu) {
         Log::Warning(K_TAG, "no main menu to open the settings in");
         return;
     }
-    if (DropDownMenuButton* home = menu->m_homeButton.Get())
-        menu->OnMenuButtonCliked(*home);
-    if (Canvas* settings = menu->m_settingsCanvas.Get()) {
-        settings->GetGameObject().SetActive(true);
-        settings->SetEnabled(true);
-    }
+    menu->RouteToHome();
+    menu->ShowSettings();
 }
 
 void LinkEmailUI::OnDontShowButtonClick() {

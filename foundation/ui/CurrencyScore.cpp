@@ -3,9 +3,9 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrencyEvents.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/IMainMenuRoute.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
-#include "menu/data/MainMenuUI.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -150,15 +150,11 @@ void CurrencyScore::OnButtonPressed() {
     if (const int tab = ShopTabOf(currency); tab >= 0) {
         auto* references = SceneReferences::Instance();
         ShopScreen* shop = references ? references->shopScreen.Get() : nullptr;
-        if (auto* menu = MainMenuUI::Instance()) {
-            // As the menu's store button: the shop opens and the highlight moves there.
-            if (auto* store = menu->m_storeButton.Get())
-                menu->OnMenuButtonCliked(*store);
-            if (shop)
-                shop->Show(tab);
-        } else if (shop) {
+        // As the menu's store button first: the highlight moves there.
+        if (auto* menu = IMainMenuRoute::GetInstance())
+            menu->RouteToStore();
+        if (shop)
             shop->Show(tab);
-        }
         return;
     }
     if (const std::string key = InformationOf(currency); !key.empty()) {

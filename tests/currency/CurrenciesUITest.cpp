@@ -14,8 +14,8 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/DialogTemplates.h"
+#include "foundation/ui/IMainMenuRoute.h"
 #include "foundation/ui/SceneReferences.h"
-#include "menu/data/MainMenuUI.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -306,13 +306,18 @@ TEST_F(CurrenciesUITest, TapsOpenTheShopTabOrTheInformation) {
         EXPECT_TRUE(shopObject->ActiveSelf());
     }
 
-    // With the main menu: as its store button first.
-    auto menuObject = Platform::GameObject::Create("MainMenu");
-    auto menu = menuObject->AddComponent<MainMenuUI>();
-    menu->m_storeButton = Platform::GameObject::Create("Store")->AddComponent<DropDownMenuButton>();
+    // With the main menu: routed to its store first, then the shop's own tab.
+    struct Menu : IMainMenuRoute {
+        std::vector<std::string> routes;
+        void RouteToStore() override { routes.push_back("store"); }
+        void RouteToHome() override { routes.push_back("home"); }
+        void ShowSettings() override { routes.push_back("settings"); }
+    } menu;
+    IMainMenuRoute::SetInstance(&menu);
     score->Show(C::Gold, 0.0f);
     score->OnButtonPressed();
-    EXPECT_EQ(menu->GetHighlightedButton(), menu->m_storeButton);
+    IMainMenuRoute::SetInstance(nullptr);
+    EXPECT_EQ(menu.routes, std::vector<std::string>{"store"});
     EXPECT_EQ(shop->GetShownSection(), 1);
 
     // Information boxes, and nothing at all.
@@ -324,10 +329,16 @@ TEST_F(CurrenciesUITest, TapsOpenTheShopTabOrTheInformation) {
     }
     const auto dialogs = trace.Lines("dialog_shown");
     ASSERT_EQ(dialogs.size(), 3u);
-    EXPECT_NE(dialogs[0].find(Korvane::Localization::LocalizationManager::GetLocalizedValue("#how_to_obtain_medals")), std::string::npos);
+    EXPECT_NE(dialogs[0].find(Korvane::Localization::LocalizationManager::GetLocalizedValue(
+                  "#how_to_obtain_medals")),
+              std::string::npos);
     EXPECT_NE(dialogs[0].find("Information"), std::string::npos);
-    EXPECT_NE(dialogs[1].find(Korvane::Localization::LocalizationManager::GetLocalizedValue("#melt_obtain_tharnite")), std::string::npos);
-    EXPECT_NE(dialogs[2].find(Korvane::Localization::LocalizationManager::GetLocalizedValue("#how_to_obtain_runes")), std::string::npos);
+    EXPECT_NE(dialogs[1].find(Korvane::Localization::LocalizationManager::GetLocalizedValue(
+                  "#melt_obtain_tharnite")),
+              std::string::npos);
+    EXPECT_NE(dialogs[2].find(Korvane::Localization::LocalizationManager::GetLocalizedValue(
+                  "#how_to_obtain_runes")),
+              std::string::npos);
     for (C c : {C::Keys, C::Rage, C::None}) {
         score->Show(c, 0.0f);
         score->OnButtonPressed();

@@ -2,6 +2,7 @@
 // taps and typing, with the server's replies delivered on the socket.
 
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -10,8 +11,8 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/GradientColor.h"
+#include "foundation/ui/IMainMenuRoute.h"
 #include "foundation/util/TextColorUtils.h"
-#include "menu/data/MainMenuUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -376,22 +377,19 @@ TEST_F(LinkEmailTest, DontShowAgainClosesAndRemembers) {
 }
 
 TEST_F(LinkEmailTest, YesOpensHomeAndTheSettings) {
-    auto menuObject = Platform::UIFactory::CreateRect("MainMenu", canvas);
-    auto menu = menuObject->AddComponent<Korvane::MainMenuUI>();
-    auto home = Platform::UIFactory::CreateRect("Home", menuObject)
-                    ->AddComponent<Korvane::DropDownMenuButton>();
-    menu->m_homeButton = home;
-    auto settings = Platform::UIFactory::CreateCanvas("Settings", 10, menuObject);
-    settings->SetEnabled(false);
-    settings->GetGameObject().SetActive(false);
-    menu->m_settingsCanvas = settings;
+    struct Menu : Korvane::IMainMenuRoute {
+        std::vector<std::string> routes;
+        void RouteToStore() override { routes.push_back("store"); }
+        void RouteToHome() override { routes.push_back("home"); }
+        void ShowSettings() override { routes.push_back("settings"); }
+    } menu;
+    Korvane::IMainMenuRoute::SetInstance(&menu);
 
     reminder->ShowLinkEmailIfNeeded();
     ASSERT_TRUE(Click("LinkEmailUI/Panel/YesButton"));
+    Korvane::IMainMenuRoute::SetInstance(nullptr);
     EXPECT_FALSE(reminder->GetGameObject().ActiveSelf());
-    EXPECT_EQ(menu->GetHighlightedButton().Get(), home.Get());
-    EXPECT_TRUE(settings->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(settings->IsEnabled());
+    EXPECT_EQ(menu.routes, (std::vector<std::string>{"home", "settings"}));
     EXPECT_TRUE(GameState::GetShowLinkEmail());
 }
 

@@ -25,6 +25,11 @@
 // "set_account" {id (default: the newest), fields...}, "account_defaults"
 // {fields...} (what new accounts get), "clear_accounts". "saved_talents" is
 // a list of talent upgrade ids, sent with the character.
+//
+//   "c_set_class" {"class": 0..2} -> "s_update_class" {"class": name} and
+//       "s_set_class" {"class": name}: a character without class (class
+//       "NONE") chooses one. Control "class_replies" {"hold": true} keeps
+//       the answers back until {"hold": false} sends them.
 
 const crypto = require('crypto');
 const fs = require('fs');
@@ -51,7 +56,15 @@ const CHARACTER_FIELDS = {
   // Campaign nodes 0 .. n-1 completed, node n available (campaign.js).
   completed_nodes: 'int',
   energy: 'int',
+  // Seconds of membership left (0: not a member), arena rank, seconds of
+  // arena protection and of rage left.
+  member_remaining_time: 'int',
+  rank: 'int',
+  protection_seconds: 'int',
+  rage_seconds: 'int',
 };
+// "c_set_class" carries the class as its number.
+const CLASS_NAMES = ['KNIGHT', 'WARRIOR', 'ASSASSIN'];
 const MAX_LIST = 256;
 
 function text(value) {
@@ -207,6 +220,32 @@ function install(server) {
     all: () => [...accounts.values()],
     newest: () => newest,
   };
+
+  const classReplies = { hold: false, held: [] };
+  server.protocol.onCommand('c_set_class', (session, data) => {
+    const account = bySession.get(session);
+    if (!account) return;
+    const index = Number(data.class);
+    const name = Number.isInteger(index) ? CLASS_NAMES[index] : undefined;
+    if (!name) {
+      log(`class choice refused: ${text(data.class).slice(0, 16)}`);
+      return;
+    }
+    account.character.class = name;
+    log(`${account.id} chose ${name}`);
+    const reply = () => server.protocol.sendPack(session, [
+      { command: 's_update_class', class: name },
+      { command: 's_set_class', class: name },
+    ]);
+    if (classReplies.hold) classReplies.held.push(reply);
+    else reply();
+  });
+
+  server.control.add('class_replies', (args) => {
+    classReplies.hold = args.hold === true;
+    if (!classReplies.hold) classReplies.held.splice(0).forEach((reply) => reply());
+    return { hold: classReplies.hold, held: classReplies.held.length };
+  });
 
   server.control.add('accounts', () => ({ accounts: [...accounts.values()].map(describe) }));
 

@@ -1,0 +1,131 @@
+#include "menu/LeastPages.h"
+
+#include <nlohmann/json.hpp>
+
+#include "combat/FightCharacter.h"
+#include "foundation/data/CharacterManager.h"
+#include "foundation/ui/CurrenciesUI.h"
+#include "foundation/ui/PopUpUI.h"
+#include "foundation/ui/SceneReferences.h"
+#include "menu/CharacterInfoUI.h"
+#include "menu/DropDownMenuUI.h"
+#include "menu/MainMenuUI.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+
+namespace Korvane {
+namespace {
+
+void TraceCall(const std::string& page, const std::string& call) {
+    Platform::Trace::Emit("menu_page", {{"page", page}, {"call", call}});
+}
+
+}  // namespace
+
+const char* ToString(EMenuSection section) {
+    switch (section) {
+        case EMenuSection::HOME:
+            return "HOME";
+        case EMenuSection::VERSUS:
+            return "VERSUS";
+        case EMenuSection::INVENTORY:
+            return "INVENTORY";
+        case EMenuSection::FIGHT:
+            return "FIGHT";
+        case EMenuSection::VILLAGE:
+            return "VILLAGE";
+        case EMenuSection::DEFAULT:
+            return "DEFAULT";
+    }
+    return "?";
+}
+
+void LeastMenuPage::Record(const std::string& call) {
+    calls.push_back(call);
+    TraceCall(m_page, call);
+}
+
+void LeastMenuPage::Show(bool show) {
+    Record(show ? "Show" : "Hide");
+    GetGameObject().SetActive(show);
+}
+
+void LeastMenuPage::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+    if (m_section == EMenuSection::DEFAULT)
+        return;
+    if (MainMenuUI* menu = MainMenuUI::GetInstance())
+        menu->SetCurrentSection(m_section);
+}
+
+void FightScreenHelper::OnEnable() {
+    m_section = EMenuSection::FIGHT;
+    LeastMenuPage::OnEnable();
+    if (MainMenuUI* menu = MainMenuUI::GetInstance())
+        if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get())
+            bar->ToggleShow(false, false);
+}
+
+void ArenaModeScreen::CheckArenaBypass(int tab) {
+    Record("CheckArenaBypass(" + std::to_string(tab) + ")");
+}
+
+void ClassSelectorUI::Initialize() {
+    Record("Initialize");
+    if (SceneReferences* refs = SceneReferences::Instance())
+        if (CurrenciesUI* bar = refs->currenciesUI.Get())
+            bar->Hide();
+    if (CharacterInfoUI* panel = CharacterInfoUI::GetInstance())
+        panel->ShowCanvas(false);
+    SetButtonsInteractable(true);
+    for (const auto& object : hiddenObjects)
+        if (object)
+            object->SetActive(false);
+    GetGameObject().SetActive(true);
+    if (Platform::Canvas* canvas = m_canvas.Get())
+        canvas->SetEnabled(true);
+}
+
+void ClassSelectorUI::Hide() {
+    Record("Hide");
+    if (Platform::Canvas* canvas = m_canvas.Get())
+        canvas->SetEnabled(false);
+    for (const auto& object : hiddenObjects)
+        if (object)
+            object->SetActive(true);
+    if (MainMenuUI* menu = MainMenuUI::GetInstance())
+        if (FightCharacter* fighter = menu->GetMenuFighter())
+            fighter->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+void ClassSelectorUI::SetButtonsInteractable(bool interactable) {
+    for (const auto& button : classButtons)
+        if (button)
+            button->SetInteractable(interactable);
+}
+
+TutorialManager& TutorialManager::GetInstance() {
+    static TutorialManager instance;
+    return instance;
+}
+
+void TutorialManager::Record(const std::string& call) {
+    calls.push_back(call);
+    TraceCall("TutorialManager", call);
+}
+
+void TutorialManager::StartBlock(int block) {
+    Record("StartBlock(" + std::to_string(block) + ")");
+}
+
+void TutorialManager::StartIndividualBlock(int index) {
+    Record("StartIndividualBlock(" + std::to_string(index) + ")");
+}
+
+void TutorialManager::SetLastCompletedBlock(int block) {
+    Record("SetLastCompletedBlock(" + std::to_string(block) + ")");
+}
+
+}  // namespace Korvane

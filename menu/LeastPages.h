@@ -1,0 +1,118 @@
+#pragma once
+// Least forms of the menu's pages and helpers that are not built yet: each
+// keeps the entry operations the main menu calls, records every call (and
+// traces it as "menu_page" {"page", "call"}) and, as a page, shows and
+// hides its object and writes its menu section when shown. The subsystems
+// that build the real screens replace them one by one.
+
+#include <string>
+#include <vector>
+
+#include "menu/EMenuSection.h"
+#include "platform/core/Component.h"
+
+namespace Platform {
+class Button;
+class Canvas;
+}  // namespace Platform
+
+namespace Korvane {
+
+class ScreenTypeInfo;
+
+class LeastMenuPage : public Platform::Component {
+public:
+    // The page's name in records and traces ("InventoryUI", ...).
+    std::string m_page;
+    Platform::Ref<ScreenTypeInfo> screenInfo;
+    // Written into the main menu when the page is shown; DEFAULT writes none.
+    EMenuSection m_section = EMenuSection::DEFAULT;
+    std::vector<std::string> calls;
+    // The inventory's unsent equipment changes.
+    bool m_changesMade = false;
+
+    void Record(const std::string& call);
+    // Activates or deactivates the page's object.
+    void Show(bool show);
+
+protected:
+    void OnEnable() override;
+};
+
+// The fight hub: shown, it is the FIGHT section and the top bar closes.
+class FightScreenHelper : public LeastMenuPage {
+protected:
+    void OnEnable() override;
+};
+
+class VillageUI : public LeastMenuPage {};
+class SubscriptionUI : public LeastMenuPage {};
+
+class CampaignUI : public LeastMenuPage {
+public:
+    void InitializeUI() { Record("InitializeUI"); }
+    void CheckMapBypass() { Record("CheckMapBypass"); }
+};
+
+class ArenaModeScreen : public LeastMenuPage {
+public:
+    bool isPreparingFight = false;
+    // The opponent's model; its parent is the opponent's turntable.
+    Platform::Ref<Platform::GameObject> enemy;
+    void CheckArenaBypass(int tab);
+};
+
+class TowerEventUI : public LeastMenuPage {
+public:
+    void CheckMapBypass() { Record("CheckMapBypass"); }
+};
+
+class RateScreenUI : public LeastMenuPage {
+public:
+    void ShowRatingIfNeeded() { Record("ShowRatingIfNeeded"); }
+};
+
+class InventoryStatsUI : public LeastMenuPage {
+public:
+    void OnTalentsButtonPressed() { Record("OnTalentsButtonPressed"); }
+};
+
+// The class choice of a character without class: a button per class that
+// confirms it at once (MainMenuUI::SetClass).
+class ClassSelectorUI : public LeastMenuPage {
+public:
+    Platform::Ref<Platform::Canvas> m_canvas;
+    std::vector<Platform::Ref<Platform::Button>> classButtons;
+    // Hidden while the choice is shown.
+    std::vector<Platform::Ref<Platform::GameObject>> hiddenObjects;
+
+    void Initialize();
+    void Hide();
+    void SetButtonsInteractable(bool interactable);
+};
+
+// The tutorial driver's calls from the menu; records only.
+class TutorialManager {
+public:
+    static TutorialManager& GetInstance();
+    std::vector<std::string> calls;
+    void StartBlock(int block);
+    void StartIndividualBlock(int index);
+    void SetLastCompletedBlock(int block);
+
+private:
+    void Record(const std::string& call);
+};
+
+}  // namespace Korvane
+
+namespace Korvane {
+
+// The arena rank badge; records the rank it is asked to show.
+class RankIcon : public Platform::Component {
+public:
+    int rank = 0;
+    void SetRank(int rankPoints) { rank = rankPoints; }
+};
+
+}  // namespace Korvane
