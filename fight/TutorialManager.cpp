@@ -38,4 +38,16 @@ void TutorialManager::StartIndividualBlock(int blockIndex) {
     Platform::Trace::Emit("tutorial_block", {{"individual", blockIndex}});
 }
 
+void TutorialManager::StartBlock(int block) {
+    GlobalInfo::GetInstance().IsTutorialInProcess = true;
+    m_lastBlock = block;
+    Platform::Log::Info("Tutorial", "block " + std::to_string(block) + " started");
+    Platform::Trace::Emit("tutorial_block", {{"main", block}});
+}
+
+void TutorialManager::SetLastCompletedBlock(int block) {
+    m_lastCompletedBlock = block;
+    Platform::Trace::Emit("tutorial_block", {{"completed", block}});
+}
+
 }  // namespace Korvane

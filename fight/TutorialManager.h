@@ -26,6 +26,13 @@ public:
     void StartIndividualBlock(int blockIndex);
     // The block started last; -1 before any.
     int LastIndividualBlock() const { return m_lastIndividualBlock; }
+    // Sets GlobalInfo::IsTutorialInProcess and starts main block `block`.
+    void StartBlock(int block);
+    // A main block finished; remembered until the server is told of it.
+    void SetLastCompletedBlock(int block);
+    // The main block started last and the one completed last; -1 before any.
+    int LastBlock() const { return m_lastBlock; }
+    int LastCompletedBlock() const { return m_lastCompletedBlock; }
 
 protected:
     void Awake() override;
@@ -33,6 +40,8 @@ protected:
 
 private:
     int m_lastIndividualBlock = -1;
+    int m_lastBlock = -1;
+    int m_lastCompletedBlock = -1;
 };
 
 }  // namespace Korvane

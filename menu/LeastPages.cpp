@@ -106,26 +106,4 @@ void ClassSelectorUI::SetButtonsInteractable(bool interactable) {
             button->SetInteractable(interactable);
 }
 
-TutorialManager& TutorialManager::GetInstance() {
-    static TutorialManager instance;
-    return instance;
-}
-
-void TutorialManager::Record(const std::string& call) {
-    calls.push_back(call);
-    TraceCall("TutorialManager", call);
-}
-
-void TutorialManager::StartBlock(int block) {
-    Record("StartBlock(" + std::to_string(block) + ")");
-}
-
-void TutorialManager::StartIndividualBlock(int index) {
-    Record("StartIndividualBlock(" + std::to_string(index) + ")");
-}
-
-void TutorialManager::SetLastCompletedBlock(int block) {
-    Record("SetLastCompletedBlock(" + std::to_string(block) + ")");
-}
-
 }  // namespace Korvane

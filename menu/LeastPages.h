@@ -46,7 +46,6 @@ protected:
 };
 
 class VillageUI : public LeastMenuPage {};
-class SubscriptionUI : public LeastMenuPage {};
 
 class CampaignUI : public LeastMenuPage {
 public:
@@ -89,19 +88,6 @@ public:
     void Initialize();
     void Hide();
     void SetButtonsInteractable(bool interactable);
-};
-
-// The tutorial driver's calls from the menu; records only.
-class TutorialManager {
-public:
-    static TutorialManager& GetInstance();
-    std::vector<std::string> calls;
-    void StartBlock(int block);
-    void StartIndividualBlock(int index);
-    void SetLastCompletedBlock(int block);
-
-private:
-    void Record(const std::string& call);
 };
 
 }  // namespace Korvane

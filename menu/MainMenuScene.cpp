@@ -20,6 +20,7 @@
 #include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuUI.h"
+#include "menu/SubscriptionUI.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "progression/quests/QuestsScreen.h"
 
 namespace Korvane::MainMenuScene {
 namespace {
@@ -353,8 +355,11 @@ MainMenuUI& Build() {
         "InventoryStatsCanvas", "InventoryStatsUI", S::DEFAULT, E::POP_UP, {});
     menu->m_villageUI =
         MakePage<VillageUI>("VillageCanvas", "VillageUI", S::VILLAGE, E::BASE_SCREEN, home);
-    menu->m_subscriptionScreen = MakePage<SubscriptionUI>("SubscriptionCanvas", "SubscriptionUI",
-                                                          S::DEFAULT, E::POP_UP, {}, K_SHOP_ORDER);
+    // The quests screen with its home widget, and the membership offer it
+    // makes; the player's turntable hides while the quests are open.
+    const QuestsScreen::Objects quests =
+        QuestsScreen::Build(*refs, Ref<GameObject>(menu->m_homeCanvas->GetGameObject()), pivot);
+    menu->m_subscriptionScreen = quests.subscription;
     menu->m_rateScreenUI = MakePage<RateScreenUI>("RateScreenCanvas", "RateScreenUI", S::DEFAULT,
                                                   E::POP_UP, {}, K_SHOP_ORDER);
     auto settings =

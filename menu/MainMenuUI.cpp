@@ -16,6 +16,7 @@
 #include "connection/startup/GameUpdateCheckerUI.h"
 #include "fight/FightLoader.h"
 #include "fight/GyroCamera.h"
+#include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -36,6 +37,7 @@
 #include "menu/DropDownMenuUI.h"
 #include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
+#include "menu/SubscriptionUI.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
@@ -302,8 +304,10 @@ void MainMenuUI::LoadCharacter() {
 }
 
 void MainMenuUI::CheckIfStartTutorial() {
+    TutorialManager* tutorial = TutorialManager::GetInstance();
     if (!GameState::GetIsTutorialDone()) {
-        TutorialManager::GetInstance().StartBlock(GameState::GetLastCompletedTutorialBlock() + 1);
+        if (tutorial)
+            tutorial->StartBlock(GameState::GetLastCompletedTutorialBlock() + 1);
         return;
     }
     CharacterData& player = CharacterManager::Player;
@@ -312,7 +316,8 @@ void MainMenuUI::CheckIfStartTutorial() {
         ConnectionManager* manager = ConnectionManager::Instance();
         if (CoreManager* core = manager ? manager->GetCoreManager() : nullptr)
             core->C_SetAnnouncerDisplay();
-        TutorialManager::GetInstance().StartIndividualBlock(0);
+        if (tutorial)
+            tutorial->StartIndividualBlock(0);
     }
 }
 
@@ -379,10 +384,11 @@ void MainMenuUI::SetClassDone() {
         "main_menu",
         {{"class_done", std::string(ToName(CharacterManager::Player.CharacterClass))}});
     const bool tutorialDone = GameState::GetIsTutorialDone();
-    if (!tutorialDone) {
-        TutorialManager::GetInstance().SetLastCompletedBlock(1);
-        TutorialManager::GetInstance().StartBlock(2);
-    }
+    if (!tutorialDone)
+        if (TutorialManager* tutorial = TutorialManager::GetInstance()) {
+            tutorial->SetLastCompletedBlock(1);
+            tutorial->StartBlock(2);
+        }
     if (SceneReferences* refs = SceneReferences::Instance())
         if (CurrenciesUI* bar = refs->currenciesUI.Get())
             bar->SetLayout(EInfoButtonLayout::MAIN_MENU);
@@ -444,7 +450,7 @@ void MainMenuUI::OnMenuButtonCliked(DropDownMenuButton& button) {
                           [self = Ref<MainMenuUI>(*this)] {
                               if (MainMenuUI* menu = self.Get())
                                   if (SubscriptionUI* offer = menu->m_subscriptionScreen.Get())
-                                      offer->Show(true);
+                                      offer->Show();
                           });
             } else {
                 Platform::Log::Warning(K_TAG, "no message box for the locked village");

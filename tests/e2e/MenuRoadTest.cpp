@@ -136,8 +136,7 @@ TEST_F(MenuRoadTest, ANonMemberGetsTheLockedVillageNoticeAndTheMembershipOffer) 
     ASSERT_TRUE(Ok({{"cmd", "click"}, {"path", "NewMessageBox/Panel/OkButton"}, {"timeout_s", 5}}));
     EXPECT_TRUE(client.WaitFor(
         [](const Json& l) {
-            return l.value("kind", "") == "menu_page" && l.value("page", "") == "SubscriptionUI" &&
-                   l.value("call", "") == "Show";
+            return l.value("kind", "") == "membership_offer" && l.value("step", "") == "shown";
         },
         10s));
     ASSERT_TRUE(Ok({{"cmd", "quit"}}));

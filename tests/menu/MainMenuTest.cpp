@@ -12,12 +12,14 @@
 
 #include "connection/CoreManager.h"
 #include "connection/startup/GameUpdateCheckerUI.h"
+#include "fight/TutorialManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "menu/SubscriptionUI.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
@@ -77,7 +79,11 @@ TEST_F(ClassNoneStartTest, ShowsTheClassSelectorAndNoCurrencyLayout) {
 }
 
 TEST_F(ClassNoneStartTest, TheServersAnswerRestoresTheMenuAndALateOneAppliesOnce) {
+    auto tutorial = Platform::GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
     StartMenu();
+    // A new character's tutorial starts at its first block.
+    EXPECT_EQ(tutorial->LastBlock(), 0);
+    GlobalInfo::GetInstance().IsTutorialInProcess = false;
     menu->SetClass(EClass::WARRIOR);
     EXPECT_EQ(CharacterManager::Player.CharacterClass, EClass::WARRIOR);
     EXPECT_TRUE(menu->IsWaitingForClass());
@@ -102,9 +108,8 @@ TEST_F(ClassNoneStartTest, TheServersAnswerRestoresTheMenuAndALateOneAppliesOnce
               EInfoButtonLayout::MAIN_MENU);
     EXPECT_EQ(menu->m_classSelectorUI->calls, (std::vector<std::string>{"Initialize", "Hide"}));
     // A character made in the tutorial goes on with its next block.
-    EXPECT_EQ(
-        TutorialManager::GetInstance().calls,
-        (std::vector<std::string>{"StartBlock(0)", "SetLastCompletedBlock(1)", "StartBlock(2)"}));
+    EXPECT_EQ(tutorial->LastCompletedBlock(), 1);
+    EXPECT_EQ(tutorial->LastBlock(), 2);
     Advance(20.0);
     EXPECT_EQ(trace.Count("dialog_shown"), 1u);
 }
@@ -285,7 +290,7 @@ TEST_F(MainMenuTest, TheVillageOpensForAMemberAndOffersTheMembershipOtherwise) {
                 trace.Contains(Localization::LocalizationManager::GetLocalizedValue(
                     "#subscribe_to_unlock_village")));
     SceneReferences::Instance()->newMessageBox->OnYesPressed();
-    EXPECT_TRUE(menu->m_subscriptionScreen->GetGameObject().ActiveSelf());
+    EXPECT_EQ(menu->m_subscriptionScreen->ShownCount(), 1);
 
     CharacterManager::Player.SubscriptionExpirationTime =
         static_cast<float>(Platform::Time::RealtimeSinceStartup()) + 3600.0f;

@@ -36,7 +36,6 @@ protected:
         CharacterManager::ResetForTesting();
         GlobalInfo::ResetForTesting();
         DownMenuUI::m_isBackButtonOperational = true;
-        TutorialManager::GetInstance().calls.clear();
         DialogTemplates::Register();
         CharacterManager::Player.CharacterClass = EClass::KNIGHT;
         CharacterManager::Player.NameVisible = "Brakka#1234";
@@ -66,6 +65,9 @@ protected:
     void StartMenu() {
         for (int i = 0; i < 600 && !menu->IsStarted(); ++i) Step();
         ASSERT_TRUE(menu->IsStarted());
+        // The characters' render (not awaited by the start) ends a frame later.
+        Step();
+        Step();
     }
 
     Platform::GameObject& PlayerPivot() { return *menu->m_playerPivot; }
