@@ -174,9 +174,11 @@ void CharacterInfoUI::UpdateLevel() {
         text->SetText(std::to_string(CharacterManager::Player.Level));
 }
 
-glm::vec3 CharacterInfoUI::GetExperienceBarFramePosition() const {
+std::optional<glm::vec3> CharacterInfoUI::GetExperienceBarFramePosition() const {
     const Platform::Text* text = m_expText.Get();
-    return text ? text->GetTransform().GetPosition() : glm::vec3(0.0f);
+    if (!text)
+        return std::nullopt;
+    return text->GetTransform().GetPosition();
 }
 
 void CharacterInfoUI::SetBarPercentage(float percentage) {

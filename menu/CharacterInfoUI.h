@@ -7,6 +7,7 @@
 // flow hides and shows it through ICharacterInfoUI.
 
 #include <chrono>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
@@ -51,9 +52,9 @@ public:
     void InitializeValues();
     void SetClassIcon();
     void UpdateName();
-    void UpdateExperienceBar();
-    void UpdateLevel();
-    glm::vec3 GetExperienceBarFramePosition() const;
+    void UpdateExperienceBar() override;
+    void UpdateLevel() override;
+    std::optional<glm::vec3> GetExperienceBarFramePosition() const override;
     void SetBarPercentage(float percentage);
     void Set0() { SetBarPercentage(0.0f); }
     void Set05() { SetBarPercentage(0.5f); }
