@@ -276,6 +276,9 @@ TEST_F(CreationScreenTest, TheChinSliderShowsTheOppositeOfTheSlimChin) {
 TEST_F(CreationScreenTest, WrinklesArePaintedWhenThePointerIsReleased) {
     BuildScene();
     Customize();
+    // A known value first: the random one could read like the new one.
+    Screen().m_wrinklesSlider->SetValueWithoutNotify(0.25f);
+    Look().WrinklesValue = 0.25f;
     Advance(0.2);
     textures->calls.clear();
     Screen().m_wrinklesSlider->SetValue(0.8f);
@@ -349,8 +352,7 @@ TEST_F(CreationScreenTest, AFrameWhoseLastRefreshStillWaitsSkipsItsOwn) {
     Look().YellowSkinValue = 0.9f;
     textures->skinDelayFrames = 0;
     Advance(0.5);
-    EXPECT_GE(textures->Count("SetSkin HEAD 1 0.9"), 1u)
-       ;
+    EXPECT_GE(textures->Count("SetSkin HEAD 1 0.9"), 1u);
     EXPECT_FALSE(Screen().IsRefreshRunning());
 }
 
