@@ -20,6 +20,7 @@
 #include "foundation/localization/Localization.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/util/Constants.h"
+#include "items/ItemsMenuScene.h"
 #include "menu/MainMenuScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -92,6 +93,7 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
         std::string(Constants::K_MAIN_MENU_SCENE_NAME), [](Platform::Scene) {
             MainMenuScene::Build();
             CompletedNodeFight::Create();
+            ItemsMenuScene::Build();
         });
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);

@@ -11,13 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/handlers/IObtainedPopUps.h"
 #include "connection/handlers/SubcommandReader.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/ItemDefinitionsDatabase.h"
 #include "foundation/data/ItemEvolutionsDatabase.h"
 #include "foundation/data/ItemTypesDatabase.h"
-#include "foundation/ui/SceneReferences.h"
-#include "items/data/ObtainedQueues.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -194,9 +193,8 @@ void CoreManager::r_ItemsGiven(const Json& inputDic) {
     const Json* items = SubcommandReader(inputDic).List("items");
     if (!items)
         return;
-    SceneReferences* references = SceneReferences::Instance();
-    if (ItemObtained* queue = references ? references->itemObtained.Get() : nullptr)
-        queue->ShowListOneByOne(*items);
+    if (IItemObtained* popUp = IItemObtained::GetInstance())
+        popUp->ShowListOneByOne(*items);
     else
         Platform::Log::Debug("CoreManager", "s_items_given: no item pop-up in this scene");
 }
@@ -205,9 +203,8 @@ void CoreManager::r_ConsumablesGiven(const Json& inputDic) {
     const Json* consumables = SubcommandReader(inputDic).List("consumables_and_quantity");
     if (!consumables)
         return;
-    SceneReferences* references = SceneReferences::Instance();
-    if (CurrencyObtained* queue = references ? references->currencyObtained.Get() : nullptr)
-        queue->ShowListOneByOne(*consumables);
+    if (ICurrencyObtained* popUp = ICurrencyObtained::GetInstance())
+        popUp->ShowListOneByOne(*consumables);
     else
         Platform::Log::Debug("CoreManager",
                              "s_consumables_given: no currency pop-up in this scene");

@@ -2,7 +2,8 @@
 // The scene's registry of shared screens, set by the scene's builder, so any
 // code of the scene reaches the yes/no box, the item card or the shop
 // without a search. Reached through Instance(); null in a scene without one.
-// The screens belong to many subsystems; this registry only holds them.
+// The screens belong to many subsystems; this registry only holds them. The
+// reward pop-ups register themselves (connection/handlers/IObtainedPopUps.h).
 
 #include "platform/core/Component.h"
 
@@ -18,11 +19,9 @@ class ItemIndexCard;
 class YesNoBoxUI;
 class NewMessageBoxUI;
 class MessageBoxLoadingWheelUI;
-class CurrencyObtained;
 class CurrenciesUI;
 class ChatInteractionWindow;
 class InfoBoxUI;
-class ItemObtained;
 class ShopGemsPopUp;
 class ChangeNameUI;
 class ResetTalentsUI;
@@ -39,11 +38,9 @@ public:
     Platform::Ref<YesNoBoxUI> yesNoBox;
     Platform::Ref<NewMessageBoxUI> newMessageBox;
     Platform::Ref<MessageBoxLoadingWheelUI> messageBoxLoadingWheel;
-    Platform::Ref<CurrencyObtained> currencyObtained;
     Platform::Ref<CurrenciesUI> currenciesUI;
     Platform::Ref<ChatInteractionWindow> chatInteractionWindow;
     Platform::Ref<InfoBoxUI> infoBoxUI;
-    Platform::Ref<ItemObtained> itemObtained;
     Platform::Ref<ShopGemsPopUp> shopGemsPopUp;
     Platform::Ref<ChangeNameUI> changeNameUI;
     Platform::Ref<ResetTalentsUI> resetTalentsUI;

@@ -10,6 +10,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/handlers/IObtainedPopUps.h"
 #include "connection/notifications/LocalNotifications.h"
 #include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
@@ -25,7 +26,6 @@
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Constants.h"
-#include "items/data/ObtainedQueues.h"
 #include "menu/AdsManager.h"
 #include "menu/SubscriptionUI.h"
 #include "platform/core/GameObject.h"
@@ -549,7 +549,7 @@ void QuestsManager::OnQuestEnded(std::optional<int> status) {
             Platform::Log::Warning(kTag, "no message box in this scene for the quest's defeat");
         trace["shown"] = "defeat";
     } else if (*status == 1) {
-        if (CurrencyObtained* popUp = refs ? refs->currencyObtained.Get() : nullptr)
+        if (ICurrencyObtained* popUp = ICurrencyObtained::GetInstance())
             popUp->ShowListOneByOne(nlohmann::ordered_json::array(
                 {{{"quantity", ended.rewardQuantity},
                   {"consumable", static_cast<int>(ended.rewardCurrency)}}}));

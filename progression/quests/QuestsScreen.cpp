@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/handlers/IObtainedPopUps.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/AdjustWidthOfHorizontalLayout.h"
 #include "foundation/ui/Countdown.h"
@@ -11,7 +12,7 @@
 #include "foundation/ui/ProgressBarUpdater.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenTypeInfo.h"
-#include "items/data/ObtainedQueues.h"
+#include "items/ItemTemplates.h"
 #include "menu/AdsManager.h"
 #include "menu/SubscriptionUI.h"
 #include "platform/core/Transform.h"
@@ -287,10 +288,9 @@ QuestsScreen::Objects QuestsScreen::Build(SceneReferences& refs, Ref<GameObject>
     AdsManager::Create();
     Objects out;
 
-    if (!refs.currencyObtained) {
-        auto popUp = GameObject::Create("CurrencyObtained");
-        popUp->SetActive(false);
-        refs.currencyObtained = popUp->AddComponent<CurrencyObtained>();
+    if (!ICurrencyObtained::GetInstance()) {
+        ItemTemplates::Register();
+        Prefabs::Instantiate(ItemTemplates::K_CURRENCY_OBTAINED);
     }
     auto offer = UIFactory::CreateCanvas("SubscriptionCanvas", kScreenOrder + 10);
     out.subscription = offer->GetGameObject().AddComponent<SubscriptionUI>();

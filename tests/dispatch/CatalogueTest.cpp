@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/data/CombatDataManager.h"
+#include "connection/handlers/IObtainedPopUps.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrenciesDatabase.h"
 #include "foundation/data/CustomizationDatabase.h"
@@ -23,7 +24,6 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/WaitingUI.h"
-#include "items/data/ObtainedQueues.h"
 #include "items/data/TreasureCryptUI.h"
 #include "menu/data/IAPManager.h"
 #include "platform/core/GameObject.h"
@@ -156,14 +156,27 @@ Json SmallCampaign() {
         {"node_rewards_probability_data", Json::array({odds(0), odds(1)})}};
 }
 
-// A scene with the shared screens, the two obtained queues and the crypt.
+// The reward pop-ups as the handlers see them: what they were given.
+class RecordedCurrencies : public Platform::Component, public ICurrencyObtained {
+public:
+    void ShowListOneByOne(const Json& list) override { lists.push_back(list); }
+    std::vector<Json> lists;
+};
+class RecordedItems : public Platform::Component, public IItemObtained {
+public:
+    void ShowListOneByOne(const Json& list) override { lists.push_back(list); }
+    std::vector<Json> lists;
+};
+
+// A scene with the shared screens, the two reward pop-ups and the crypt.
 void SceneWithSharedScreens(CoreManager&) {
     auto object = Platform::GameObject::Create("SceneReferences");
     auto references = object->AddComponent<SceneReferences>();
-    references->itemObtained =
-        Platform::GameObject::Create("ItemObtained")->AddComponent<ItemObtained>();
-    references->currencyObtained =
-        Platform::GameObject::Create("CurrencyObtained")->AddComponent<CurrencyObtained>();
+    auto items = Platform::GameObject::Create("ItemObtained")->AddComponent<RecordedItems>();
+    IItemObtained::SetInstance(items.Get(), *items);
+    auto currencies =
+        Platform::GameObject::Create("CurrencyObtained")->AddComponent<RecordedCurrencies>();
+    ICurrencyObtained::SetInstance(currencies.Get(), *currencies);
     references->treasureCryptUI =
         Platform::GameObject::Create("TreasureCryptUI")->AddComponent<TreasureCryptUI>();
     ASSERT_EQ(SceneReferences::Instance(), references.Get());
@@ -620,19 +633,21 @@ std::vector<Row> Rows() {
          {{"items", Json::array({{{"item_id", "it-a"}}, {{"item_id", "it-b"}}})}},
          {},
          [](CoreManager&) {
-             ItemObtained* queue = SceneReferences::Instance()->itemObtained.Get();
-             EXPECT_EQ(queue->ShownCount(), 1);
-             EXPECT_EQ(queue->LastItemId(), "it-a");
+             auto* popUp = dynamic_cast<RecordedItems*>(IItemObtained::GetInstance());
+             ASSERT_NE(popUp, nullptr);
+             ASSERT_EQ(popUp->lists.size(), 1u);
+             EXPECT_EQ(popUp->lists[0].size(), 2u);
+             EXPECT_EQ(popUp->lists[0][0]["item_id"], "it-a");
          },
          SceneWithSharedScreens},
         {"s_consumables_given",
          {{"consumables_and_quantity", Json::array({{{"consumable", "2"}, {"quantity", "40"}}})}},
          {},
          [](CoreManager&) {
-             CurrencyObtained* queue = SceneReferences::Instance()->currencyObtained.Get();
-             EXPECT_EQ(queue->ShownCount(), 1);
-             EXPECT_EQ(queue->LastCurrency(), Currency::Gems);
-             EXPECT_EQ(queue->LastQuantity(), 40);
+             auto* popUp = dynamic_cast<RecordedCurrencies*>(ICurrencyObtained::GetInstance());
+             ASSERT_NE(popUp, nullptr);
+             ASSERT_EQ(popUp->lists.size(), 1u);
+             EXPECT_EQ(popUp->lists[0][0]["quantity"], "40");
          },
          SceneWithSharedScreens},
 

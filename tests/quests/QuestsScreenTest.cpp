@@ -13,7 +13,8 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/MessageBoxUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
-#include "items/data/ObtainedQueues.h"
+#include "items/CurrencyObtained.h"
+#include "items/StackableItemButton.h"
 #include "menu/SubscriptionUI.h"
 #include "platform/services/NotificationService.h"
 #include "platform/ui/Button.h"
@@ -237,12 +238,13 @@ TEST_F(QuestsScreenTest, CollectingAndTheOutcomes) {
          "The quest could not be collected. Try again."},
     };
     SetMember(true);
-    auto* popUp = refs->currencyObtained.Get();
+    auto* popUp = dynamic_cast<Korvane::CurrencyObtained*>(Korvane::ICurrencyObtained::GetInstance());
+    ASSERT_NE(popUp, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Korvane::MessageBox::messageBox = {};
         refs->newMessageBox->GetGameObject().SetActive(false);
-        const int rewardsBefore = popUp->ShownCount();
+        popUp->GetGameObject().SetActive(false);
         quests.canvas->GetGameObject().SetActive(false);
         Open(Active(2, 1, -1));  // ended a second ago
         Click(Card(1).collectRewardButton);
@@ -255,10 +257,10 @@ TEST_F(QuestsScreenTest, CollectingAndTheOutcomes) {
         if (c.defeatShown) {
             EXPECT_EQ(refs->newMessageBox->titleText->GetText(), "Defeat");
         }
-        EXPECT_EQ(popUp->ShownCount() - rewardsBefore, c.rewardsShown);
+        EXPECT_EQ(popUp->GetGameObject().ActiveSelf() ? 1 : 0, c.rewardsShown);
         if (c.rewardsShown) {
-            EXPECT_EQ(popUp->LastQuantity(), 250);
-            EXPECT_EQ(popUp->LastCurrency(), Korvane::Currency::Gold);
+            EXPECT_EQ(popUp->stackableItem->currencyQuantity, 250);
+            EXPECT_EQ(popUp->stackableItem->Currency, Korvane::Currency::Gold);
         }
         EXPECT_EQ(LastMessageText(), c.message);
         if (c.status.is_null()) {

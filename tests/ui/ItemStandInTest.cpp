@@ -1,6 +1,6 @@
 // The item screens' stand-ins as the rest of the client relies on them: the
-// obtained-reward queues and the treasure crypt's confirmed close, a pop-up
-// that stays on the stack until it removes itself.
+// treasure crypt's confirmed close, a pop-up that stays on the stack until it
+// removes itself. (The reward pop-ups' queues are tested with the items.)
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -8,7 +8,6 @@
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
-#include "items/data/ObtainedQueues.h"
 #include "items/data/TreasureCryptUI.h"
 #include "platform/ui/UITree.h"
 #include "tests/ui/UITestSupport.h"
@@ -19,34 +18,6 @@ namespace {
 using namespace Platform;
 using ::testing::ElementsAre;
 using Json = nlohmann::ordered_json;
-
-class ItemStandInTest : public FrameworkTest {};
-
-TEST_F(ItemStandInTest, CurrencyQueueShowsValidEntriesOneByOne) {
-    auto queue = canvas->AddComponent<CurrencyObtained>();
-    queue->ShowListOneByOne(Json::parse(R"([{"consumable":"2","quantity":50},
-                                            {"consumable":"gems","quantity":"1"},
-                                            {"consumable":1,"quantity":"7"}])"));
-    EXPECT_EQ(queue->LastCurrency(), Currency::Gems);
-    EXPECT_EQ(queue->LastQuantity(), 50);
-    EXPECT_EQ(queue->Pending().size(), 2u);
-    queue->PopUpClosed();  // the next one is broken: it stays, nothing shows
-    EXPECT_EQ(queue->ShownCount(), 1);
-    EXPECT_EQ(queue->Pending().size(), 2u);
-    queue->ShowListOneByOne(Json::object());
-    queue->ShowListOneByOne(Json::array());
-    EXPECT_EQ(queue->ShownCount(), 1);
-}
-
-TEST_F(ItemStandInTest, ItemQueueSkipsEmptyIds) {
-    auto queue = canvas->AddComponent<ItemObtained>();
-    queue->ShowListOneByOne(Json::parse(R"([{"item_id":""},{"item_id":"sword-17"}])"));
-    EXPECT_EQ(queue->ShownCount(), 0);
-    EXPECT_EQ(queue->Pending().size(), 1u);
-    queue->PopUpClosed();
-    EXPECT_EQ(queue->LastItemId(), "sword-17");
-    EXPECT_TRUE(queue->Pending().empty());
-}
 
 class TreasureCryptTest : public FrameworkTest {
 protected:

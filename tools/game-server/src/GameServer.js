@@ -29,6 +29,7 @@ const MODULES = [
   require('./modules/fightRequests'),
   require('./modules/chat'),
   require('./modules/quests'),
+  require('./modules/inventory'),
 ];
 
 class GameServer {

@@ -102,7 +102,8 @@ function install(server) {
     if (!account) return;
     const values = valuesOf(account);
     values.campaign_progression = server.campaign ? server.campaign.progressionOf(account) : [];
-    sendPacks(session, fill(characterPacks, values));
+    const packs = fill(characterPacks, values);
+    sendPacks(session, server.inventory ? server.inventory.applyEquipment(account, packs) : packs);
   });
 
   server.protocol.onCommand('c_get_tutorial_fight_data', (session) => {

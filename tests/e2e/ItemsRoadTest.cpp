@@ -1,0 +1,155 @@
+// A returning player in the main menu changes equipment and opens a reward:
+// the helmet taken off in the inventory's equipped panel is committed on
+// leaving as the whole six-slot set and confirmed by the server; an energy
+// pack the server gives pops up, asks, opens and closes.
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/KorvaneProcess.h"
+#include "tests/support/GameServerProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kAccount = "5f0c0ffee0000000000000c3";
+
+class ItemsRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestSupport::GameServerConfig config;
+        config.path = "/core/";
+        std::string error;
+        ASSERT_TRUE(server.Start(config, &error)) << error;
+        data = temp.Path() / "data";
+    }
+    void TearDown() override {
+        client.Stop();
+        if (HasFailure())
+            std::cerr << "---- client trace\n" << client.TraceText();
+        server.Stop();
+    }
+    Json Click(const std::string& path) {
+        return client.Command({{"cmd", "click"}, {"path", path}, {"timeout_s", 10}});
+    }
+    // The commands of that name sent (first sendings), their data.
+    std::vector<Json> Sent(const std::string& name) const {
+        std::vector<Json> out;
+        for (const Json& line : client.Lines("command_sent"))
+            if (line.value("command", "") == name && !line.value("resend", false))
+                out.push_back(line["data"]);
+        return out;
+    }
+    // The frame of the first command of that name sent, or -1.
+    long long SentFrame(const std::string& name) const {
+        for (const Json& line : client.Lines("command_sent"))
+            if (line.value("command", "") == name)
+                return line.value("frame", -1LL);
+        return -1;
+    }
+    // A server pack with that subcommand arrived after the frame.
+    bool PackReceivedAfter(const std::string& subcommand, long long frame) const {
+        for (const Json& line : client.Lines("event_received")) {
+            if (line.value("frame", -1LL) < frame)
+                continue;
+            for (const Json& name : line.value("names", Json::array()))
+                if (name == subcommand)
+                    return true;
+        }
+        return false;
+    }
+
+    TestSupport::GameServerProcess server;
+    Platform::Testing::TempFolder temp;
+    std::filesystem::path data;
+    KorvaneProcess client;
+};
+
+TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
+    Json account = {{"id", kAccount},
+                    {"password", "pw-items-road-1"},
+                    {"is_customized", true},
+                    {"tutorial_done", true},
+                    {"saved_talents", Json::array({"up_k_2_1"})}};
+    ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
+    SeedSettings(data, {{"user_id", kAccount}, {"password", "pw-items-road-1"}});
+    const std::string url = server.Url();
+    std::string error;
+    ASSERT_TRUE(client.Start(data,
+                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
+                             temp.Path(), &error))
+        << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 40s));
+
+    const std::string prefix(kAccount, 12);
+    const std::string chest = prefix + "0002", shield = prefix + "0003", sword = prefix + "0004";
+
+    ASSERT_TRUE(Click("ItemsCanvas/InventoryButton").value("ok", false));
+    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab").value("ok", false));
+    ASSERT_TRUE(Click("Inventory/Equipped/Helm/ToggleButton").value("ok", false));
+    ASSERT_TRUE(Click("Inventory/BackButton").value("ok", false));
+    ASSERT_TRUE(client.WaitFor(
+        [&](const Json&) {
+            const long long sent = SentFrame("c_change_equipped_items");
+            return sent >= 0 && PackReceivedAfter("s_update_character_equipped_items", sent);
+        },
+        20s));
+    const auto changes = Sent("c_change_equipped_items");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0]["ids"], (Json{chest, "", "", "", shield, sword}));
+    EXPECT_EQ(changes[0]["slots"], (Json{1, 2, 3, 4, 6, 7}));
+    const Json kept = server.Control("inventory", {{"id", kAccount}});
+    EXPECT_EQ(kept["equipped"].value("helmEqObj", "?"), "");
+
+    // Back in the panel: no helmet tile.
+    ASSERT_TRUE(Click("ItemsCanvas/InventoryButton").value("ok", false));
+    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab").value("ok", false));
+    const Json torso = client.Command({{"cmd", "wait"}, {"path", "Inventory/Equipped/Torso"}});
+    ASSERT_TRUE(torso.value("ok", false)) << torso.dump();
+    const Json dump = client.Command({{"cmd", "dump"}});
+    bool helmetHidden = false;
+    for (const Json& line : dump.value("lines", Json::array()))
+        if (line.get<std::string>().rfind("Inventory/Equipped/Helm Rect", 0) == 0)
+            helmetHidden = line.get<std::string>().find("active=0") != std::string::npos;
+    EXPECT_TRUE(helmetHidden) << "no helmet tile";
+    ASSERT_TRUE(Click("Inventory/BackButton").value("ok", false));
+
+    // An energy pack from the server: tapped, yes, opened, closed.
+    ASSERT_TRUE(server.Control("set_currency", {{"id", kAccount}, {"currency", 8}, {"quantity", 1}})
+                    .value("ok", false));
+    ASSERT_TRUE(
+        server
+            .Control("send_pack",
+                     {{"subcommands",
+                       Json::array({{{"command", "s_consumables_given"},
+                                     {"consumables_and_quantity",
+                                      Json::array({{{"consumable", 8}, {"quantity", 1}}})}}})}})
+            .value("ok", false));
+    ASSERT_TRUE(Click("CurrencyObtained/Window/StackableItemButton/InfoButton").value("ok", false));
+    ASSERT_TRUE(Click("YesNoBox/Panel/YesButton").value("ok", false));
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) {
+            return l.value("kind", "") == "screen_closed" &&
+                   l.value("name", "") == "CurrencyObtained";
+        },
+        20s));
+    const auto unpacks = Sent("c_unpack_currency_pack");
+    ASSERT_EQ(unpacks.size(), 1u);
+    EXPECT_EQ(unpacks[0], (Json{{"currency", 8}}));
+    EXPECT_TRUE(PackReceivedAfter("s_currency_unpacked", SentFrame("c_unpack_currency_pack")));
+
+    client.Command({{"cmd", "quit"}});
+    EXPECT_TRUE(client.WaitForExit(10s));
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace E2E
