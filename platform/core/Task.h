@@ -34,6 +34,11 @@
 // until it ends or Engine::Shutdown, which ends every unfinished task.
 //
 // Routines (Routine.h) can co_await a Task too.
+//
+// Await in a statement of its own (`const bool ok = co_await t; if (!ok) ...`):
+// with g++ 12 a co_await inside a condition or an && / || chain whose task
+// really waits resumes the caller too early, and the caller ends faulted
+// ("task still running").
 
 #include <concepts>
 #include <coroutine>
