@@ -25,10 +25,16 @@ if(KORVANE_FUZZ)
   # one check; the fuzz targets and their fixture keep it.
   set(KORVANE_LIBRARY_COMPILE_OPTIONS -fno-sanitize=function)
 endif()
-# The engine's key/value store, asset root and similar defaults come from here.
 target_compile_definitions(korvane_options INTERFACE
-  KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   $<$<CONFIG:Debug>:KORVANE_DEBUG=1>)
+# The checkout's folder (the default asset root) is seen only by the file that
+# resolves it and by tests, tools and benchmarks: the libraries' objects stay
+# the same in every checkout, so one compiler cache serves all of them.
+add_library(korvane_source_root INTERFACE)
+target_compile_definitions(korvane_source_root INTERFACE
+  KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/core/Assets.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 set(KORVANE_ALL_LIBRARIES "" CACHE INTERNAL "")
 

@@ -1,0 +1,111 @@
+#include "tests/e2e/RoadFixture.h"
+
+#include <iostream>
+
+namespace E2E {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::chrono::milliseconds AnswerLimit(double timeout_s) {
+    // The client's own wait plus room for its answer to come back.
+    return std::chrono::milliseconds(static_cast<int>(timeout_s * 1000) + 10000);
+}
+
+}  // namespace
+
+void RoadTest::SetUp() {
+    TestSupport::GameServerConfig config;
+    config.path = "/core/";
+    std::string error;
+    ASSERT_TRUE(server.Start(config, &error)) << error;
+    data = temp.Path() / "data";
+}
+
+void RoadTest::TearDown() {
+    client.Stop();
+    if (HasFailure())
+        std::cerr << "---- client trace\n"
+                  << client.TraceText() << "---- client log\n"
+                  << client.LogText();
+    server.Stop();
+}
+
+std::vector<std::string> RoadTest::ServerArgs() const {
+    const std::string url = server.Url();
+    return {"--server", url, "--version-url", url, "--log-url", url};
+}
+
+void RoadTest::StartClient(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = ServerArgs();
+    args.push_back("--control");
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::string error;
+    ASSERT_TRUE(client.Start(data, args, temp.Path(), &error)) << error;
+    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+}
+
+void RoadTest::SignIn(const Json& account, const std::vector<std::string>& extra) {
+    ASSERT_TRUE(account.contains("id") && account.contains("password")) << account.dump();
+    const Json added = server.Control("add_account", account);
+    ASSERT_TRUE(added.value("ok", false)) << added.dump();
+    SeedSettings(data, {{"user_id", account["id"].get<std::string>()},
+                        {"password", account["password"].get<std::string>()}});
+    StartClient(extra);
+}
+
+void RoadTest::WaitForMenu(std::chrono::milliseconds limit) {
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) {
+            return l.value("kind", "") == "main_menu" && l.value("step", 0) == 13;
+        },
+        limit));
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) {
+            return l.value("kind", "") == "loading_screen" && l.value("state", "") == "removed";
+        },
+        30s));
+}
+
+bool RoadTest::Ok(const Json& command, std::chrono::milliseconds limit) {
+    const Json answer = client.Command(command, limit);
+    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+    return answer.value("ok", false);
+}
+
+bool RoadTest::Click(const std::string& path, double timeout_s) {
+    return Ok({{"cmd", "click"}, {"path", path}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
+}
+
+bool RoadTest::WaitTrace(const std::string& kind, double timeout_s) {
+    return Ok({{"cmd", "wait"}, {"trace", kind}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
+}
+
+std::vector<Json> RoadTest::Sent(const std::string& name) const {
+    std::vector<Json> out;
+    for (const Json& line : client.Lines("command_sent"))
+        if (line.value("command", "") == name && !line.value("resend", false))
+            out.push_back(line["data"]);
+    return out;
+}
+
+long long RoadTest::SentFrame(const std::string& name) const {
+    for (const Json& line : client.Lines("command_sent"))
+        if (line.value("command", "") == name)
+            return line.value("frame", -1LL);
+    return -1;
+}
+
+bool RoadTest::PackReceivedAfter(const std::string& subcommand, long long frame) const {
+    for (const Json& line : client.Lines("event_received")) {
+        if (line.value("frame", -1LL) < frame)
+            continue;
+        for (const Json& name : line.value("names", Json::array()))
+            if (name == subcommand)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace E2E
