@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,13 @@
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
 #include "creation/CreationScene.h"
+#include "creation/InitSequence.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
 #include "fight/ui/CombatHud.h"
 #include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
+#include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/util/Constants.h"
 #include "items/ItemsMenuScene.h"
@@ -31,14 +34,21 @@
 namespace Korvane {
 namespace {
 
-// Stands in for the start-up render sequences of a game scene until they
-// exist: a frame after the scene starts, its characters count as prepared,
-// which lets the loading screen go.
+// A scene whose characters no render sequence prepares (an arena loaded
+// without a fight): a frame after it starts its characters count as
+// prepared, which lets the loading screen go. With the fight's logic among
+// the scenes being loaded, the fight's render sequence hands off instead.
 class CharactersReadyStandIn : public Platform::Component {
 protected:
     void Start() override {
         Platform::Log::Info("Scenes", "scene \"" + GetGameObject().GetScene().GetName() +
                                           "\" running (least scene)");
+        if (LoadingManager* loading = LoadingManager::GetInstance()) {
+            const auto& scenes = loading->GetScenesToLoad();
+            if (std::find(scenes.begin(), scenes.end(), Constants::K_COMBAT_SCENE_NAME) !=
+                scenes.end())
+                return;
+        }
         StartRoutine(AnnounceReady());
     }
     void OnDisable() override { StopAllRoutines(); }
@@ -112,6 +122,13 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     static const int hudHook = CombatScene::AddBuilderHook(
         [](const CombatScene::Objects& scene) { CombatHud::Build(scene); });
     (void)hudHook;
+    // The fighters' looks behind the loading screen: the sequence the fight
+    // controller starts, which also hands the loading screen off.
+    static const int renderSequenceHook =
+        CombatScene::AddBuilderHook([](const CombatScene::Objects&) {
+            Platform::GameObject::Create("InitSequence")->AddComponent<InitSequence>();
+        });
+    (void)renderSequenceHook;
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
                                      [](Platform::Scene) { CombatScene::Build(); });
     Platform::SceneManager::Register(std::string(Constants::K_TUTORIAL_SCENE_NAME),

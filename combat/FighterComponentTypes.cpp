@@ -9,7 +9,9 @@
 #include "appearance/ActivateAllRenderers.h"
 #include "appearance/CharacterComposer.h"
 #include "appearance/CharacterPartInfo.h"
+#include "appearance/CustomizedTextureGenerator.h"
 #include "appearance/FacialController.h"
+#include "appearance/TextureGenerationController.h"
 #include "combat/ClothColliders.h"
 #include "combat/EffectsComponentTypes.h"
 #include "combat/FightCharacter.h"
@@ -24,6 +26,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefab/ComponentTypes.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace Platform {
@@ -174,6 +177,18 @@ void RegisterAppearance() {
     Register<CharacterPartInfo>("CharacterPartInfo")
         .KORVANE_FIELD(std::vector<CharacterPartInfo::SubObjectInfo>, CharacterPartInfo,
                        subObjects);
+    using Korvane::CustomizedTextureGenerator;
+    using Korvane::TextureGenerationController;
+    Register<CustomizedTextureGenerator>("CustomizedTextureGenerator")
+        .KORVANE_FIELD(Ref<Platform::Camera>, CustomizedTextureGenerator, m_currentCamera)
+        .KORVANE_FIELD(std::vector<Ref<Platform::Renderer>>, CustomizedTextureGenerator,
+                       m_quadTypes)
+        .KORVANE_FIELD(Ref<Platform::Transform>, CustomizedTextureGenerator, m_layersParent)
+        .KORVANE_FIELD(Ref<Platform::Renderer>, CustomizedTextureGenerator, m_alphaLayer)
+        .KORVANE_FIELD(float, CustomizedTextureGenerator, m_layerDistance);
+    Register<TextureGenerationController>("TextureGenerationController")
+        .KORVANE_FIELD(Ref<CharacterComposer>, TextureGenerationController, m_charComposer)
+        .KORVANE_FIELD(Platform::PrefabAssetPtr, TextureGenerationController, m_textureGenerator);
 }
 
 void RegisterEquipment() {

@@ -54,7 +54,8 @@ bool Vector(const Json& json, glm::vec<N, float>& out) {
     return true;
 }
 
-// {"name", "vertexCount", "blendShapes": [...], "bounds": {"center", "size"}}
+// {"name", "primitive": "Quad" (its geometry; before "blendShapes"), "vertexCount",
+//  "blendShapes": [...], "bounds": {"center", "size"}}
 bool ParseMesh(const Json& json, std::shared_ptr<Mesh>& out, std::string& why) {
     if (!json.is_object())
         return Fail(why, "a mesh is an object");
@@ -80,6 +81,12 @@ bool ParseMesh(const Json& json, std::shared_ptr<Mesh>& out, std::string& why) {
                 names.push_back(n.get<std::string>());
             }
             mesh->SetBlendShapeNames(std::move(names));
+        } else if (key == "primitive") {
+            // A built-in shape with its geometry: "Quad" (Mesh::CreateQuad).
+            if (!v.is_string() || v.get<std::string>() != "Quad")
+                return Fail(why, "mesh \"primitive\" is not \"Quad\"");
+            const std::string name = mesh->GetName();
+            mesh = Mesh::CreateQuad(name.empty() ? "Quad" : name);
         } else if (key == "bounds") {
             Bounds bounds;
             if (!v.is_object() || !v.contains("center") || !v.contains("size") ||

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
@@ -23,6 +25,42 @@ std::map<std::string, BlendFunction, std::less<>>& Blends() {
 }
 
 int g_lastDrawn = 0;
+int g_lastCopied = 0;
+
+enum class BlendKind { ALPHA, LAYER, MASK, CUSTOM };
+
+struct Blend {
+    BlendKind kind = BlendKind::ALPHA;
+    const BlendFunction* custom = nullptr;
+};
+
+Blend BlendOf(const Material* material) {
+    if (!material)
+        return {};
+    const std::string& shader = material->GetShaderName();
+    auto it = Blends().find(shader);
+    if (it != Blends().end())
+        return {BlendKind::CUSTOM, &it->second};
+    if (shader == K_LAYER_SHADER)
+        return {BlendKind::LAYER, nullptr};
+    if (shader == K_LAYER_MASK_SHADER)
+        return {BlendKind::MASK, nullptr};
+    return {};
+}
+
+Color Apply(const Blend& blend, const Color& source, const Color& destination) {
+    switch (blend.kind) {
+        case BlendKind::LAYER:
+            return LayerBlend(source, destination);
+        case BlendKind::MASK:
+            return MaskBlend(source, destination);
+        case BlendKind::CUSTOM:
+            return (*blend.custom)(source, destination);
+        case BlendKind::ALPHA:
+        default:
+            return AlphaBlend(source, destination);
+    }
+}
 
 struct Projected {
     glm::vec2 screen;  // pixels
@@ -57,7 +95,7 @@ bool Covers(float weight, bool topLeft) {
 }
 
 void DrawTriangle(const Projected& first, const Projected& second, const Projected& third,
-                  const Texture* texture, const Color& tint, const BlendFunction* blend,
+                  const Texture* texture, const Color& tint, const Blend& blend,
                   RenderTexture& target) {
     const float area = Edge(first.screen, second.screen, third.screen);
     if (!std::isfinite(area) || std::abs(area) < 1e-12f)
@@ -97,10 +135,152 @@ void DrawTriangle(const Projected& first, const Projected& second, const Project
             }
             Color32& stored = pixels[static_cast<size_t>(y) * w + x];
             const Color destination = ToColor(stored);
-            stored =
-                ToColor32(blend ? (*blend)(source, destination) : AlphaBlend(source, destination));
+            stored = ToColor32(Apply(blend, source, destination));
         }
     }
+}
+
+uint8_t Byte(float value) {
+    if (!std::isfinite(value))
+        return value > 0.0f ? 255 : 0;
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+bool Near(float a, float b, float tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
+
+// The row-copy path: an orthographic quad whose four corners land on an
+// axis-aligned pixel rectangle, texture coordinates running along its axes,
+// and whose texture has exactly one texel per covered pixel, texel centres on
+// pixel centres. There a bilinear or point sample is the texel itself, so the
+// rows are blended texel by texel with the same arithmetic as DrawTriangle.
+bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projected,
+                        const std::vector<bool>& clipped, const Texture* texture, const Color& tint,
+                        const Blend& blend, RenderTexture& target) {
+    const auto& triangles = mesh.GetTriangles();
+    if (projected.size() != 4 || mesh.GetUV().size() != 4 || triangles.size() != 6 ||
+        blend.kind == BlendKind::CUSTOM)
+        return false;
+    for (int i : triangles)
+        if (i < 0 || i > 3)
+            return false;
+    for (bool c : clipped)
+        if (c)
+            return false;
+    float minX = projected[0].screen.x, maxX = minX;
+    float minY = projected[0].screen.y, maxY = minY;
+    for (const auto& p : projected) {
+        minX = std::min(minX, p.screen.x);
+        maxX = std::max(maxX, p.screen.x);
+        minY = std::min(minY, p.screen.y);
+        maxY = std::max(maxY, p.screen.y);
+    }
+    constexpr float kPixelTolerance = 1e-3f;
+    if (maxX - minX < 1.0f || maxY - minY < 1.0f)
+        return false;
+    // Each corner of the rectangle is one vertex, and the two triangles
+    // cover it once: their areas add up to the rectangle's.
+    const glm::vec2* uvAt[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    const auto& uv = mesh.GetUV();
+    for (size_t i = 0; i < 4; ++i) {
+        const glm::vec2& p = projected[i].screen;
+        const int cx =
+            Near(p.x, minX, kPixelTolerance) ? 0 : (Near(p.x, maxX, kPixelTolerance) ? 1 : -1);
+        const int cy =
+            Near(p.y, minY, kPixelTolerance) ? 0 : (Near(p.y, maxY, kPixelTolerance) ? 1 : -1);
+        if (cx < 0 || cy < 0 || uvAt[cx][cy])
+            return false;
+        uvAt[cx][cy] = &uv[i];
+    }
+    float covered = 0.0f;
+    for (size_t t = 0; t < 6; t += 3)
+        covered += std::abs(Edge(projected[triangles[t]].screen, projected[triangles[t + 1]].screen,
+                                 projected[triangles[t + 2]].screen));
+    const float width = maxX - minX, height = maxY - minY;
+    if (!Near(covered, 2.0f * width * height, 1e-2f * width * height))
+        return false;
+    const glm::vec2 uv00 = *uvAt[0][0];
+    const float du = uvAt[1][0]->x - uv00.x;
+    const float dv = uvAt[0][1]->y - uv00.y;
+    constexpr float kUvTolerance = 1e-6f;
+    if (!Near(uvAt[1][0]->y, uv00.y, kUvTolerance) || !Near(uvAt[0][1]->x, uv00.x, kUvTolerance) ||
+        !Near(uvAt[1][1]->x, uv00.x + du, kUvTolerance) ||
+        !Near(uvAt[1][1]->y, uv00.y + dv, kUvTolerance))
+        return false;
+
+    std::span<const Color32> texels;
+    int texWidth = 0, texHeight = 0, offsetX = 0, offsetY = 0;
+    TextureWrapMode wrap = TextureWrapMode::Repeat;
+    if (texture) {
+        texels = texture->TopLevelPixels();
+        texWidth = texture->GetWidth();
+        texHeight = texture->GetHeight();
+        wrap = texture->GetWrapMode();
+        if (texels.empty() || du <= 0.0f || dv <= 0.0f)
+            return false;
+        // One texel a pixel, and texel x = pixel x + offset exactly.
+        if (!Near(du * texWidth, width, kPixelTolerance) ||
+            !Near(dv * texHeight, height, kPixelTolerance))
+            return false;
+        const float ox = uv00.x * texWidth - minX;
+        const float oy = uv00.y * texHeight - minY;
+        if (!Near(ox, std::round(ox), kPixelTolerance) ||
+            !Near(oy, std::round(oy), kPixelTolerance))
+            return false;
+        offsetX = static_cast<int>(std::round(ox));
+        offsetY = static_cast<int>(std::round(oy));
+    }
+
+    const int w = target.GetWidth();
+    const int h = target.GetHeight();
+    // Pixel centres inside [min, max).
+    const int x0 = std::clamp(static_cast<int>(std::ceil(minX - 0.5f)), 0, w);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(maxX - 0.5f)), 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::ceil(minY - 0.5f)), 0, h);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(maxY - 0.5f)), 0, h);
+    auto pixels = target.MutablePixels();
+    constexpr float kInv = 1.0f / 255.0f;
+    for (int y = y0; y < y1; ++y) {
+        Color32* row = pixels.data() + static_cast<size_t>(y) * w;
+        const Color32* texRow = nullptr;
+        int ty = 0;
+        if (texture) {
+            ty = WrapIndex(y + offsetY, texHeight, wrap);
+            texRow = texels.data() + static_cast<size_t>(ty) * texWidth;
+        }
+        for (int x = x0; x < x1; ++x) {
+            float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
+            if (texRow) {
+                const int tx = x + offsetX;
+                const Color32 t =
+                    texRow[(tx >= 0 && tx < texWidth) ? tx : WrapIndex(tx, texWidth, wrap)];
+                sr *= t.r * kInv;
+                sg *= t.g * kInv;
+                sb *= t.b * kInv;
+                sa *= t.a * kInv;
+            }
+            Color32& stored = row[x];
+            const float a = std::clamp(sa, 0.0f, 1.0f);
+            switch (blend.kind) {
+                case BlendKind::MASK:
+                    stored.a = Byte(sa);
+                    break;
+                case BlendKind::LAYER:
+                    stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
+                    stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
+                    stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
+                    break;
+                default:
+                    stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
+                    stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
+                    stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
+                    stored.a = Byte(a + stored.a * kInv * (1.0f - a));
+                    break;
+            }
+        }
+    }
+    return true;
 }
 
 void DrawItem(const Item& item, const Camera& camera, RenderTexture& target) {
@@ -118,12 +298,8 @@ void DrawItem(const Item& item, const Camera& camera, RenderTexture& target) {
         tint = block.GetColor("_Color");
     else if (const auto material = renderer.GetSharedMaterial())
         tint = material->GetMainColor();
-    const BlendFunction* blend = nullptr;
-    if (const auto material = renderer.GetSharedMaterial()) {
-        auto it = Blends().find(material->GetShaderName());
-        if (it != Blends().end())
-            blend = &it->second;
-    }
+    const auto sharedMaterial = renderer.GetSharedMaterial();
+    const Blend blend = BlendOf(sharedMaterial.get());
 
     const glm::mat4 toWorld = renderer.GetTransform().LocalToWorldMatrix();
     const bool ortho = camera.GetOrthographic();
@@ -144,6 +320,10 @@ void DrawItem(const Item& item, const Camera& camera, RenderTexture& target) {
             clipped[i] = true;
     }
     const Texture* sampled = texture.get();
+    if (ortho && TryCopyAlignedQuad(mesh, projected, clipped, sampled, tint, blend, target)) {
+        ++g_lastCopied;
+        return;
+    }
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int ia = triangles[t], ib = triangles[t + 1], ic = triangles[t + 2];
         const auto valid = [&](int i) {
@@ -164,6 +344,16 @@ void SetBlend(std::string shaderName, BlendFunction blend) {
         Blends().erase(shaderName);
 }
 
+Color LayerBlend(const Color& source, const Color& destination) {
+    const float a = std::clamp(source.a, 0.0f, 1.0f);
+    return {source.r * a + destination.r * (1.0f - a), source.g * a + destination.g * (1.0f - a),
+            source.b * a + destination.b * (1.0f - a), destination.a};
+}
+
+Color MaskBlend(const Color& source, const Color& destination) {
+    return {destination.r, destination.g, destination.b, source.a};
+}
+
 Color AlphaBlend(const Color& source, const Color& destination) {
     const float a = std::clamp(source.a, 0.0f, 1.0f);
     return {source.r * a + destination.r * (1.0f - a), source.g * a + destination.g * (1.0f - a),
@@ -172,6 +362,7 @@ Color AlphaBlend(const Color& source, const Color& destination) {
 
 void Draw(Camera& camera, RenderTexture& target) {
     g_lastDrawn = 0;
+    g_lastCopied = 0;
     if (!target.IsCreated())
         return;
     const auto flags = camera.GetClearFlags();
@@ -203,6 +394,10 @@ void Draw(Camera& camera, RenderTexture& target) {
 
 int LastDrawnCount() {
     return g_lastDrawn;
+}
+
+int LastCopiedCount() {
+    return g_lastCopied;
 }
 
 }  // namespace Platform::RenderPipeline

@@ -47,6 +47,8 @@ public:
     Color Sample(float u, float v) const;
     // A texel by integer position, the wrap mode applied outside the picture.
     Color32 Texel(int x, int y) const;
+    // The top level's pixels, bottom row first; empty when not allocated.
+    std::span<const Color32> TopLevelPixels() const { return TopLevel(); }
 
 protected:
     Texture(int width, int height, const char* kind);

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/prefab/PrefabLoader.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/TextureLoader.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
+
+namespace Platform {
+namespace {
+
+// The generators' set-up in small: an orthographic camera seeing x and y in
+// -0.5..0.5 on an 8 x 8 target, cleared opaque black, and 1 x 1 quads.
+class LayerCompositingTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto object = GameObject::Create("Camera");
+        m_camera = object->AddComponent<Camera>();
+        m_camera->SetOrthographic(true);
+        m_camera->SetOrthographicSize(0.5f);
+        m_camera->SetNearClipPlane(0.01f);
+        m_camera->SetClearFlags(CameraClearFlags::SolidColor);
+        m_camera->SetBackgroundColor({0, 0, 0, 1});
+        m_target = std::make_shared<RenderTexture>(8, 8);
+        m_camera->SetTargetTexture(m_target);
+    }
+
+    static std::shared_ptr<Texture2D> Solid(int size, Color32 colour) {
+        auto texture = std::make_shared<Texture2D>(size, size, TextureFormat::RGBA32, false);
+        texture->SetPixels32(std::vector<Color32>(static_cast<size_t>(size) * size, colour));
+        texture->Apply(false);
+        return texture;
+    }
+
+    Ref<MeshRenderer> Quad(float depth, const char* shader, const Color& tint,
+                           std::shared_ptr<Texture> texture, float scale = 1.0f) {
+        auto object = GameObject::Create("Layer");
+        object->GetTransform().SetPosition({0, 0, depth});
+        object->GetTransform().SetLocalScale({scale, scale, 1});
+        object->AddComponent<MeshFilter>(m_quad);
+        auto renderer = object->AddComponent<MeshRenderer>();
+        auto material = std::make_shared<Material>(shader, "layer");
+        material->SetColor("_Color", tint);
+        material->SetMainTexture(std::move(texture));
+        renderer->SetSharedMaterials({material});
+        return renderer;
+    }
+
+    Color32 At(int x, int y) const { return m_target->GetPixel32(x, y); }
+
+    Ref<Camera> m_camera;
+    std::shared_ptr<RenderTexture> m_target;
+    std::shared_ptr<Mesh> m_quad = Mesh::CreateQuad();
+};
+
+// One layer over the opaque clear, drawn once by row copies (a texture of one
+// texel a pixel) and once by triangles (a 4 x 4 texture): the rule is the same.
+TEST_F(LayerCompositingTest, EachShaderBlendsByTexelAlphaTimesTintAlpha) {
+    struct Case {
+        const char* shader;
+        Color tint;
+        Color32 texel;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        // Ordinary shaders composite alpha too; over opaque it stays opaque.
+        {"Unlit/Tinted", {1, 1, 1, 0.5f}, {255, 0, 0, 255}, {128, 0, 0, 255}},
+        // a = texel alpha x tint alpha: 0.5 x 0.5.
+        {RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 0.5f}, {255, 255, 255, 128}, {64, 64, 64, 255}},
+        // The tint's colour multiplies the texel's.
+        {RenderPipeline::K_LAYER_SHADER, {0, 1, 0, 1}, {255, 128, 255, 255}, {0, 128, 0, 255}},
+        // The mask writes its alpha only; the colour below stays.
+        {RenderPipeline::K_LAYER_MASK_SHADER, {1, 1, 1, 1}, {255, 255, 255, 64}, {0, 0, 0, 64}},
+        {RenderPipeline::K_LAYER_MASK_SHADER, {1, 1, 1, 0.5f}, {9, 9, 9, 255}, {0, 0, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        for (int size : {8, 4}) {
+            SCOPED_TRACE(std::string(c.shader) + " texture " + std::to_string(size));
+            auto texture = Solid(size, c.texel);
+            texture->SetFilterMode(FilterMode::Point);
+            auto quad = Quad(0.1f, c.shader, c.tint, texture);
+            m_camera->Render();
+            EXPECT_EQ(RenderPipeline::LastCopiedCount(), size == 8 ? 1 : 0);
+            for (auto [x, y] : {std::pair{0, 0}, {7, 7}, {3, 5}}) {
+                const Color32 got = At(x, y);
+                EXPECT_NEAR(got.r, c.expected.r, 1);
+                EXPECT_NEAR(got.g, c.expected.g, 1);
+                EXPECT_NEAR(got.b, c.expected.b, 1);
+                EXPECT_NEAR(got.a, c.expected.a, 1);
+            }
+            Destroy(quad->GetGameObject());
+            Step();
+        }
+    }
+}
+
+TEST_F(LayerCompositingTest, StackIsDrawnBackToFrontOverTheMask) {
+    // Half the mask transparent: the left four columns.
+    auto mask = std::make_shared<Texture2D>(8, 8, TextureFormat::RGBA32, false);
+    std::vector<Color32> maskPixels(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            maskPixels[y * 8 + x] = {255, 255, 255, x < 4 ? uint8_t{0} : uint8_t{255}};
+    mask->SetPixels32(maskPixels);
+    Quad(0.4f, RenderPipeline::K_LAYER_MASK_SHADER, {1, 1, 1, 1}, mask);
+    Quad(0.3f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, Solid(8, {0, 0, 255, 255}));
+    Quad(0.1f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 0.5f}, Solid(8, {255, 0, 0, 255}));
+    m_camera->Render();
+    EXPECT_EQ(RenderPipeline::LastCopiedCount(), 3);
+    EXPECT_EQ(At(1, 4), (Color32{128, 0, 128, 0}));  // colour kept, transparent
+    EXPECT_EQ(At(6, 4), (Color32{128, 0, 128, 255}));
+}
+
+TEST_F(LayerCompositingTest, HalfSizeQuadCoversExactlyItsPixels) {
+    // A half-size quad: 4 x 4 pixels in the middle, texture 4 x 4 (copied).
+    auto texture = Solid(4, {255, 255, 255, 255});
+    auto copied = Quad(0.1f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, texture, 0.5f);
+    m_camera->Render();
+    EXPECT_EQ(RenderPipeline::LastCopiedCount(), 1);
+    int covered = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) covered += At(x, y).r == 255 ? 1 : 0;
+    EXPECT_EQ(covered, 16);
+    EXPECT_EQ(At(2, 2).r, 255);
+    EXPECT_EQ(At(5, 5).r, 255);
+    EXPECT_EQ(At(1, 1).r, 0);
+    EXPECT_EQ(At(6, 6).r, 0);
+}
+
+TEST_F(LayerCompositingTest, FarPlaneClipsDeeperLayers) {
+    m_camera->SetFarClipPlane(0.25f);
+    Quad(0.2f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, Solid(8, {0, 255, 0, 255}));
+    Quad(0.3f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, Solid(8, {255, 0, 0, 255}));
+    Quad(0.005f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, Solid(8, {0, 0, 255, 255}));
+    m_camera->Render();
+    EXPECT_EQ(At(4, 4), (Color32{0, 255, 0, 255}));
+}
+
+// ---- Textures by key
+
+class TextureLoaderTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::filesystem::create_directories(m_root.Path() / "Textures");
+        Assets::SetRoot(m_root.Path());
+        TextureLoader::ResetCounts();
+    }
+    void Write(const std::string& key, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(m_root.Path() / "Textures" / (key + ".png"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> Png(Color32 colour) {
+        Texture2D texture(2, 2, TextureFormat::RGBA32, false);
+        texture.SetPixels32(std::vector<Color32>(4, colour));
+        return texture.EncodeToPNG();
+    }
+    template <class T>
+    T Await(Task<T> task) {
+        for (int i = 0; i < 10 && !task.IsDone(); ++i) Step();
+        EXPECT_TRUE(task.IsDone());
+        return task.Result();
+    }
+    Testing::TempFolder m_root;
+};
+
+TEST_F(TextureLoaderTest, HeldKeySharesItsTextureAndReleaseKeepsShownPixels) {
+    Write("rtt_red", Png({255, 0, 0, 255}));
+    auto first = Await(TextureLoader::LoadAsync("rtt_red"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetPixel(1, 1), (Color{1, 0, 0, 1}));
+    auto second = Await(TextureLoader::LoadAsync("rtt_red"));
+    EXPECT_EQ(second.get(), first.get());
+    EXPECT_EQ(TextureLoader::HeldCount(), 1u);
+
+    // A material keeps showing it after both loads are released.
+    Material shown;
+    shown.SetMainTexture(first);
+    std::weak_ptr<Texture2D> watch = first;
+    TextureLoader::Release(first);
+    TextureLoader::Release(second);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(TextureLoader::HeldCount(), 0u);
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(watch.lock()->GetPixels32(), std::vector<Color32>(4, Color32{255, 0, 0, 255}));
+    shown.SetMainTexture(nullptr);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(TextureLoader::LoadCount(), 2u);
+}
+
+TEST_F(TextureLoaderTest, MissingBrokenAndRefusedKeysGiveNothing) {
+    Write("rtt_broken", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    for (const char* key : {"rtt_missing", "rtt_broken", "../rtt_escape"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(Await(TextureLoader::LoadAsync(key)));
+        EXPECT_FALSE(TextureLoader::Load(key));
+    }
+    EXPECT_EQ(TextureLoader::HeldCount(), 0u);
+}
+
+TEST_F(LayerCompositingTest, PrefabPrimitiveQuadCarriesItsGeometry) {
+    auto asset = PrefabLoader::Parse(
+        "Test/Quad",
+        R"({"name": "Q", "components": [{"type": "MeshFilter", "fields": {"mesh": {"name": "Layer", "primitive": "Quad"}}}]})");
+    ASSERT_TRUE(asset);
+    auto object = asset->Instantiate();
+    ASSERT_TRUE(object);
+    auto mesh = object->GetComponent<MeshFilter>()->GetSharedMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetName(), "Layer");
+    EXPECT_EQ(mesh->GetVertices().size(), 4u);
+    EXPECT_EQ(mesh->GetTriangles().size(), 6u);
+}
+
+}  // namespace
+}  // namespace Platform
