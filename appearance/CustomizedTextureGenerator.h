@@ -10,7 +10,7 @@
 // The recipes (CustomizedTextureGeneratorRecipes.cpp) turn the appearance
 // record into layers: style tables, keys, weights and stacking orders per
 // body part. The controller (TextureGenerationController) makes eight
-// generators per character from the template "Prefabs/TextureGenerator",
+// generators per character from the template "Appearance/TextureGenerator",
 // gives them their targets, bakes and swaps the results.
 //
 //   generator->SetSkin(EObjectSlot::HEAD, 1.0f, 0.4f, 0.5f);   // awaitable

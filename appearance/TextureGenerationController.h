@@ -44,7 +44,7 @@ class CustomizedTextureGenerator;
 
 class TextureGenerationController : public Platform::Component {
 public:
-    static constexpr const char* K_GENERATOR_TEMPLATE = "Prefabs/TextureGenerator";
+    static constexpr const char* K_GENERATOR_TEMPLATE = "Appearance/TextureGenerator";
 
     using TexturePtr = std::shared_ptr<Platform::Texture2D>;
     using TargetPtr = std::shared_ptr<Platform::RenderTexture>;

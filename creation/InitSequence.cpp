@@ -37,10 +37,13 @@ std::string CharacterName(const TextureGenerationController& controller) {
 }  // namespace
 
 void InitSequence::Awake() {
+    s_instance = this;
     ICombatInitSequence::SetInstance(this);
 }
 
 void InitSequence::OnDestroy() {
+    if (s_instance == this)
+        s_instance = nullptr;
     if (ICombatInitSequence::GetInstance() == this)
         ICombatInitSequence::SetInstance(nullptr);
 }

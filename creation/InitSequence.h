@@ -48,6 +48,9 @@ public:
     // Set by the menu scene: the menu sequence starts when this starts.
     bool m_startMenuSequence = false;
 
+    // The scene's live sequence, or null.
+    static InitSequence* Instance() { return s_instance; }
+
     // Registered as the fight's sequence while it lives.
     Platform::Task<void> CombatInitSequence() override;
     Platform::Task<void> MenuInitCharactersRenderSequence();
@@ -85,6 +88,7 @@ private:
     std::vector<TextureGenerationController*> Controllers() const;
 
     int m_handOffs = 0;
+    static inline InitSequence* s_instance = nullptr;
 };
 
 }  // namespace Korvane

@@ -6,6 +6,7 @@
 #include "combat/CharacterParser.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterSoundsLoader.h"
+#include "creation/InitSequence.h"
 #include "foundation/data/CharacterManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -104,7 +105,14 @@ Platform::Task<void> MainMenuFighter::RenderPlayerCharacterSequence() {
     if (!fighter || !m_dressed)
         co_return;
     CharacterParser::RetrieveCharacterData(*fighter);
-    co_await fighter->UpdateCharacter(true);
+    // Once the menu's render sequence has baked the look, a re-dress goes
+    // through it: the targets are made again, the parts placed, the bake
+    // swapped in (a bare re-dress would show the released targets).
+    InitSequence* sequence = InitSequence::Instance();
+    if (sequence && sequence->m_playerTexGen)
+        co_await sequence->RenderPlayerCharacter();
+    else
+        co_await fighter->UpdateCharacter(true);
     TraceDressed();
 }
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string_view>
@@ -425,6 +427,23 @@ TEST_F(GeneratorTest, EveryKeyOfTheTablesShipsAsADistinctPictureOfItsTargetSize)
         Platform::TextureLoader::Release(texture);
     }
     EXPECT_EQ(keys.size(), 139u);
+}
+
+}  // namespace
+}  // namespace Korvane::Testing
+
+namespace Korvane::Testing {
+namespace {
+
+TEST(TextureAssetsTest, TheCommittedPicturesAndTemplateAreTheGeneratorsOutput) {
+    const std::string command = std::string("python3 '") + KORVANE_SOURCE_DIR +
+                                "/tools/gen-rtt-textures/gen.py' --check 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    EXPECT_EQ(pclose(pipe), 0) << output;
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 """Writes the texture layers the character texture generators stack, as PNG
 files under assets/Textures/<key>.png: every "rtt_" key of the generators'
 style tables and fixed keys, with every suffix the recipes append (colour
-variants, "_df", "_nm", "_alpha").
+variants, "_df", "_nm", "_alpha"); and the generator template
+assets/Appearance/TextureGenerator.json.
+
+The template: an orthographic camera (1 x 1 unit of view, cleared opaque
+black, seeing only layer 30) looking along +z at the "Layers" parent, four
+layer-quad templates (full-view quads, shader "Custom/TextureLayer", tint
+alpha 0 until their texture is set) kept under an inactive "QuadTypes", and
+the alpha-mask quad ("Custom/TextureLayerMask") under "Layers".
 
 Each picture has the size of the render target it is drawn into, so the
 compositor copies it texel for texel: head and torso pictures 512 x 512, the
@@ -21,6 +28,7 @@ Deterministic: the same script gives byte-identical files.
 """
 
 import argparse
+import json
 import math
 import pathlib
 import struct
@@ -29,6 +37,8 @@ import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "Textures"
+TEMPLATE = ROOT / "assets" / "Appearance" / "TextureGenerator.json"
+LAYER = 30
 
 HAIR_STYLES = ["01", "13", "16", "17", "18"]
 BEARD_STYLES = ["01", "02", "03", "04", "05"]
@@ -312,11 +322,49 @@ def pictures():
     return out
 
 
+def quad(name, shader, colour, position=None):
+    node = {"name": name, "layer": LAYER}
+    if position:
+        node["position"] = position
+    node["components"] = [
+        {"type": "MeshFilter", "fields": {"mesh": {"name": "Quad", "primitive": "Quad"}}},
+        {"type": "MeshRenderer", "fields": {
+            "materials": [{"name": "rtt_alpha" if "Mask" in shader else "rtt_layer",
+                           "shader": shader, "colors": {"_Color": colour}}],
+            "castShadows": False, "receiveShadows": False}}]
+    return node
+
+
+def generator_template():
+    return {
+        "name": "TextureGenerator",
+        "components": [{"type": "CustomizedTextureGenerator", "fields": {
+            "m_currentCamera": {"ref": "Camera"},
+            "m_quadTypes": [{"ref": "QuadTypes/Quad%d" % i} for i in range(4)],
+            "m_layersParent": {"ref": "Layers"},
+            "m_alphaLayer": {"ref": "Layers/Alpha"},
+            "m_layerDistance": 0.1}}],
+        "children": [
+            {"name": "Camera", "components": [{"type": "Camera", "fields": {
+                "orthographic": True, "orthographicSize": 0.5, "nearClipPlane": 0.01,
+                "farClipPlane": 0.3, "clearFlags": "SolidColor",
+                "backgroundColor": [0, 0, 0, 1], "cullingMask": 1 << LAYER}}]},
+            {"name": "Layers",
+             "children": [quad("Alpha", "Custom/TextureLayerMask", [1, 1, 1, 1], [0, 0, 0.1])]},
+            {"name": "QuadTypes", "active": False,
+             "children": [quad("Quad%d" % i, "Custom/TextureLayer", [1, 1, 1, 0])
+                          for i in range(4)]},
+        ],
+    }
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     wanted = {key: make().bytes() for key, make in sorted(pictures().items())}
+    template = (json.dumps(generator_template(), indent=1) + "\n").encode()
+    template_differs = not TEMPLATE.is_file() or TEMPLATE.read_bytes() != template
     OUT.mkdir(parents=True, exist_ok=True)
     stale = [p for p in OUT.glob("rtt_*.png") if p.stem not in wanted]
     differ = [k for k, data in wanted.items()
@@ -326,11 +374,18 @@ def main():
             print("out of date:", k)
         for p in stale:
             print("stale:", p.name)
-        return 1 if differ or stale else 0
+        if template_differs:
+            print("out of date:", TEMPLATE.relative_to(ROOT))
+        if differ or stale or template_differs:
+            print("run tools/gen-rtt-textures/gen.py to regenerate")
+            return 1
+        return 0
     for p in stale:
         p.unlink()
     for k in differ:
         (OUT / (k + ".png")).write_bytes(wanted[k])
+    TEMPLATE.parent.mkdir(parents=True, exist_ok=True)
+    TEMPLATE.write_bytes(template)
     print("%d pictures, %d written" % (len(wanted), len(differ)))
     return 0
 
