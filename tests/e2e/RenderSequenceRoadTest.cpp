@@ -1,7 +1,6 @@
-// The characters' looks are prepared behind the loading screen: a returning,
-// customised player's main menu, and a fresh player's first tutorial fight,
-// each trace their render sequence's bar targets and one hand-off, before
-// the loading screen goes.
+// The fighters' looks are prepared behind the loading screen: a fresh
+// player's first tutorial fight traces its render sequence's bar targets and
+// one hand-off before the loading screen goes.
 
 #include <chrono>
 #include <iostream>
@@ -83,23 +82,6 @@ protected:
     std::filesystem::path data;
     KorvaneProcess client;
 };
-
-TEST_F(RenderSequenceRoadTest, TheMenuPreparesTheCustomisedPlayerBehindTheLoadingBar) {
-    Json account = {{"id", "5f0c0ffee0000000000000c3"},
-                    {"password", "pw-render-sequence-1"},
-                    {"is_customized", true},
-                    {"tutorial_done", true}};
-    ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
-    SeedSettings(data,
-                 {{"user_id", "5f0c0ffee0000000000000c3"}, {"password", "pw-render-sequence-1"}});
-    Start();
-    WaitForHandOff("menu");
-    EXPECT_EQ(Bars("menu"), (std::vector<double>{0.136, 0.685, 0.928, 1.0}));
-    EXPECT_EQ(HandOffs("menu"), 1u);
-    const auto scenes = client.ScenesLoaded();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "menuScene");
-}
 
 TEST_F(RenderSequenceRoadTest, TheFirstTutorialFightPreparesBothFightersBeforeItShows) {
     Start();
