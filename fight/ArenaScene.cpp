@@ -203,7 +203,10 @@ Arena* Build(std::string_view sceneName) {
         object->SetActive(false);
         auto sequencer = object->AddComponent<CameraSequencer>();
         sequencer->isTutorialSequencer = tutorial;
-        sequencer->initSequenceOnStart = true;
+        // A fight's intro waits for its loading screen to go: started on
+        // activation it would play, and end, behind a slow hand-off.
+        sequencer->initSequenceOnScenePreLoaded = Flag(j, "initSequenceOnScenePreLoaded");
+        sequencer->initSequenceOnStart = !sequencer->initSequenceOnScenePreLoaded;
         sequencer->endWithCameraLerpToFightCamera = Flag(j, "endWithCameraLerpToFightCamera");
         sequencer->disableObjectAtEnd = Flag(j, "disableObjectAtEnd");
         sequencer->endBlendTimeToCamera = Seconds(j, "endBlendTimeToCamera", 1.0f);

@@ -1,15 +1,18 @@
 // The stage's looks and which sequence it starts, on the shipped arena
 // assets: campaign, the tower's top and lower floors, and the creation arena
-// with a customised character and without.
+// with a customised character and without; a fight's intro held until its
+// loading screen goes.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "combat/CombatController.h"
 #include "combat/IArena.h"
 #include "fight/Arena.h"
 #include "fight/ArenaScene.h"
 #include "fight/CameraSequencer.h"
+#include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -24,7 +27,7 @@ class ArenaStageTest : public Platform::Testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* name : {"arena00", "arena03"})
+        for (const char* name : {"arena00", "arena02", "arena03"})
             Platform::SceneManager::Register(name,
                                              [name](Platform::Scene) { ArenaScene::Build(name); });
         Platform::SceneManager::Register("tutorialLogic", [](Platform::Scene) {
@@ -94,6 +97,29 @@ TEST_F(ArenaStageTest, CreationArenaByCustomisation) {
     EXPECT_TRUE(SequencerActive(arena->m_tutorialSequencer));
     for (int i = 0; i < 5; ++i) Step();
     EXPECT_TRUE(Platform::SceneManager::IsLoaded("tutorialLogic"));
+}
+
+// The loading screen stays while both characters are painted, seconds on a
+// slow machine: an intro started with the stage would end unseen, and its
+// skip button with it.
+TEST_F(ArenaStageTest, FightIntroStartsWhenTheLoadingScreenGoes) {
+    Platform::SceneManager::LoadScene("arena02");
+    Step();
+    auto fight = Platform::GameObject::Create("CombatController")->AddComponent<CombatController>();
+    // Only its presence is read here.
+    fight->SetEnabled(false);
+    Step();
+    Step();
+    auto stage = Platform::GameObject::FindWithTag(IArena::K_TAG);
+    ASSERT_TRUE(stage);
+    Arena* arena = stage->GetComponent<Arena>().Get();
+    ASSERT_NE(arena, nullptr);
+    ASSERT_TRUE(SequencerActive(arena->m_introSequencer));
+    Advance(10);
+    EXPECT_FALSE(arena->m_introSequencer->m_isSequenceActive);
+
+    LoadingManager::OnScenePreLoaded.Invoke();
+    EXPECT_TRUE(arena->m_introSequencer->m_isSequenceActive);
 }
 
 TEST_F(ArenaStageTest, MissingAssetGivesAnEmptyStage) {
