@@ -178,7 +178,8 @@ void ItemsMenuScene::Build() {
     popupObject->SetActive(false);
     inventory->m_replaceWeaponPopup = popup;
 
-    auto open = PlacedButton("InventoryButton", canvas, Localized("#INVENTORY"), {760, -460});
+    // Above the bottom bar, clear of its chat button.
+    auto open = PlacedButton("InventoryButton", canvas, Localized("#INVENTORY"), {760, -340});
     open->onClick.AddPersistentListener(*inventory, [inventoryRef] {
         inventoryRef->GetGameObject().SetActive(true);
         inventoryRef->Initialize();

@@ -21,6 +21,7 @@
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuUI.h"
 #include "menu/SubscriptionUI.h"
+#include "menu/chat/ChatScene.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -384,6 +385,9 @@ MainMenuUI& Build() {
     auto opponentPivot = GameObject::Create("OpponentPivot");
     opponentPivot->GetTransform().SetLocalEulerAngles({0.0f, MainMenuUI::K_ENEMY_REST_YAW, 0.0f});
     menu->m_arenaModeScreen->enemy = GameObject::Create("ArenaOpponent", opponentPivot);
+
+    // The chat window on the bars' chat button, badge and preview.
+    ChatScene::Build(*refs, *menu);
 
     root->SetActive(true);
     // The home page is the first page.

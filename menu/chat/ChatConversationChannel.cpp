@@ -37,7 +37,7 @@ void ChatConversationChannel::OnChatPressed(bool) {
             chat->languageChannelsButton->SelectAndSetName(shownName);
     }
     GameState::SetLanguageChatChannelId(id);
-    if (ConnectionManager* connection = ConnectionManager::GetInstance()) {
+    if (ConnectionManager* connection = ConnectionManager::Instance()) {
         if (CoreManager* core = connection->GetCoreManager())
             core->C_ChatJoinChannel(id);
     }

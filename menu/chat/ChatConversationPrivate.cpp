@@ -23,7 +23,7 @@ namespace Korvane {
 namespace {
 
 CoreManager* Core() {
-    ConnectionManager* connection = ConnectionManager::GetInstance();
+    ConnectionManager* connection = ConnectionManager::Instance();
     return connection ? connection->GetCoreManager() : nullptr;
 }
 

@@ -98,7 +98,7 @@ void ChatInteractionWindow::OnBlockButtonPress() {
 
 void ChatInteractionWindow::ConfirmBlockCharacter() {
     Close();
-    if (ConnectionManager* connection = ConnectionManager::GetInstance()) {
+    if (ConnectionManager* connection = ConnectionManager::Instance()) {
         if (CoreManager* core = connection->GetCoreManager())
             core->C_BlockCharacter(characterId);
     }

@@ -8,6 +8,9 @@
 
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/NotificationCircle.h"
+#include "menu/DownMenuUI.h"
+#include "menu/EMenuSection.h"
+#include "menu/MainMenuUI.h"
 #include "menu/chat/ChatLine.h"
 #include "menu/chat/ChatUI.h"
 #include "platform/core/GameObject.h"
@@ -61,7 +64,16 @@ void UpdateChatPreview(const nlohmann::ordered_json& infoDict, EConversationType
         chat->chatPreview->SetValues(infoDict, type);
 }
 
+DownMenuUI* BottomBar() {
+    MainMenuUI* menu = MainMenuUI::GetInstance();
+    return menu ? menu->m_downMenuUI.Get() : nullptr;
+}
+
 void OnChatButtonPressed() {
+    if (DownMenuUI* down = BottomBar(); down && down->openChat) {
+        down->OnChatButtonPressed();
+        return;
+    }
     if (CharacterManager::Player.CharacterClass == EClass::NONE)
         return;
     if (ChatUI* chat = Chat())
@@ -72,10 +84,14 @@ void OnChatPanelShown() {
     ChatUI* chat = Chat();
     if (!chat)
         return;
-    if (chat->backButton)
-        chat->backButton->SetActive(true);
-    if (chat->settingsButton)
-        chat->settingsButton->SetActive(false);
+    if (DownMenuUI* down = BottomBar()) {
+        down->SetBackButtonActive();
+    } else {
+        if (chat->backButton)
+            chat->backButton->SetActive(true);
+        if (chat->settingsButton)
+            chat->settingsButton->SetActive(false);
+    }
     if (chat->chatButton)
         chat->chatButton->SetActive(false);
 }
@@ -86,8 +102,13 @@ void OnChatPanelHidden() {
         return;
     if (chat->chatButton)
         chat->chatButton->SetActive(true);
-    // The menu's home page takes its settings button back; until the menu
-    // tells its section, the chat closes onto the home page.
+    // On the home page the settings button comes back; elsewhere the back
+    // button stays for the page on show.
+    if (DownMenuUI* down = BottomBar()) {
+        if (MainMenuUI::GetInstance()->m_currentMenuSection == EMenuSection::HOME)
+            down->SetSettingsButtonActive();
+        return;
+    }
     if (chat->settingsButton)
         chat->settingsButton->SetActive(true);
     if (chat->backButton)

@@ -6,6 +6,9 @@
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "menu/DownMenuUI.h"
+#include "menu/DropDownMenuUI.h"
+#include "menu/MainMenuUI.h"
 #include "menu/chat/ChatBackHelper.h"
 #include "menu/chat/ChatConversationChannel.h"
 #include "menu/chat/ChatConversationPrivate.h"
@@ -204,8 +207,6 @@ void ChatScene::RegisterTemplates() {
 }
 
 Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
-    // The window wakes once every part of it is in place.
-    Platform::ConstructionScope scope;
     Ref<ChatUI> chat = BuildWindow(refs);
     Ref<GameObject> root(chat->GetGameObject());
 
@@ -226,6 +227,32 @@ Ref<ChatUI> ChatScene::Build(SceneReferences& refs) {
         if (auto button = preview->GetComponent<Platform::Button>())
             button->SetInteractable(false);
     }
+    root->SetActive(true);
+    return chat;
+}
+
+Ref<ChatUI> ChatScene::Build(SceneReferences& refs, MainMenuUI& menu) {
+    Ref<ChatUI> chat = BuildWindow(refs);
+    menu.chatContainer = chat->chatContainer;
+    if (DownMenuUI* down = menu.m_downMenuUI.Get()) {
+        chat->chatButton = down->m_chatButton;
+        chat->chatNotificationCircle = down->chatNotificationCircle;
+        chat->settingsButton = down->m_settingsButton;
+        chat->backButton = down->m_backButton;
+        down->openChat = [chat] {
+            if (chat)
+                chat->OpenChat();
+        };
+    }
+    if (DropDownMenuUI* top = menu.m_dropDownMenuUI.Get()) {
+        if (GameObject* preview = top->m_chatPreviewGO.Get()) {
+            auto line = preview->AddComponent<ChatLine>();
+            line->showTag = false;
+            line->messageText = preview->GetComponentInChildren<Platform::Text>(true);
+            chat->chatPreview = line;
+        }
+    }
+    chat->GetGameObject().SetActive(true);
     return chat;
 }
 
@@ -233,6 +260,8 @@ Ref<ChatUI> ChatScene::BuildWindow(SceneReferences& refs) {
     RegisterTemplates();
     auto canvas = Platform::UIFactory::CreateCanvas("ChatCanvas", K_CHAT_ORDER);
     Ref<GameObject> root(canvas->GetGameObject());
+    // Made inactive: the window wakes once every part of it is in place.
+    root->SetActive(false);
     auto chat = root->AddComponent<ChatUI>();
     chat->chatLinePrefab = K_LINE_TEMPLATE;
     chat->chatConversationPrivatePrefab = K_PRIVATE_TEMPLATE;

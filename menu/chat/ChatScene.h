@@ -15,6 +15,7 @@
 namespace Korvane {
 
 class ChatUI;
+class MainMenuUI;
 class SceneReferences;
 
 class ChatScene {
@@ -29,6 +30,10 @@ public:
     // The chat window under its own canvas, with a chat button, badge and
     // preview line of its own; the pop-up goes into refs.
     static Platform::Ref<ChatUI> Build(SceneReferences& refs);
+    // The chat window driven by the menu's bars: the bottom bar's chat button
+    // and badge, the top bar's preview line; its panel is the menu's chat
+    // container.
+    static Platform::Ref<ChatUI> Build(SceneReferences& refs, MainMenuUI& menu);
 
 private:
     static Platform::Ref<ChatUI> BuildWindow(SceneReferences& refs);

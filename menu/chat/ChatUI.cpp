@@ -42,7 +42,7 @@ Platform::Ref<ChatUI>& InstanceRef() {
 }
 
 CoreManager* Core() {
-    ConnectionManager* connection = ConnectionManager::GetInstance();
+    ConnectionManager* connection = ConnectionManager::Instance();
     return connection ? connection->GetCoreManager() : nullptr;
 }
 
