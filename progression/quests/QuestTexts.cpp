@@ -3,6 +3,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/util/Utils.h"
 
 namespace Korvane::QuestTexts {
 
@@ -27,36 +28,11 @@ std::string WatchVideo() {
 }
 
 std::optional<std::string> LoreKey(Currency currency) {
-    switch (currency) {
-        case Currency::Gold:
-            return "#lore_gold";
-        case Currency::Gems:
-            return "#lore_gems";
-        case Currency::Medals:
-            return "#lore_medals";
-        case Currency::Tharnite:
-            return "#lore_tharnite";
-        case Currency::EnergyPack1:
-        case Currency::EnergyPack2:
-        case Currency::EnergyPack3:
-            return "#lore_energy";
-        case Currency::ManaPack1:
-        case Currency::ManaPack2:
-        case Currency::ManaPack3:
-            return "#lore_mana";
-        case Currency::ProtectionTime1:
-        case Currency::ProtectionTime2:
-        case Currency::ProtectionTime3:
-            return "#lore_protection";
-        case Currency::ScrollName:
-            return "#lore_scroll_name";
-        case Currency::ScrollTalent:
-            return "#lore_scroll_talent";
-        case Currency::ScrollClass:
-            return "#lore_scroll_class";
-        default:
-            return std::nullopt;
-    }
+    // A quest card explains only what a quest can give: no rage, no clone tool.
+    if (currency == Currency::Rage || currency == Currency::CloneTool)
+        return std::nullopt;
+    const std::optional<std::string_view> key = Utils::GetCurrencyInfoKey(currency);
+    return key ? std::optional<std::string>(*key) : std::nullopt;
 }
 
 bool IsPlayerMember() {

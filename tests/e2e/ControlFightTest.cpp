@@ -9,51 +9,27 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ControlFightTest : public ::testing::Test {
+class ControlFightTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
-    }
     size_t PlayerBlows() const {
         size_t blows = 0;
         for (const Json& line : client.Lines("combat_log"))
             blows += line.value("attacker", "") == "player";
         return blows;
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    KorvaneProcess client;
 };
 
 TEST_F(ControlFightTest, TapsOnTheRightHalfStrikeInTheFirstTutorialFight) {
     // Long enough a fight for the taps.
     ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 60}}).value("ok", false));
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(temp.Path() / "data",
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    StartClient();
     const Json started =
         client.Command({{"cmd", "wait"}, {"trace", "combat_started"}, {"timeout_s", 60}}, 70s);
     ASSERT_TRUE(started.value("ok", false)) << started.dump();
@@ -71,13 +47,7 @@ TEST_F(ControlFightTest, TapsOnTheRightHalfStrikeInTheFirstTutorialFight) {
 
 TEST_F(ControlFightTest, TheOpponentWalksInAndStrikesUntouched) {
     ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 60}}).value("ok", false));
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(temp.Path() / "data",
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    StartClient();
     const Json struck = client.Command({{"cmd", "wait"},
                                         {"trace", "combat_log"},
                                         {"fields", {{"attacker", "enemy"}}},

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
@@ -27,27 +25,11 @@ constexpr float kPixelsPerUnit = 540.0f / (40.0f * 0.0874887f);
 constexpr float kRaceX = 960.0f - 1.5f * kPixelsPerUnit;
 constexpr float kRaceY = 540.0f;
 
-class CreationRoadTest : public ::testing::Test {
+class CreationRoadTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
-    }
-    Json Ok(Json command, std::chrono::milliseconds limit = 30s) {
-        const Json answer = client.Command(std::move(command), limit);
-        EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
-        return answer;
-    }
     std::string DumpLine(const std::string& endsWith) {
-        const Json dump = Ok({{"cmd", "dump"}});
+        const Json dump = client.Command({{"cmd", "dump"}});
+        EXPECT_TRUE(dump.value("ok", false)) << dump.dump();
         for (const Json& line : dump.value("lines", Json::array())) {
             const std::string text = line.get<std::string>();
             const std::string path = text.substr(0, text.find(' '));
@@ -57,22 +39,12 @@ protected:
         }
         return "";
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    KorvaneProcess client;
 };
 
 TEST_F(CreationRoadTest, ANewCharacterReachesTheCreationScreenAndEditsItsLook) {
     ASSERT_TRUE(server.ControlOk("account_defaults",
                                  {{"is_customized", false}, {"last_completed_tutorial_block", 0}}));
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(temp.Path() / "data",
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    StartClient();
     Ok({{"cmd", "wait"}, {"trace", "creation_screen"}, {"timeout_s", 90}}, 100s);
 
     const std::vector<std::string> scenes = client.ScenesLoaded();

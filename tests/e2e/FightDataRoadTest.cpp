@@ -11,30 +11,19 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
 
 using namespace std::chrono_literals;
 
-class FightDataRoadTest : public ::testing::Test {
+class FightDataRoadTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
     void TearDown() override {
         client.Stop();
         EXPECT_EQ(client.ExitCode(), 0);
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
+        RoadTest::TearDown();
     }
     Json Control(const std::string& command, const Json& args = Json::object()) {
         Json reply = server.Control(command, args);
@@ -43,21 +32,10 @@ protected:
     }
     // A fresh account on the tutorial road, up to the fight scene.
     void RunTutorialRoad() {
-        const std::string url = server.Url();
-        std::string error;
-        ASSERT_TRUE(client.Start(
-            data, {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-            temp.Path(), &error))
-            << error;
-        ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+        StartClient();
         ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
         client.Stop();
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
 };
 
 TEST_F(FightDataRoadTest, TheTutorialFightsDataIsTakenBeforeItsFightId) {

@@ -10,47 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
 
 using namespace std::chrono_literals;
 
-class FightSoundsRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n"
-                      << client.TraceText() << "---- client log\n"
-                      << client.LogText();
-        server.Stop();
-    }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    KorvaneProcess client;
-};
+class FightSoundsRoadTest : public RoadTest {};
 
 TEST_F(FightSoundsRoadTest, TheTutorialFightPlaysStepSwingAndHitSounds) {
     // Time for the opponent to walk in and land a few blows.
     ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 12}}).value("ok", false));
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(temp.Path() / "data",
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    StartClient();
     ASSERT_TRUE(
         client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 60s));
 

@@ -4,14 +4,11 @@
 // pack the server gives pops up, asks, opens and closes.
 
 #include <chrono>
-#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
@@ -20,56 +17,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kAccount = "5f0c0ffee0000000000000c3";
 
-class ItemsRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
-    }
-    Json Click(const std::string& path) {
-        return client.Command({{"cmd", "click"}, {"path", path}, {"timeout_s", 10}});
-    }
-    // The commands of that name sent (first sendings), their data.
-    std::vector<Json> Sent(const std::string& name) const {
-        std::vector<Json> out;
-        for (const Json& line : client.Lines("command_sent"))
-            if (line.value("command", "") == name && !line.value("resend", false))
-                out.push_back(line["data"]);
-        return out;
-    }
-    // The frame of the first command of that name sent, or -1.
-    long long SentFrame(const std::string& name) const {
-        for (const Json& line : client.Lines("command_sent"))
-            if (line.value("command", "") == name)
-                return line.value("frame", -1LL);
-        return -1;
-    }
-    // A server pack with that subcommand arrived after the frame.
-    bool PackReceivedAfter(const std::string& subcommand, long long frame) const {
-        for (const Json& line : client.Lines("event_received")) {
-            if (line.value("frame", -1LL) < frame)
-                continue;
-            for (const Json& name : line.value("names", Json::array()))
-                if (name == subcommand)
-                    return true;
-        }
-        return false;
-    }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
-};
+class ItemsRoadTest : public RoadTest {};
 
 TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
     Json account = {{"id", kAccount},
@@ -77,25 +25,17 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
                     {"is_customized", true},
                     {"tutorial_done", true},
                     {"saved_talents", Json::array({"up_k_2_1"})}};
-    ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
-    SeedSettings(data, {{"user_id", kAccount}, {"password", "pw-items-road-1"}});
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(data,
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    SignIn(account);
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 40s));
 
     const std::string prefix(kAccount, 12);
     const std::string chest = prefix + "0002", shield = prefix + "0003", sword = prefix + "0004";
 
-    ASSERT_TRUE(Click("ItemsCanvas/InventoryButton").value("ok", false));
-    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab").value("ok", false));
-    ASSERT_TRUE(Click("Inventory/Equipped/Helm/ToggleButton").value("ok", false));
-    ASSERT_TRUE(Click("Inventory/BackButton").value("ok", false));
+    ASSERT_TRUE(Click("ItemsCanvas/InventoryButton", 10));
+    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab", 10));
+    ASSERT_TRUE(Click("Inventory/Equipped/Helm/ToggleButton", 10));
+    ASSERT_TRUE(Click("Inventory/BackButton", 10));
     ASSERT_TRUE(client.WaitFor(
         [&](const Json&) {
             const long long sent = SentFrame("c_change_equipped_items");
@@ -110,8 +50,8 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
     EXPECT_EQ(kept["equipped"].value("helmEqObj", "?"), "");
 
     // Back in the panel: no helmet tile.
-    ASSERT_TRUE(Click("ItemsCanvas/InventoryButton").value("ok", false));
-    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab").value("ok", false));
+    ASSERT_TRUE(Click("ItemsCanvas/InventoryButton", 10));
+    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab", 10));
     const Json torso = client.Command({{"cmd", "wait"}, {"path", "Inventory/Equipped/Torso"}});
     ASSERT_TRUE(torso.value("ok", false)) << torso.dump();
     const Json dump = client.Command({{"cmd", "dump"}});
@@ -120,7 +60,7 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
         if (line.get<std::string>().rfind("Inventory/Equipped/Helm Rect", 0) == 0)
             helmetHidden = line.get<std::string>().find("active=0") != std::string::npos;
     EXPECT_TRUE(helmetHidden) << "no helmet tile";
-    ASSERT_TRUE(Click("Inventory/BackButton").value("ok", false));
+    ASSERT_TRUE(Click("Inventory/BackButton", 10));
 
     // An energy pack from the server: tapped, yes, opened, closed.
     ASSERT_TRUE(server.Control("set_currency", {{"id", kAccount}, {"currency", 8}, {"quantity", 1}})
@@ -133,8 +73,8 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
                                      {"consumables_and_quantity",
                                       Json::array({{{"consumable", 8}, {"quantity", 1}}})}}})}})
             .value("ok", false));
-    ASSERT_TRUE(Click("CurrencyObtained/Window/StackableItemButton/InfoButton").value("ok", false));
-    ASSERT_TRUE(Click("YesNoBox/Panel/YesButton").value("ok", false));
+    ASSERT_TRUE(Click("CurrencyObtained/Window/StackableItemButton/InfoButton", 10));
+    ASSERT_TRUE(Click("YesNoBox/Panel/YesButton", 10));
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) {
             return l.value("kind", "") == "screen_closed" &&

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
@@ -24,27 +22,13 @@ struct DressCase {
     const char* set;
 };
 
-class MenuFighterRoadTest : public ::testing::TestWithParam<DressCase> {
+class MenuFighterRoadTest : public RoadTest, public ::testing::WithParamInterface<DressCase> {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
     void TearDown() override {
         client.Stop();
         EXPECT_EQ(client.ExitCode(), 0);
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
+        RoadTest::TearDown();
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
 };
 
 TEST_P(MenuFighterRoadTest, TheMenuFighterWearsWhatTheRecordEquips) {
@@ -54,16 +38,7 @@ TEST_P(MenuFighterRoadTest, TheMenuFighterWearsWhatTheRecordEquips) {
                     {"is_customized", true},
                     {"tutorial_done", true},
                     {"saved_talents", c.savedTalents}};
-    ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
-    SeedSettings(data,
-                 {{"user_id", "5f0c0ffee0000000000000b2"}, {"password", "pw-menu-fighter-1"}});
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(data,
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    SignIn(account);
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 40s));
     client.Stop();

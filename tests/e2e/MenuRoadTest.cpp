@@ -5,73 +5,31 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
 
 using namespace std::chrono_literals;
 
-class MenuRoadTest : public ::testing::Test {
+class MenuRoadTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
-    }
-
     // Signs the account in and waits until the menu ran its start.
     void Land(Json account) {
         account["id"] = "5f0c0ffee0000000000000c8";
         account["password"] = "pw-menu-road-1";
         account["is_customized"] = true;
         account["tutorial_done"] = true;
-        ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
-        SeedSettings(data,
-                     {{"user_id", "5f0c0ffee0000000000000c8"}, {"password", "pw-menu-road-1"}});
-        const std::string url = server.Url();
-        std::string error;
-        ASSERT_TRUE(client.Start(
-            data, {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-            temp.Path(), &error))
-            << error;
-        ASSERT_TRUE(client.AnswerConsent(&error)) << error;
-        ASSERT_TRUE(client.WaitFor(
-            [](const Json& l) {
-                return l.value("kind", "") == "main_menu" && l.value("step", 0) == 13;
-            },
-            60s));
-        // Taps reach the menu once the loading screen has gone.
-        ASSERT_TRUE(client.WaitFor(
-            [](const Json& l) {
-                return l.value("kind", "") == "loading_screen" && l.value("state", "") == "removed";
-            },
-            30s));
+        SignIn(account);
+        WaitForMenu();
         const auto scenes = client.ScenesLoaded();
         ASSERT_FALSE(scenes.empty());
         EXPECT_EQ(scenes.back(), "menuScene");
-    }
-
-    bool Ok(const Json& command) {
-        const Json answer = client.Command(command, 40s);
-        EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
-        return answer.value("ok", false);
     }
 
     size_t Sections(const std::string& section) const {
@@ -93,11 +51,6 @@ protected:
         // The highlight and the bar finish sliding before the next press.
         return reached && Ok({{"cmd", "sleep"}, {"seconds", 0.8}});
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
 };
 
 TEST_F(MenuRoadTest, AMemberLandsHomeAndReachesEverySection) {

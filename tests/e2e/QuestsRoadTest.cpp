@@ -4,14 +4,11 @@
 // defeat the defeat box, and the slot's next offer is asked for each time.
 
 #include <chrono>
-#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
@@ -20,35 +17,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCard0 = "QuestsCanvas/Scroll/Viewport/Content/QuestCard0";
 
-class QuestsRoadTest : public ::testing::Test {
+class QuestsRoadTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
-    }
-
-    bool Ok(const Json& command, std::chrono::milliseconds limit = 60s) {
-        const Json answer = client.Command(command, limit);
-        if (!answer.value("ok", false))
-            ADD_FAILURE() << command.dump() << " -> " << answer.dump();
-        return answer.value("ok", false);
-    }
-    bool Click(const std::string& path, double timeout = 20) {
-        return Ok({{"cmd", "click"}, {"path", path}, {"timeout_s", timeout}});
-    }
-    bool WaitTrace(const std::string& kind, const Json& fields, double timeout = 20) {
-        return Ok({{"cmd", "wait"}, {"trace", kind}, {"fields", fields}, {"timeout_s", timeout}});
-    }
-
     // Launches slot 0 and collects it once the short quest has run.
     void LaunchAndCollect() {
         ASSERT_TRUE(Click(std::string(kCard0) + "/LaunchButtonNoSubs"));
@@ -56,13 +26,8 @@ protected:
         // The ad, the command and the server's end follow within frames of
         // the click: one wait for the last of them.
         ASSERT_TRUE(Click(std::string(kCard0) + "/CollectRewardNoSubsButton", 30));
-        ASSERT_TRUE(WaitTrace("quest_ended", Json::object()));
+        ASSERT_TRUE(WaitTrace("quest_ended"));
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
 };
 
 TEST_F(QuestsRoadTest, LaunchWithAnAdCollectASuccessThenADefeat) {
@@ -73,15 +38,7 @@ TEST_F(QuestsRoadTest, LaunchWithAnAdCollectASuccessThenADefeat) {
                     {"is_customized", true},
                     {"tutorial_done", true},
                     {"level", 5}};
-    ASSERT_TRUE(server.Control("add_account", account).value("ok", false));
-    SeedSettings(data, {{"user_id", "5f0c0ffee0000000000000c3"}, {"password", "pw-quests-road-1"}});
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(data,
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    SignIn(account);
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"scene", "menuScene"}, {"timeout_s", 60}}, 70s));
 
     ASSERT_TRUE(Click("QuestsHome/SeeQuestsButton", 30));

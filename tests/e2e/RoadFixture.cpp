@@ -82,6 +82,11 @@ bool RoadTest::WaitTrace(const std::string& kind, double timeout_s) {
     return Ok({{"cmd", "wait"}, {"trace", kind}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
 }
 
+bool RoadTest::WaitTrace(const std::string& kind, const Json& fields, double timeout_s) {
+    return Ok({{"cmd", "wait"}, {"trace", kind}, {"fields", fields}, {"timeout_s", timeout_s}},
+              AnswerLimit(timeout_s));
+}
+
 std::vector<Json> RoadTest::Sent(const std::string& name) const {
     std::vector<Json> out;
     for (const Json& line : client.Lines("command_sent"))

@@ -46,6 +46,8 @@ protected:
     bool Click(const std::string& path, double timeout_s = 30);
     // Waits, inside the client, for a trace line of that kind.
     bool WaitTrace(const std::string& kind, double timeout_s = 30);
+    // ... whose fields hold these values.
+    bool WaitTrace(const std::string& kind, const Json& fields, double timeout_s = 30);
 
     // The data of the commands of that name the client sent (first sendings).
     std::vector<Json> Sent(const std::string& name) const;

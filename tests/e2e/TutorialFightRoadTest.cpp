@@ -13,50 +13,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
 
 using namespace std::chrono_literals;
 
-class TutorialFightRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
-    void TearDown() override {
-        client.Stop();
-        if (HasFailure())
-            std::cerr << "---- client trace\n"
-                      << client.TraceText() << "---- client log\n"
-                      << client.LogText();
-        server.Stop();
-    }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
-};
+class TutorialFightRoadTest : public RoadTest {};
 
 TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlayerWithoutAReport) {
     // The intro (about 3 s) runs before the fight.
     Json reply = server.Control("fight_data", {{"expire_seconds", 7}});
     ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
-    const std::string url = server.Url();
-    std::string error;
-    ASSERT_TRUE(client.Start(data,
-                             {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-                             temp.Path(), &error))
-        << error;
-    ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+    StartClient();
     ASSERT_TRUE(
         client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 45s));
 
