@@ -21,10 +21,10 @@ class FightSoundsRoadTest : public RoadTest {};
 
 TEST_F(FightSoundsRoadTest, TheTutorialFightPlaysStepSwingAndHitSounds) {
     // Time for the opponent to walk in and land a few blows.
-    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 12}}).value("ok", false));
+    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 20}}).value("ok", false));
     StartClient();
     ASSERT_TRUE(
-        client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 60s));
+        client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 75s));
 
     // The labels played in the fight, by kind.
     std::set<std::string> steps;

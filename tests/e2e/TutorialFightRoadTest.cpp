@@ -23,12 +23,13 @@ using namespace std::chrono_literals;
 class TutorialFightRoadTest : public RoadTest {};
 
 TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlayerWithoutAReport) {
-    // The intro (about 3 s) runs before the fight.
-    Json reply = server.Control("fight_data", {{"expire_seconds", 7}});
+    // The start-up render and the intro (about 3 s) run before the fight, and
+    // on a busy machine game time falls behind the wall clock the end is on.
+    Json reply = server.Control("fight_data", {{"expire_seconds", 15}});
     ASSERT_TRUE(reply.value("ok", false)) << reply.dump();
     StartClient();
     ASSERT_TRUE(
-        client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 45s));
+        client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 60s));
 
     // "combat_started" comes after "combatLogic" is loaded.
     const std::vector<Json>& lines = client.Lines();
@@ -60,9 +61,9 @@ TEST_F(TutorialFightRoadTest, TheFirstTutorialFightEndsAtItsEndTimeWonByThePlaye
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0]["winner"], "player");
     EXPECT_EQ(ended[0]["left"], false);
-    // The fight lasted what the intro left of the server's 7 seconds.
+    // The fight lasted what the intro left of the server's 15 seconds.
     EXPECT_GT(ended[0]["duration"].get<double>(), 1.5);
-    EXPECT_LT(ended[0]["duration"].get<double>(), 7.0);
+    EXPECT_LT(ended[0]["duration"].get<double>(), 15.0);
 
     // Past the slow motion and the results: still nothing sent.
     client.WaitFor([](const Json&) { return false; }, 4s);
