@@ -9,6 +9,7 @@
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
+#include "items/ChestScreens.h"
 #include "items/InventoryEquippedUI.h"
 #include "items/InventoryEquipper.h"
 #include "items/InventoryItemButton.h"
@@ -191,6 +192,7 @@ void ItemsMenuScene::Build() {
     if (!IItemObtained::GetInstance())
         Prefabs::Instantiate(ItemTemplates::K_ITEM_OBTAINED, &canvas->GetTransform());
     registry->AddComponent<MenuFighterBinder>();
+    ChestScreens::Build(nullptr);
 }
 
 }  // namespace Korvane

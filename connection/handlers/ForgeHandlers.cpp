@@ -8,11 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/handlers/ITreasureCrypt.h"
 #include "connection/handlers/SubcommandReader.h"
 #include "foundation/settings/GameState.h"
-#include "foundation/ui/SceneReferences.h"
 #include "items/data/ForgeShadersData.h"
-#include "items/data/TreasureCryptUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/ui/HtmlColor.h"
@@ -79,13 +78,12 @@ void CoreManager::r_UpdateShadersData(const Json& inputDic) {
     Platform::Log::Debug(K_TAG, "forge rim colours: " + std::to_string(rimColors.size()));
 }
 
-// Only a scene with the shared screens can show the crypt.
+// Only a scene with the crypt screen can show it.
 void CoreManager::r_UpdateShowTreasureCrypt(const Json& inputDic) {
     const Json* info = SubcommandReader(inputDic).Value("treasure_crypt_info");
     if (!info)
         return;
-    SceneReferences* references = SceneReferences::Instance();
-    if (TreasureCryptUI* crypt = references ? references->treasureCryptUI.Get() : nullptr)
+    if (ITreasureCrypt* crypt = ITreasureCrypt::GetInstance())
         crypt->Show(*info);
 }
 

@@ -3,7 +3,8 @@
 // code of the scene reaches the yes/no box, the item card or the shop
 // without a search. Reached through Instance(); null in a scene without one.
 // The screens belong to many subsystems; this registry only holds them. The
-// reward pop-ups register themselves (connection/handlers/IObtainedPopUps.h).
+// reward pop-ups and the treasure crypt register themselves
+// (connection/handlers/IObtainedPopUps.h, ITreasureCrypt.h).
 
 #include "platform/core/Component.h"
 
@@ -26,7 +27,6 @@ class ShopGemsPopUp;
 class ChangeNameUI;
 class ResetTalentsUI;
 class ResetClassUI;
-class TreasureCryptUI;
 
 class SceneReferences : public Platform::Component {
 public:
@@ -46,7 +46,6 @@ public:
     Platform::Ref<ResetTalentsUI> resetTalentsUI;
     Platform::Ref<ResetClassUI> resetClassUI;
     Platform::Ref<Platform::Canvas> questsCanvas;
-    Platform::Ref<TreasureCryptUI> treasureCryptUI;
 
 protected:
     void Awake() override;

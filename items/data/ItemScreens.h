@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins of the item screens the scene registry holds before the items
-// subsystem builds them: the list of a chest's contents and the item card
-// (a UI screen whose pages are TabSections). The registry only holds them;
-// the card's Show only remembers what it was asked to open.
+// Stand-in of the item card the scene registry holds before the items
+// subsystem builds it (a UI screen whose pages are TabSections). The
+// registry only holds it; its Show only remembers what it was asked to open.
 
 #include <memory>
 #include <string>
@@ -14,8 +13,6 @@
 namespace Korvane {
 
 class NodeData;
-
-class ContentChestScreen : public Platform::Component {};
 
 class ItemIndexCard : public UI {
 public:

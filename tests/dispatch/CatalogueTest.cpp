@@ -13,6 +13,7 @@
 
 #include "combat/data/CombatDataManager.h"
 #include "connection/handlers/IObtainedPopUps.h"
+#include "connection/handlers/ITreasureCrypt.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrenciesDatabase.h"
 #include "foundation/data/CustomizationDatabase.h"
@@ -24,7 +25,6 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/WaitingUI.h"
-#include "items/data/TreasureCryptUI.h"
 #include "menu/data/IAPManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/KeyValueStore.h"
@@ -168,6 +168,13 @@ public:
     std::vector<Json> lists;
 };
 
+class RecordedCrypt : public Platform::Component, public ITreasureCrypt {
+public:
+    void Show(const Json& info) override { shown.push_back(info); }
+    std::vector<Json> shown;
+    static inline RecordedCrypt* last = nullptr;
+};
+
 // A scene with the shared screens, the two reward pop-ups and the crypt.
 void SceneWithSharedScreens(CoreManager&) {
     auto object = Platform::GameObject::Create("SceneReferences");
@@ -177,8 +184,9 @@ void SceneWithSharedScreens(CoreManager&) {
     auto currencies =
         Platform::GameObject::Create("CurrencyObtained")->AddComponent<RecordedCurrencies>();
     ICurrencyObtained::SetInstance(currencies.Get(), *currencies);
-    references->treasureCryptUI =
-        Platform::GameObject::Create("TreasureCryptUI")->AddComponent<TreasureCryptUI>();
+    auto crypt = Platform::GameObject::Create("TreasureCryptUI")->AddComponent<RecordedCrypt>();
+    ITreasureCrypt::SetInstance(crypt.Get(), *crypt);
+    RecordedCrypt::last = crypt.Get();
     ASSERT_EQ(SceneReferences::Instance(), references.Get());
 }
 
@@ -966,9 +974,10 @@ std::vector<Row> Rows() {
            {{"show_treasure_crypt", true}, {"single_card_price", 5}, {"all_cards_price", 20}}}},
          {},
          [](CoreManager&) {
-             TreasureCryptUI* crypt = SceneReferences::Instance()->treasureCryptUI.Get();
-             EXPECT_EQ(crypt->SingleCardPrice(), 5);
-             EXPECT_EQ(crypt->AllCardsPrice(), 20);
+             ASSERT_TRUE(ITreasureCrypt::GetInstance());
+             ASSERT_EQ(RecordedCrypt::last->shown.size(), 1u);
+             EXPECT_EQ(RecordedCrypt::last->shown[0].value("single_card_price", 0), 5);
+             EXPECT_EQ(RecordedCrypt::last->shown[0].value("all_cards_price", 0), 20);
          },
          SceneWithSharedScreens},
         {"s_update_buy_single_treasure_crypt_card",

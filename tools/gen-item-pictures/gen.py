@@ -6,6 +6,7 @@
   Item rim masks/gui_<resource_name>_mask.png  the rim mask a forged item's icon
                                             shows, tinted with its effect's colour
   gui_transparent.png                       the empty placeholder of previews
+  gui_store_chest_01.png .. _05.png         the chest pictures of the contents screen
 
 Pictures are 16 x 16 RGBA: a silhouette by raw item type in a colour by set,
 enough for the headless client to load, decode and tell apart. The masks are
@@ -118,6 +119,8 @@ def definitions():
 
 def wanted():
     files = {OUT / "gui_transparent.png": png([[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)])}
+    for n in range(1, 6):
+        files[OUT / f"gui_store_chest_0{n}.png"] = png(paint(grid(SHAPES["chest"]), colour_for(n - 1)))
     for d in definitions():
         resource = d["resource_name"]
         cells = grid(shape_for(resource, d.get("type", "")))

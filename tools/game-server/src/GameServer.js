@@ -30,6 +30,7 @@ const MODULES = [
   require('./modules/chat'),
   require('./modules/quests'),
   require('./modules/inventory'),
+  require('./modules/chests'),
 ];
 
 class GameServer {

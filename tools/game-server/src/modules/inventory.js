@@ -82,9 +82,18 @@ function install(server) {
       items: new Set(fixture.items.map((item) => own(item._id)).filter((id) => typeof id === 'string')),
       equipped: Object.fromEntries(SLOT_KEYS.map((key) => [key, own(fixture.equipped[key] ?? '')])),
       currencies: new Map(fixture.currencies.map((c) => [c.currency_id, c.quantity])),
+      // Item records given later (a chest), beside the fixture's.
+      extra: [],
     };
+    state.own = own;
     states.set(account.id, state);
     return state;
+  }
+  // The account's item records as "s_update_character_inventory" lists them.
+  function records(account) {
+    const state = stateOf(account);
+    const mine = fixture.items.map((item) => ({ ...item, _id: state.own(item._id) }));
+    return mine.concat(state.extra).filter((item) => state.items.has(item._id));
   }
   // The character's packs as sent at login: the account's equipment in place
   // of the fixture's.
@@ -97,7 +106,7 @@ function install(server) {
     }
     return packs;
   }
-  server.inventory = { stateOf, applyEquipment };
+  server.inventory = { stateOf, applyEquipment, records };
 
   function remember(entry) {
     if (changes.length >= MAX_LOG) changes.shift();

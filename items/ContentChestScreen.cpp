@@ -1,0 +1,149 @@
+#include "items/ContentChestScreen.h"
+
+#include <optional>
+
+#include "foundation/data/ItemDefinitionsDatabase.h"
+#include "foundation/data/ItemEvolutionsDatabase.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/AdjustHeightOfVerticalLayout.h"
+#include "foundation/ui/PopUpUI.h"
+#include "foundation/ui/ScrollRectController.h"
+#include "foundation/util/Constants.h"
+#include "foundation/util/GameObjectPool.h"
+#include "items/FusionLevelCounter.h"
+#include "items/ItemPictures.h"
+
+namespace Korvane {
+
+using Localization::LocalizationManager;
+
+void ContentChestSectionTitle::SetValue(int number) {
+    Platform::Text* label = text.Get();
+    if (!label)
+        return;
+    if (number == 1) {
+        label->SetText("+" + LocalizationManager::GetLocalizedValue("#one_of_the_following_items"));
+        return;
+    }
+    std::string line = LocalizationManager::GetLocalizedValue("#x_of_the_following_items");
+    const std::string count = std::to_string(number);
+    for (size_t at = line.find('@'); at != std::string::npos;
+         at = line.find('@', at + count.size()))
+        line.replace(at, 1, count);
+    label->SetText("+" + line);
+}
+
+void ContentChestLine::SetInfo(int itemEvolutionId, int number) {
+    const ItemEvolution* evolution = ItemEvolutionsDatabase::Find(itemEvolutionId);
+    std::shared_ptr<ItemDef> def =
+        evolution ? ItemDefinitionsDatabase::Find(evolution->definitionExcelId) : nullptr;
+    if (!def)
+        return;
+    if (FusionLevelCounter* counter = fusionLevelCounter.Get()) {
+        counter->SetFusionLevel(evolution->fusionLevel);
+        counter->GetGameObject().SetActive(evolution->fusionLevel > 1);
+    }
+    Platform::Text* label = text.Get();
+    if (!label)
+        return;
+    label->SetText(std::to_string(number) + "x " +
+                   LocalizationManager::GetLocalizedValue(def->nameLiteral));
+    const int rarity = static_cast<int>(def->rarity);
+    if (rarity >= 1 && rarity <= static_cast<int>(Constants::K_COLOR_RARITIES.size()))
+        label->SetColor(Constants::K_COLOR_RARITIES[static_cast<size_t>(rarity - 1)]);
+}
+
+ContentChestScreen::ContentChestScreen() = default;
+ContentChestScreen::~ContentChestScreen() = default;
+
+void ContentChestScreen::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
+
+void ContentChestScreen::Hide() {
+    ScreenContract::RequestClose();
+}
+
+void ContentChestScreen::Init() {
+    titlesPool = std::make_unique<GameObjectPool<ContentChestSectionTitle>>(
+        K_TITLE_ROW, K_TITLES_POOL, &GetTransform());
+    linesPool = std::make_unique<GameObjectPool<ContentChestLine>>(K_LINE_ROW, K_LINES_POOL,
+                                                                   &GetTransform());
+    titlesShown.clear();
+    linesShown.clear();
+    hasBeenInitialized = true;
+}
+
+void ContentChestScreen::Show(const std::string& titleStr, const std::string& subtitleStr,
+                              int chestSpriteIndex, const ChestContent& chestContent) {
+    if (!hasBeenInitialized)
+        Init();
+    if (Platform::Text* text = title.Get())
+        text->SetText(titleStr);
+    if (Platform::Text* text = subtitle.Get())
+        text->SetText(subtitleStr);
+    FillValues(chestContent);
+    if (ScrollRectController* scroll = scrollRectController.Get())
+        scroll->SnapToInit();
+    if (Platform::Canvas* canvas = ownCanvas.Get())
+        canvas->GetGameObject().SetActive(true);
+    GetGameObject().SetActive(true);
+    (void)LoadChestImage(chestSpriteIndex);
+}
+
+Platform::Task<void> ContentChestScreen::LoadChestImage(int chestSpriteIndex) {
+    Platform::Ref<ContentChestScreen> self(*this);
+    if (chestSpriteIndex >= 0 && chestSpriteIndex <= 4) {
+        const std::string key = std::string(Constants::K_PREVIEWS_PATH) + "gui_store_chest_0" +
+                                std::to_string(chestSpriteIndex + 1) + ".png";
+        std::optional<std::string> sprite = co_await ItemPictures::LoadSprite(key);
+        ContentChestScreen* screen = self.Get();
+        if (!screen)
+            co_return;
+        if (sprite && screen->chestImage)
+            screen->chestImage->SetSprite(*sprite);
+    }
+    if (ContentChestScreen* screen = self.Get())
+        if (AdjustHeightOfVerticalLayout* layout = screen->adjustHeightLayoutController.Get())
+            layout->UpdateRectHeight();
+}
+
+void ContentChestScreen::ClearData() {
+    for (const auto& row : titlesShown) titlesPool->Release(row, &GetTransform());
+    for (const auto& row : linesShown) linesPool->Release(row, &GetTransform());
+    titlesShown.clear();
+    linesShown.clear();
+}
+
+void ContentChestScreen::FillValues(const ChestContent& chestContent) {
+    ClearData();
+    for (const ChestPool& pool : chestContent.Pools) {
+        Platform::Ref<ContentChestSectionTitle> row = titlesPool->Get();
+        if (row) {
+            row->SetValue(pool.NumAccess);
+            SetTransformValues(row->GetTransform());
+            row->GetGameObject().SetActive(true);
+            titlesShown.push_back(row);
+        }
+        for (size_t i = 0; i < pool.Sack.ItemsEvolutionsId.size(); ++i) {
+            Platform::Ref<ContentChestLine> line = linesPool->Get();
+            if (!line)
+                continue;
+            const int number = i < pool.Sack.Numbers.size() ? pool.Sack.Numbers[i] : 0;
+            line->SetInfo(pool.Sack.ItemsEvolutionsId[i], number);
+            SetTransformValues(line->GetTransform());
+            line->GetGameObject().SetActive(true);
+            linesShown.push_back(line);
+        }
+    }
+}
+
+void ContentChestScreen::SetTransformValues(Platform::Transform& row) {
+    row.SetParent(content ? &content->GetTransform() : &GetTransform(), false);
+    glm::vec3 position = row.GetLocalPosition();
+    position.z = 0;
+    row.SetLocalPosition(position);
+    row.SetLocalScale({1, 1, 1});
+}
+
+}  // namespace Korvane
