@@ -12,7 +12,6 @@
 #include "fight/ui/CombatUI.h"
 #include "fight/ui/ExperienceIncreasingText.h"
 #include "fight/ui/PopupLvlUpUI.h"
-#include "fight/ui/RewardTiles.h"
 #include "fight/ui/ScrollerCombatRewardsShowcase.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizedUIText.h"
@@ -20,6 +19,7 @@
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "foundation/ui/TabButton.h"
+#include "items/ItemTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -190,8 +190,8 @@ Ref<CombatEndUI> BuildResults(const CombatScene::Objects& scene, const Ref<GameO
     auto content = UIFactory::CreateRect("Content", rewards, {1400, 260});
     auto scroll = rewards->AddComponent<Platform::ScrollRect>();
     auto showcase = rewards->AddComponent<ScrollerCombatRewardsShowcase>();
-    showcase->m_stackableTileTemplate = K_REWARD_TILE;
-    showcase->m_itemTileTemplate = K_REWARD_ITEM_TILE;
+    showcase->m_stackableTileTemplate = ItemTemplates::K_STACKABLE_TILE;
+    showcase->m_itemTileTemplate = ItemTemplates::K_ITEM_TILE;
     showcase->m_container = content;
     showcase->m_scrollRect = scroll;
     end->m_combatRewardsShowcaseGO = rewards;
@@ -323,6 +323,8 @@ Ref<PopupLvlUpUI> BuildLevelUpPopup() {
 }  // namespace
 
 void RegisterTemplates() {
+    // The reward tiles are the item screens' own.
+    ItemTemplates::Register();
     Platform::Prefabs::Register(K_SKILL_BUTTON, [](GameObject& root) {
         Platform::RectTransform::Require(root)->SetSizeDelta({150, 150});
         auto image = root.AddComponent<Platform::Image>();
@@ -357,29 +359,6 @@ void RegisterTemplates() {
         auto icon = root.AddComponent<CombatBuffUI>();
         icon->m_sprite = sprite;
         icon->m_overlay = overlay;
-    });
-    Platform::Prefabs::Register(K_REWARD_TILE, [](GameObject& root) {
-        Platform::RectTransform::Require(root)->SetSizeDelta({200, 240});
-        auto icon = root.AddComponent<Platform::Image>();
-        auto quantity = UIFactory::CreateText("Quantity", Self(root), "", 36, {200, 50});
-        auto small = UIFactory::CreateImage("SmallIcon", Self(root), "GUI/VideoFree", {50, 50});
-        auto video = UIFactory::CreateButton("VideoButton", Self(root), "GUI/ButtonVideo", "#WATCH",
-                                             {180, 60});
-        small->GetGameObject().SetActive(false);
-        video->GetGameObject().SetActive(false);
-        auto tile = root.AddComponent<RewardStackableTile>();
-        tile->m_icon = icon;
-        tile->m_quantityText = quantity;
-        tile->m_smallIcon = Ref<GameObject>(small->GetGameObject());
-        tile->m_videoButton = Ref<GameObject>(video->GetGameObject());
-    });
-    Platform::Prefabs::Register(K_REWARD_ITEM_TILE, [](GameObject& root) {
-        Platform::RectTransform::Require(root)->SetSizeDelta({200, 240});
-        auto icon = root.AddComponent<Platform::Image>();
-        auto name = UIFactory::CreateText("Name", Self(root), "", 28, {200, 50});
-        auto tile = root.AddComponent<RewardItemTile>();
-        tile->m_icon = icon;
-        tile->m_nameText = name;
     });
 }
 

@@ -31,8 +31,6 @@ inline constexpr const char* K_TEXT_DAMAGE_PLAYER_CRIT = "HUD/TextDamagePlayerCr
 inline constexpr const char* K_TEXT_DAMAGE_ENEMY = "HUD/TextDamageEnemy";
 inline constexpr const char* K_TEXT_DAMAGE_ENEMY_CRIT = "HUD/TextDamageEnemyCrit";
 inline constexpr const char* K_BUFF_ICON = "HUD/BuffIcon";
-inline constexpr const char* K_REWARD_TILE = "HUD/RewardTile";
-inline constexpr const char* K_REWARD_ITEM_TILE = "HUD/RewardItemTile";
 
 // Registers the HUD's templates (again: replaced).
 void RegisterTemplates();

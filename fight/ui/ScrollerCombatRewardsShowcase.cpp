@@ -6,7 +6,6 @@
 
 #include "combat/CombatController.h"
 #include "combat/FightCharacter.h"
-#include "fight/ui/RewardTiles.h"
 #include "fight/ui/RewardValues.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
@@ -14,6 +13,8 @@
 #include "foundation/ui/AdjustWidthOfHorizontalLayout.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "items/InventoryItemButton.h"
+#include "items/StackableItemButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -139,6 +140,25 @@ void ScrollerCombatRewardsShowcase::SetRewardsData(const Json& rewardsMessage) {
     }
 }
 
+std::string ScrollerCombatRewardsShowcase::TileName(Currency currency) {
+    switch (currency) {
+        case Currency::Gold:
+            return "Gold";
+        case Currency::Gems:
+            return "Gems";
+        case Currency::Medals:
+            return "Medals";
+        case Currency::EnergyPack1:
+            return "EnergyPack1";
+        case Currency::EnergyPack2:
+            return "EnergyPack2";
+        case Currency::EnergyPack3:
+            return "EnergyPack3";
+        default:
+            return "Currency" + std::to_string(static_cast<int>(currency));
+    }
+}
+
 void ScrollerCombatRewardsShowcase::CreateStackableItem(Currency currency, int quantity,
                                                         bool showSmallIcon, bool showVideoReward,
                                                         const std::vector<std::string>& ids) {
@@ -152,10 +172,11 @@ void ScrollerCombatRewardsShowcase::CreateStackableItem(Currency currency, int q
     if (!tile)
         return;
     tile->GetTransform().SetLocalScale({1, 1, 1});
-    if (auto values = tile->GetComponent<RewardStackableTile>())
-        values->SetValues(currency, quantity, "", showVideoReward, ids, showSmallIcon);
+    if (auto values = tile->GetComponent<StackableItemButton>())
+        values->SetValues(currency, quantity, false, showVideoReward, ids, showSmallIcon);
     tile->SetActive(false);
     m_rewards.push_back(tile);
+    m_rewardItemIds.emplace_back();
 }
 
 void ScrollerCombatRewardsShowcase::CreateEquippableItem(const std::string& mongoId) {
@@ -169,27 +190,29 @@ void ScrollerCombatRewardsShowcase::CreateEquippableItem(const std::string& mong
     if (!tile)
         return;
     tile->GetTransform().SetLocalScale({1, 1, 1});
-    if (auto item = tile->GetComponent<RewardItemTile>()) {
+    if (auto item = tile->GetComponent<InventoryItemButton>()) {
         const CombatController* combat = CombatController::GetInstance();
         item->Initialize(combat ? combat->m_player.Get() : nullptr, mongoId, m_scrollRect);
     }
     tile->SetActive(false);
     m_rewards.push_back(tile);
+    m_rewardItemIds.push_back(mongoId);
 }
 
 void ScrollerCombatRewardsShowcase::ShowRewards() {
     Json shown = Json::array();
-    for (const auto& tile : m_rewards) {
-        Platform::GameObject* object = tile.Get();
+    for (size_t i = 0; i < m_rewards.size(); ++i) {
+        Platform::GameObject* object = m_rewards[i].Get();
         if (!object)
             continue;
         object->SetActive(true);
-        if (auto values = object->GetComponent<RewardStackableTile>())
-            shown.push_back({{"tile", RewardStackableTile::NameOf(values->GetCurrency())},
-                             {"quantity", values->GetQuantity()}});
-        else if (auto item = object->GetComponent<RewardItemTile>())
+        if (auto values = object->GetComponent<StackableItemButton>())
             shown.push_back(
-                {{"tile", "Item"}, {"item_id", item->ItemId()}, {"owned", item->IsInitialized()}});
+                {{"tile", TileName(values->Currency)}, {"quantity", values->currencyQuantity}});
+        else if (auto item = object->GetComponent<InventoryItemButton>())
+            shown.push_back({{"tile", "Item"},
+                             {"item_id", i < m_rewardItemIds.size() ? m_rewardItemIds[i] : ""},
+                             {"owned", item->m_inventoryItem != nullptr}});
     }
     if (AdjustWidthOfHorizontalLayout* width = adjustWidthOfHorizontalLayout.Get())
         width->UpdateRectWidth();
@@ -215,6 +238,7 @@ void ScrollerCombatRewardsShowcase::DestroyRewards() {
     const auto tiles = m_rewards;
     for (const auto& tile : tiles) Platform::Destroy(tile);
     m_rewards.clear();
+    m_rewardItemIds.clear();
 }
 
 }  // namespace Korvane

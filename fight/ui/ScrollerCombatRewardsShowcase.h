@@ -22,13 +22,16 @@ class AdjustWidthOfHorizontalLayout;
 
 class ScrollerCombatRewardsShowcase : public Platform::Component, public ICombatRewardsShowcase {
 public:
-    // Prefab keys: a root carrying a RewardStackableTile / a RewardItemTile.
+    // Prefab keys: a root carrying a StackableItemButton / an InventoryItemButton.
     std::string m_stackableTileTemplate;
     std::string m_itemTileTemplate;
     Platform::Ref<Platform::GameObject> m_container;
     Platform::Ref<Platform::ScrollRect> m_scrollRect;
     Platform::Ref<AdjustWidthOfHorizontalLayout> adjustWidthOfHorizontalLayout;
     std::vector<Platform::Ref<Platform::GameObject>> m_rewards;
+    // By tile: the item id the server gave ("" for a consumable); a tile
+    // keeps none when the player does not own the item.
+    std::vector<std::string> m_rewardItemIds;
     bool obtainedGold = false;
     bool obtainedGems = false;
     bool obtainedMedals = false;
@@ -40,6 +43,10 @@ public:
                              bool showVideoReward,
                              const std::vector<std::string>& rewardIdList) override;
     void CreateEquippableItem(const std::string& mongoId) override;
+
+    // A consumable tile's name in traces: "Gold", "Gems", "Medals",
+    // "EnergyPack1" ... or "Currency<n>".
+    static std::string TileName(Currency currency);
 };
 
 }  // namespace Korvane

@@ -12,9 +12,10 @@
 #include "connection/CoreManager.h"
 #include "fight/ui/ExperienceIncreasingText.h"
 #include "fight/ui/PopupLvlUpUI.h"
-#include "fight/ui/RewardTiles.h"
 #include "fight/ui/ScrollerCombatRewardsShowcase.h"
 #include "foundation/settings/GameState.h"
+#include "items/InventoryItemButton.h"
+#include "items/StackableItemButton.h"
 #include "platform/ui/Text.h"
 #include "tests/fight/HudFixture.h"
 
@@ -44,12 +45,14 @@ protected:
     // Tiles as "Gold:120", "Item:<id>".
     std::vector<std::string> Tiles() {
         std::vector<std::string> out;
-        for (const auto& tile : Showcase().m_rewards) {
-            if (auto values = tile->GetComponent<RewardStackableTile>())
-                out.push_back(RewardStackableTile::NameOf(values->GetCurrency()) + ":" +
-                              std::to_string(values->GetQuantity()));
-            else if (auto item = tile->GetComponent<RewardItemTile>())
-                out.push_back("Item:" + item->ItemId());
+        const auto& tiles = Showcase().m_rewards;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const auto& tile = tiles[i];
+            if (auto values = tile->GetComponent<StackableItemButton>())
+                out.push_back(ScrollerCombatRewardsShowcase::TileName(values->Currency) + ":" +
+                              std::to_string(values->currencyQuantity));
+            else if (auto item = tile->GetComponent<InventoryItemButton>())
+                out.push_back("Item:" + Showcase().m_rewardItemIds.at(i));
         }
         return out;
     }
@@ -143,8 +146,8 @@ TEST_F(CombatResultsTest, RewardsBecomeTilesInOrderAndCurrenciesAreCreditedAtOnc
     EXPECT_EQ(9, CharacterManager::Player.Gems());
     EXPECT_EQ(4, CharacterManager::Player.Medals());
     EXPECT_EQ(0, CharacterManager::Player.EnergyPack1()) << "packs are not credited";
-    auto item = Showcase().m_rewards[5]->GetComponent<RewardItemTile>();
-    EXPECT_FALSE(item->IsInitialized()) << "an item not owned leaves its tile empty";
+    auto item = Showcase().m_rewards[5]->GetComponent<InventoryItemButton>();
+    EXPECT_EQ(item->m_inventoryItem, nullptr) << "an item not owned leaves its tile empty";
     // No experience: tiles and buttons at once.
     for (const auto& tile : Showcase().m_rewards) EXPECT_TRUE(tile->ActiveSelf());
     EXPECT_TRUE(end->m_bottomButtons->ActiveSelf());
