@@ -25,6 +25,7 @@
 #include "foundation/util/Constants.h"
 #include "items/ItemsMenuScene.h"
 #include "menu/MainMenuScene.h"
+#include "menu/shop/IAPManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -87,6 +88,10 @@ void BuildStartupScene() {
     // whole scene is built, after its screens looked their texts up.
     Localization::Localization::Start(Localization::Localization::SystemLanguage());
     StartupScene::Build();
+    // Persistent: a purchase outlives every scene between the store and the
+    // server's confirmation.
+    if (!IAPManager::GetInstance())
+        Platform::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
 }
 
 }  // namespace
@@ -99,12 +104,12 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     Platform::SceneManager::Register(std::string(Constants::K_CONNECTION_SCENE_NAME),
                                      [](Platform::Scene) { BuildConnectionScene(); });
 
-    Platform::SceneManager::Register(
-        std::string(Constants::K_MAIN_MENU_SCENE_NAME), [](Platform::Scene) {
-            MainMenuScene::Build();
-            CompletedNodeFight::Create();
-            ItemsMenuScene::Build();
-        });
+    Platform::SceneManager::Register(std::string(Constants::K_MAIN_MENU_SCENE_NAME),
+                                     [](Platform::Scene) {
+                                         MainMenuScene::Build();
+                                         CompletedNodeFight::Create();
+                                         ItemsMenuScene::Build();
+                                     });
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);
     ArenaScene::InstallFightCameras();

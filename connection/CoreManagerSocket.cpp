@@ -10,12 +10,12 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/IPurchases.h"
 #include "connection/SocketManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/util/Constants.h"
-#include "menu/data/IAPManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -141,8 +141,8 @@ void CoreManager::ReconnectUserToGame() {
 bool CoreManager::FocusRulesApply() const {
     if (!m_canReconnectFromBackground)
         return false;
-    const IAPManager* purchases = IAPManager::Instance();
-    return purchases && !purchases->IsMakingPurchase;
+    const IPurchases* purchases = IPurchases::GetInstance();
+    return purchases && !purchases->PurchaseUnderWay();
 }
 
 void CoreManager::OnApplicationFocus(bool focus) {

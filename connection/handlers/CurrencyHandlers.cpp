@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/IPurchases.h"
 #include "connection/handlers/HandlerServices.h"
 #include "connection/handlers/SubcommandReader.h"
 #include "connection/notifications/LocalNotifications.h"
@@ -17,7 +18,6 @@
 #include "foundation/data/RealTimeClock.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/util/Constants.h"
-#include "menu/data/IAPManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -131,8 +131,12 @@ void CoreManager::r_ReceiptProcessedInServer(const Json& inputDic) {
     std::string receipt;
     if (!SubcommandReader(inputDic).Text("receipt", receipt))
         return;
-    if (IAPManager* purchases = IAPManager::Instance())
-        purchases->IsMakingPurchase = false;
+    if (IPurchases* purchases = IPurchases::GetInstance()) {
+        purchases->ReceiptProcessedInServer(receipt);
+        return;
+    }
+    // No manager (a scene without the shop's): the receipt is forgotten all
+    // the same, so it is not sent again.
     if (!GameState::RemovePurchaseReceiptNotValidatedByServerYet(receipt))
         Platform::Log::Warning("CoreManager", "a processed receipt could not be forgotten");
     HandlerServices::ShowWaitingOverlay(false);

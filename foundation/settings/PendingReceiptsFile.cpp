@@ -1,5 +1,6 @@
 #include "foundation/settings/PendingReceiptsFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/Files.h"
@@ -11,7 +12,14 @@ namespace Korvane {
 namespace {
 
 constexpr const char* kTag = "PendingReceipts";
-constexpr std::string_view kHeader = "korvane-pending-receipts 1";
+constexpr std::string_view kHeaderV1 = "korvane-pending-receipts 1";
+constexpr std::string_view kHeaderV2 = "korvane-pending-receipts 2";
+constexpr std::string_view kPaid = "paid";
+constexpr std::string_view kAwaitingPayment = "awaiting_payment";
+
+using Entry = PendingReceiptsFile::Entry;
+using Entries = PendingReceiptsFile::Entries;
+using EEntryState = PendingReceiptsFile::EEntryState;
 
 std::string Escape(std::string_view text) {
     std::string out;
@@ -27,6 +35,9 @@ std::string Escape(std::string_view text) {
             case '\r':
                 out += "\\r";
                 break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 out.push_back(c);
         }
@@ -39,7 +50,7 @@ std::optional<std::string> Unescape(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || c == '\t')
             return std::nullopt;
         if (c != '\\') {
             out.push_back(c);
@@ -56,6 +67,9 @@ std::optional<std::string> Unescape(std::string_view text) {
                 break;
             case 'r':
                 out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
                 break;
             default:
                 return std::nullopt;
@@ -75,14 +89,59 @@ std::optional<std::string_view> NextLine(std::string_view& text) {
     return line;
 }
 
-bool Change(const fs::path& file, std::string_view receipt, bool add) {
+std::optional<Entry> DecodeEntry(std::string_view line, bool withFields) {
+    Entry entry;
+    if (!withFields) {
+        auto receipt = Unescape(line);
+        if (!receipt)
+            return std::nullopt;
+        entry.receipt = std::move(*receipt);
+        return entry;
+    }
+    std::string_view fields[4];
+    for (int i = 0; i < 4; ++i) {
+        const size_t tab = line.find('\t');
+        if ((tab == std::string_view::npos) != (i == 3))
+            return std::nullopt;
+        fields[i] = line.substr(0, tab);
+        line.remove_prefix(i == 3 ? line.size() : tab + 1);
+    }
+    auto receipt = Unescape(fields[0]);
+    auto store = Unescape(fields[1]);
+    auto account = Unescape(fields[2]);
+    if (!receipt || !store || !account)
+        return std::nullopt;
+    if (fields[3] == kPaid) {
+        entry.state = EEntryState::PAID;
+    } else if (fields[3] == kAwaitingPayment) {
+        entry.state = EEntryState::AWAITING_PAYMENT;
+    } else {
+        return std::nullopt;
+    }
+    entry.receipt = std::move(*receipt);
+    entry.store = std::move(*store);
+    entry.account = std::move(*account);
+    return entry;
+}
+
+PendingReceiptsFile::Receipts ReceiptsOf(const Entries& entries) {
+    PendingReceiptsFile::Receipts out;
+    for (const auto& entry : entries) out.insert(entry.receipt);
+    return out;
+}
+
+// Reads the set, applies change to it and writes it back. Never writes over a
+// set it could not read: an unreadable file refuses the change, a damaged one
+// is kept aside first.
+template <class Apply>
+bool Change(const fs::path& file, Apply&& apply) {
     auto read = PendingReceiptsFile::Read(file);
     switch (read.status) {
         case PendingReceiptsFile::EReadStatus::OK:
             break;
         case PendingReceiptsFile::EReadStatus::ABSENT:
         case PendingReceiptsFile::EReadStatus::EMPTY:
-            read.receipts.clear();
+            read.entries.clear();
             break;
         case PendingReceiptsFile::EReadStatus::UNREADABLE:
             Platform::Log::Error(kTag, "cannot read " + file.string() + "; receipt not recorded");
@@ -97,26 +156,27 @@ bool Change(const fs::path& file, std::string_view receipt, bool add) {
             }
             Platform::Log::Error(
                 kTag, "damaged receipts file kept as " + aside->string() + "; starting a new set");
-            read.receipts.clear();
+            read.entries.clear();
             break;
         }
     }
-    if (add) {
-        read.receipts.emplace(receipt);
-    } else {
-        read.receipts.erase(std::string(receipt));
-    }
-    if (!PendingReceiptsFile::Write(file, read.receipts)) {
+    apply(read.entries);
+    if (!PendingReceiptsFile::Write(file, read.entries)) {
         Platform::Log::Error(kTag, "cannot write " + file.string() + "; set unchanged");
         return false;
     }
     return true;
 }
 
+Entries::iterator Find(Entries& entries, std::string_view receipt) {
+    return std::lower_bound(entries.begin(), entries.end(), receipt,
+                            [](const Entry& e, std::string_view r) { return e.receipt < r; });
+}
+
 }  // namespace
 
 std::string PendingReceiptsFile::Encode(const Receipts& receipts) {
-    std::string out(kHeader);
+    std::string out(kHeaderV1);
     out += '\n';
     out += std::to_string(receipts.size());
     out += '\n';
@@ -127,10 +187,37 @@ std::string PendingReceiptsFile::Encode(const Receipts& receipts) {
     return out;
 }
 
+std::string PendingReceiptsFile::EncodeEntries(const Entries& entries) {
+    std::string out(kHeaderV2);
+    out += '\n';
+    out += std::to_string(entries.size());
+    out += '\n';
+    for (const auto& entry : entries) {
+        out += Escape(entry.receipt);
+        out += '\t';
+        out += Escape(entry.store);
+        out += '\t';
+        out += Escape(entry.account);
+        out += '\t';
+        out += entry.state == EEntryState::PAID ? kPaid : kAwaitingPayment;
+        out += '\n';
+    }
+    return out;
+}
+
 std::optional<PendingReceiptsFile::Receipts> PendingReceiptsFile::Decode(std::string_view bytes) {
-    auto header = NextLine(bytes);
-    if (!header || *header != kHeader)
+    auto entries = DecodeEntries(bytes);
+    if (!entries)
         return std::nullopt;
+    return ReceiptsOf(*entries);
+}
+
+std::optional<PendingReceiptsFile::Entries> PendingReceiptsFile::DecodeEntries(
+    std::string_view bytes) {
+    auto header = NextLine(bytes);
+    if (!header || (*header != kHeaderV1 && *header != kHeaderV2))
+        return std::nullopt;
+    const bool withFields = *header == kHeaderV2;
     auto countLine = NextLine(bytes);
     if (!countLine || countLine->empty())
         return std::nullopt;
@@ -139,58 +226,91 @@ std::optional<PendingReceiptsFile::Receipts> PendingReceiptsFile::Decode(std::st
         std::from_chars(countLine->data(), countLine->data() + countLine->size(), count);
     if (ec != std::errc() || end != countLine->data() + countLine->size())
         return std::nullopt;
-    // Each receipt takes at least its line feed; a larger count is damage.
+    // Each entry takes at least its line feed; a larger count is damage.
     if (count > bytes.size())
         return std::nullopt;
-    Receipts receipts;
+    Entries entries;
     for (size_t i = 0; i < count; ++i) {
         auto line = NextLine(bytes);
         if (!line)
             return std::nullopt;
-        auto receipt = Unescape(*line);
-        if (!receipt || !receipts.insert(std::move(*receipt)).second)
+        auto entry = DecodeEntry(*line, withFields);
+        if (!entry)
             return std::nullopt;
+        entries.push_back(std::move(*entry));
     }
     if (!bytes.empty())
         return std::nullopt;
-    return receipts;
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.receipt < b.receipt; });
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].receipt == entries[i - 1].receipt)
+            return std::nullopt;
+    return entries;
 }
 
 PendingReceiptsFile::ReadResult PendingReceiptsFile::Read(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found)
-        return {EReadStatus::ABSENT, {}};
+        return {EReadStatus::ABSENT, {}, {}};
     if (ec || !fs::is_regular_file(status))
-        return {EReadStatus::UNREADABLE, {}};
+        return {EReadStatus::UNREADABLE, {}, {}};
     auto bytes = Platform::Files::ReadAll(file);
     if (!bytes)
-        return {EReadStatus::UNREADABLE, {}};
+        return {EReadStatus::UNREADABLE, {}, {}};
     if (bytes->empty())
-        return {EReadStatus::EMPTY, {}};
-    auto receipts = Decode(*bytes);
-    if (!receipts)
-        return {EReadStatus::DAMAGED, {}};
-    return {EReadStatus::OK, std::move(*receipts)};
+        return {EReadStatus::EMPTY, {}, {}};
+    auto entries = DecodeEntries(*bytes);
+    if (!entries)
+        return {EReadStatus::DAMAGED, {}, {}};
+    Receipts receipts = ReceiptsOf(*entries);
+    return {EReadStatus::OK, std::move(receipts), std::move(*entries)};
 }
 
-bool PendingReceiptsFile::Write(const fs::path& file, const Receipts& receipts) {
-    return Platform::Files::WriteAtomically(file, Encode(receipts));
+bool PendingReceiptsFile::Write(const fs::path& file, const Entries& entries) {
+    return Platform::Files::WriteAtomically(file, EncodeEntries(entries));
 }
 
 bool PendingReceiptsFile::Add(const fs::path& file, std::string_view receipt) {
-    return Change(file, receipt, true);
+    return Change(file, [receipt](Entries& entries) {
+        auto at = Find(entries, receipt);
+        if (at == entries.end() || at->receipt != receipt)
+            entries.insert(at, Entry{std::string(receipt), {}, {}, EEntryState::PAID});
+    });
+}
+
+bool PendingReceiptsFile::Put(const fs::path& file, const Entry& entry) {
+    return Change(file, [&entry](Entries& entries) {
+        auto at = Find(entries, entry.receipt);
+        if (at != entries.end() && at->receipt == entry.receipt) {
+            *at = entry;
+        } else {
+            entries.insert(at, entry);
+        }
+    });
 }
 
 bool PendingReceiptsFile::Remove(const fs::path& file, std::string_view receipt) {
-    return Change(file, receipt, false);
+    return Change(file, [receipt](Entries& entries) {
+        auto at = Find(entries, receipt);
+        if (at != entries.end() && at->receipt == receipt)
+            entries.erase(at);
+    });
 }
 
 std::optional<PendingReceiptsFile::Receipts> PendingReceiptsFile::ReadAll(const fs::path& file) {
+    auto entries = ReadEntries(file);
+    if (!entries)
+        return std::nullopt;
+    return ReceiptsOf(*entries);
+}
+
+std::optional<PendingReceiptsFile::Entries> PendingReceiptsFile::ReadEntries(const fs::path& file) {
     auto read = Read(file);
     switch (read.status) {
         case EReadStatus::OK:
-            return std::move(read.receipts);
+            return std::move(read.entries);
         case EReadStatus::EMPTY:
             return std::nullopt;
         case EReadStatus::ABSENT:

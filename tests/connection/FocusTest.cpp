@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/settings/GameState.h"
-#include "menu/data/IAPManager.h"
+#include "menu/shop/IAPManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "tests/connection/ConnectionFixture.h"

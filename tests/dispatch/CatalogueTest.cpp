@@ -25,7 +25,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/WaitingUI.h"
-#include "menu/data/IAPManager.h"
+#include "menu/shop/IAPManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Time.h"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -95,7 +96,7 @@ TEST_F(PendingReceipts, DecodingRefusesAnythingButAWholeSet) {
     for (size_t cut = 1; cut < good.size(); ++cut) damaged.push_back(good.substr(0, cut));
     damaged.insert(damaged.end(),
                    {
-                       "korvane-pending-receipts 2\n0\n",          // unknown version
+                       "korvane-pending-receipts 3\n0\n",          // unknown version
                        "korvane-pending-receipts 1\n3\na\nb\n",    // fewer receipts than counted
                        "korvane-pending-receipts 1\n1\na\nb\n",    // more than counted
                        "korvane-pending-receipts 1\n1\nbad\\x\n",  // unknown escape
@@ -108,6 +109,40 @@ TEST_F(PendingReceipts, DecodingRefusesAnythingButAWholeSet) {
                    });
     for (const auto& bytes : damaged)
         EXPECT_EQ(PendingReceiptsFile::Decode(bytes), std::nullopt) << bytes;
+}
+
+TEST_F(PendingReceipts, EntriesKeepStoreAccountAndStateAndReadTheEarlierFormat) {
+    using Entry = PendingReceiptsFile::Entry;
+    using State = PendingReceiptsFile::EEntryState;
+    const PendingReceiptsFile::Entries entries = {
+        {"GPA.1", "google_play", "acct-A", State::PAID},
+        {"88123", "xsolla", "acct-B", State::AWAITING_PAYMENT},
+        {"tab\there", "st\tore", "ac\\ct", State::PAID},
+        {"", "", "", State::PAID},
+    };
+    auto sorted = entries;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Entry& a, const Entry& b) { return a.receipt < b.receipt; });
+    EXPECT_EQ(PendingReceiptsFile::DecodeEntries(PendingReceiptsFile::EncodeEntries(entries)),
+              sorted);
+    // The earlier format: no store, no account, paid.
+    EXPECT_EQ(
+        PendingReceiptsFile::DecodeEntries(PendingReceiptsFile::Encode({"b", "a"})),
+        (PendingReceiptsFile::Entries{{"a", "", "", State::PAID}, {"b", "", "", State::PAID}}));
+    for (const char* damaged : {
+             "korvane-pending-receipts 2\n1\nr\ts\ta\n",                       // a field short
+             "korvane-pending-receipts 2\n1\nr\ts\ta\tpaid\tx\n",              // one too many
+             "korvane-pending-receipts 2\n1\nr\ts\ta\tPAID\n",                 // unknown state
+             "korvane-pending-receipts 2\n2\nr\ts\ta\tpaid\nr\tt\tb\tpaid\n",  // repeated
+             "korvane-pending-receipts 1\n1\nr\tx\n",  // a raw tab in version 1
+         })
+        EXPECT_EQ(PendingReceiptsFile::DecodeEntries(damaged), std::nullopt) << damaged;
+    // Put replaces the entry of the same receipt: a web order becomes paid.
+    ASSERT_TRUE(
+        PendingReceiptsFile::Put(File(), {"88123", "xsolla", "acct-B", State::AWAITING_PAYMENT}));
+    ASSERT_TRUE(PendingReceiptsFile::Put(File(), {"88123", "xsolla", "acct-B", State::PAID}));
+    EXPECT_EQ(PendingReceiptsFile::ReadEntries(File()),
+              (PendingReceiptsFile::Entries{{"88123", "xsolla", "acct-B", State::PAID}}));
 }
 
 TEST_F(PendingReceipts, ACrashBeforeTheRenameLeavesTheOldSet) {

@@ -31,6 +31,7 @@ const MODULES = [
   require('./modules/quests'),
   require('./modules/inventory'),
   require('./modules/chests'),
+  require('./modules/purchases'),
 ];
 
 class GameServer {
