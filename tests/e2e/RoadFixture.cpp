@@ -37,12 +37,19 @@ std::vector<std::string> RoadTest::ServerArgs() const {
     return {"--server", url, "--version-url", url, "--log-url", url};
 }
 
-void RoadTest::StartClient(const std::vector<std::string>& extra) {
+void RoadTest::Launch(const std::vector<std::string>& extra) {
     std::vector<std::string> args = ServerArgs();
     args.push_back("--control");
     args.insert(args.end(), extra.begin(), extra.end());
     std::string error;
     ASSERT_TRUE(client.Start(data, args, temp.Path(), &error)) << error;
+}
+
+void RoadTest::StartClient(const std::vector<std::string>& extra) {
+    Launch(extra);
+    if (HasFatalFailure())
+        return;
+    std::string error;
     ASSERT_TRUE(client.AnswerConsent(&error)) << error;
 }
 

@@ -30,8 +30,9 @@ protected:
 
     // The server, version and log addresses of the local server.
     std::vector<std::string> ServerArgs() const;
-    // Starts the client with the server's addresses, --control and extra, and
-    // answers the consent screens of a first start.
+    // Starts the client with the server's addresses, --control and extra.
+    void Launch(const std::vector<std::string>& extra = {});
+    // Launches it and answers the consent screens of a first start.
     void StartClient(const std::vector<std::string>& extra = {});
     // Adds the account to the server ("id" and "password" required), stores
     // its credentials as a returning player's and starts the client.

@@ -10,15 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
@@ -29,46 +26,15 @@ using Names = std::vector<std::string>;
 // The scenes a first start loads on its way into the first tutorial fight.
 const Names K_TUTORIAL_ROAD = {"startup", "connection", "loading", "arena02", "combatLogic"};
 
-class SignInRoadTest : public ::testing::Test {
+class SignInRoadTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
     void TearDown() override {
         client.Stop();
         // A clean exit: no crash, no sanitizer report, the settings saved.
         EXPECT_EQ(client.ExitCode(), 0);
-        if (HasFailure()) {
-            std::cerr << "---- client trace\n"
-                      << client.TraceText() << "---- client log (tail)\n"
-                      << Tail(client.LogText(), 6000);
-        }
-        server.Stop();
+        RoadTest::TearDown();
     }
 
-    // The client against the server: socket, version query and failure log.
-    std::vector<std::string> Endpoints() const {
-        const std::string url = server.Url();
-        return {"--server", url, "--version-url", url, "--log-url", url};
-    }
-    void StartClient(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = Endpoints();
-        args.push_back("--control");
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::string error;
-        ASSERT_TRUE(client.Start(data, args, temp.Path(), &error)) << error;
-    }
-    // A first start on a fresh data folder: the consent screens answered as
-    // a new player would.
-    void StartFresh(std::vector<std::string> extra = {}) {
-        StartClient(std::move(extra));
-        std::string error;
-        ASSERT_TRUE(client.AnswerConsent(&error)) << error;
-    }
     // The application's own quit: settings saved, exit code 0.
     void Quit() {
         EXPECT_EQ(client.Command({{"cmd", "quit"}}).value("ok", false), true);
@@ -90,9 +56,6 @@ protected:
     static size_t Count(const Names& names, const std::string& name) {
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
-    static std::string Tail(const std::string& text, size_t bytes) {
-        return text.size() > bytes ? text.substr(text.size() - bytes) : text;
-    }
     // Every credential the trace shows is masked.
     void ExpectNoSecretIn(const Json& value) {
         if (value.is_object()) {
@@ -106,15 +69,10 @@ protected:
             for (const Json& v : value) ExpectNoSecretIn(v);
         }
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
 };
 
 TEST_F(SignInRoadTest, AFirstStartRegistersAndLandsInTheFirstTutorialFight) {
-    StartFresh();
+    StartClient();
     const Json arrived =
         client.Command({{"cmd", "wait"}, {"scene", "combatLogic"}, {"timeout_s", 30}});
     ASSERT_TRUE(arrived.value("ok", false)) << arrived.dump();
@@ -151,12 +109,12 @@ TEST_F(SignInRoadTest, AFirstStartRegistersAndLandsInTheFirstTutorialFight) {
 }
 
 TEST_F(SignInRoadTest, ASecondStartLogsInWithTheStoredCredentialsWithoutRegistering) {
-    StartFresh();
+    StartClient();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
     Quit();
     Control("commands", {{"clear", true}});
 
-    StartClient();
+    Launch();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
     Quit();
     // The answers were kept: neither consent screen again.
@@ -192,7 +150,7 @@ TEST_P(FirstSceneTest, AReturningPlayerLandsWhereTheStoredFlagsSay) {
     // Credentials from an older client, not yet in protected form.
     SeedSettings(data,
                  {{"user_id", "5f0c0ffee0000000000000a1"}, {"password", "pw-returning-7f3e"}});
-    StartFresh();
+    StartClient();
     const std::string last = GetParam().road.back();
     ASSERT_TRUE(client.WaitForScene(last, 30s));
     client.Stop();
@@ -217,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SignInRoadTest, AConnectionLostDuringTheInitialDataIsRebuiltWithoutASceneChange) {
     // The server cuts the transport after two of the burst's packs, once.
     Control("game_data_faults", {{"cut_initial_after_packs", 2}, {"times", 1}});
-    StartFresh();
+    StartClient();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 40s));
     client.Stop();
 
@@ -253,7 +211,7 @@ class VersionQueryTest : public SignInRoadTest,
 
 TEST_P(VersionQueryTest, AUselessVersionReplyStillConnects) {
     Control("set_version_reply", {{"status", GetParam().status}, {"body", GetParam().body}});
-    StartFresh();
+    StartClient();
     ASSERT_TRUE(client.WaitForStep("logged_in", 30s));
     client.Stop();
     ASSERT_EQ(client.Steps("version_query").size(), 1u);
