@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -220,16 +221,69 @@ Objects Build() {
     Platform::UIFactory::RectOf(
         Platform::Ref<Platform::GameObject>(screen->m_finishButton->GetGameObject()))
         ->SetAnchoredPosition({750, -340});
+    screen->m_backButton = Platform::UIFactory::CreateButton("BackButton", editing,
+                                                             "GUI/ButtonBlue", "#BACK", {300, 90});
+    Platform::UIFactory::RectOf(
+        Platform::Ref<Platform::GameObject>(screen->m_backButton->GetGameObject()))
+        ->SetAnchoredPosition({-750, 450});
+    auto printButton = Platform::UIFactory::CreateButton("PrintValuesButton", editing,
+                                                         "GUI/ButtonBlue", "PRINT", {200, 60});
+    screen->m_printCustomizationValuesButtonGO =
+        Platform::Ref<Platform::GameObject>(printButton->GetGameObject());
+
+    // The confirmation window.
+    auto window =
+        Platform::UIFactory::CreateImage("YesNoWindow", screenObject, "GUI/Panel", {900, 500});
+    Platform::Ref<Platform::GameObject> windowObject(window->GetGameObject());
+    screen->m_yesNoWindow = windowObject;
+    Platform::UIFactory::CreateText("Question", windowObject, "#CONFIRM_APPEARANCE", 44,
+                                    {800, 200});
+    screen->m_yesButton = Platform::UIFactory::CreateButton("YesButton", windowObject,
+                                                            "GUI/ButtonGreen", "#YES", {300, 90});
+    Platform::UIFactory::RectOf(
+        Platform::Ref<Platform::GameObject>(screen->m_yesButton->GetGameObject()))
+        ->SetAnchoredPosition({200, -150});
+    screen->m_noButton = Platform::UIFactory::CreateButton("NoButton", windowObject,
+                                                           "GUI/ButtonBlue", "#NO", {300, 90});
+    Platform::UIFactory::RectOf(
+        Platform::Ref<Platform::GameObject>(screen->m_noButton->GetGameObject()))
+        ->SetAnchoredPosition({-200, -150});
+
+    // The name page: the field, its button and the way back.
+    auto field = Platform::UIFactory::CreateImage("NameInput", naming, "GUI/Field", {600, 90});
+    auto* input = field->GetGameObject().AddComponent<Platform::InputField>().Get();
+    input->SetTextComponent(
+        Platform::UIFactory::CreateText(
+            "Text", Platform::Ref<Platform::GameObject>(field->GetGameObject()), "")
+            .Get());
+    screen->m_nameInput = Platform::Ref<Platform::InputField>(*input);
     screen->m_setNameButton = Platform::UIFactory::CreateButton(
         "SetNameButton", naming, "GUI/ButtonGreen", "#OK", {300, 90});
-    screen->m_backButton = Platform::UIFactory::CreateButton("BackButton", naming, "GUI/ButtonBlue",
-                                                             "#BACK", {300, 90});
+    Platform::UIFactory::RectOf(
+        Platform::Ref<Platform::GameObject>(screen->m_setNameButton->GetGameObject()))
+        ->SetAnchoredPosition({0, -150});
+    screen->m_previousButton = Platform::UIFactory::CreateButton(
+        "PreviousButton", naming, "GUI/ButtonBlue", "#BACK", {300, 90});
+    Platform::UIFactory::RectOf(
+        Platform::Ref<Platform::GameObject>(screen->m_previousButton->GetGameObject()))
+        ->SetAnchoredPosition({-750, 450});
     {
         const Platform::Ref<CustomizationUI> self(*screen);
-        screen->m_backButton->onClick.AddPersistentListener([self] {
-            if (CustomizationUI* s = self.Get())
-                s->OnPreviousButtonPressed();
-        });
+        const auto bind = [&self](const Platform::Ref<Platform::Button>& button,
+                                  void (*call)(CustomizationUI&)) {
+            button->onClick.AddPersistentListener([self, call] {
+                if (CustomizationUI* s = self.Get())
+                    call(*s);
+            });
+        };
+        bind(screen->m_previousButton, [](CustomizationUI& s) { s.OnPreviousButtonPressed(); });
+        bind(screen->m_backButton, [](CustomizationUI& s) { s.OnBackButtonPressed(); });
+        bind(screen->m_randomizeButton, [](CustomizationUI& s) { s.OnRandomizeButtonPressed(); });
+        bind(screen->m_finishButton, [](CustomizationUI& s) { s.OnFinishButtonPressed(); });
+        bind(screen->m_yesButton, [](CustomizationUI& s) { s.OnConfirmAppearanceButtonPressed(); });
+        bind(screen->m_noButton, [](CustomizationUI& s) { s.OnNoButtonPressed(); });
+        bind(screen->m_setNameButton, [](CustomizationUI& s) { s.OnSetNameButtonPressed(true); });
+        bind(printButton, [](CustomizationUI& s) { s.OnPrintValuesButtonClicked(); });
     }
 
     // Sliders: chin, eye colour, wrinkles, the hair's white; between the

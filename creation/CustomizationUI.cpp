@@ -108,7 +108,9 @@ int* CustomizationUI::SettingField(CharacterCustomizableData& data, ECurrentSett
 
 void CustomizationUI::Awake() {
     InitializeCustomizableData();
-    // The presets and the name input belong to the finishing side.
+    ReadPresetsFile();
+    SetUpNameInput();
+    SetActive(m_printCustomizationValuesButtonGO.Get(), false);
     if (Platform::Camera* camera = m_customizationCamera.Get())
         camera->SetEnabled(false);
     SetActive(m_customizationScreen01.Get(), false);
@@ -462,7 +464,7 @@ void CustomizationUI::Update() {
     if (!controller || controller->m_currentTutorialSection !=
                            CustomizationController::ETutorialSection::CUSTOMIZATION)
         return;
-    if (m_checkingName)
+    if (m_waitingAvailableCharacterName)
         SpinWheel(m_characterNameLoadingWheel.Get());
     if (m_offScreen) {
         SetModelX(m_offScreenPosition);

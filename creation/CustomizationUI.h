@@ -11,11 +11,22 @@
 //
 // By-name messages from the grid and the buttons ("ShowGrid",
 // "UpdateSetting") are direct calls here.
+//
+// The finishing side: looks from the built-in presets (each once per
+// cycle, never twice in a row), the confirmation, the name page, the record
+// written and the look uploaded as "c_customize_character"; the first of
+// the two replies ends the wait (the menu, or the name-taken message).
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "foundation/ui/UI.h"
 #include "platform/core/Task.h"
@@ -24,6 +35,7 @@ namespace Platform {
 class Button;
 class Camera;
 class GameObject;
+class InputField;
 class Slider;
 class Text;
 class Transform;
@@ -55,6 +67,26 @@ public:
     // The record field a style setting edits; null for NONE and WRINKLES.
     static int* SettingField(CharacterCustomizableData& data, ECurrentSetting setting);
 
+    // One look the random-look button offers.
+    struct TPreset {
+        int hairIcon = 0;
+        int beardIcon = 0;
+        glm::vec3 raceTrianglePos{0.0f};
+        glm::vec3 hairColorTrianglePos{0.0f};
+        float whiteHairValue = 0;
+    };
+    static constexpr const char* K_PRESETS_KEY = "JSONs/Characters/CustomizationPresets/presets";
+
+    // Wire forms of the look: two decimals ("0.50") and "(x, y)" with one
+    // decimal each; halves go away from zero, a zero is never "-0.0".
+    static std::string FormatN2(float value);
+    static std::string FormatVector(glm::vec2 value);
+    // The 14-key map of "c_customize_character", in the wire's order.
+    static nlohmann::ordered_json BuildCustomizationMap(const CharacterCustomizableData& data,
+                                                        const std::string& nameVisible);
+    // The presets of a presets text; bad elements are skipped (logged).
+    static std::vector<TPreset> ParsePresets(std::string_view text);
+
     static constexpr const char* K_FACE_POINT = "face";
     static constexpr const char* K_TORSO_POINT = "torso";
 
@@ -78,6 +110,12 @@ public:
     Platform::Ref<Platform::Text> m_characterNameLoadingText;
     Platform::Ref<Platform::GameObject> m_characterNameLoadingWheel;
     Platform::Ref<Platform::GameObject> m_errorText;
+    Platform::Ref<Platform::InputField> m_nameInput;
+    Platform::Ref<Platform::Button> m_yesButton, m_noButton, m_previousButton;
+    Platform::Ref<Platform::GameObject> m_printCustomizationValuesButtonGO;
+    std::vector<TPreset> m_presets;
+    std::vector<int> m_possiblePresets;
+    int m_lastPreset = -1;
     float m_cameraAdaptationTime = 0.5f;
     float m_onScreenPosition = 0;
     float m_offScreenPosition = 25;
@@ -85,8 +123,8 @@ public:
     bool m_initialized = false;
     bool m_gridOpen = false;
     bool m_changesMade = false;
-    // The name check waits (the name page sets it); its wheel turns.
-    bool m_checkingName = false;
+    // The upload waits for the server's answer; the name wheel turns.
+    bool m_waitingAvailableCharacterName = false;
     ECurrentSetting m_currentSetting = ECurrentSetting::NONE;
 
     // Screen copies of the record.
@@ -125,6 +163,33 @@ public:
     void SetCustomizeButtonsInteractable(bool interactable);
     void BackToTorsoView();
 
+    // Finishing.
+    void ReadPresetsFile();
+    // The next preset; none without presets. With one preset it is returned
+    // every time (no other to alternate with).
+    std::optional<TPreset> GetRandomPreset();
+    // The random-look button; runs without anyone awaiting it.
+    Platform::Task<void> OnRandomizeButtonPressed();
+    bool IsRandomizing() const { return m_randomizing; }
+    void OnFinishButtonPressed();
+    void OnNoButtonPressed();
+    void OnConfirmAppearanceButtonPressed();
+    void ShowSelectNameWindow();
+    void OnSetNameButtonPressed(bool nameCantBeEmpty);
+    void ActivateLoadingNameButton(bool active);
+    void SaveLocalCustomizationCharacterData();
+    void UploadCustomizationCharacterData();
+    void CustomizeCharacterDone(const nlohmann::ordered_json& reply);
+    void ShowCharacterNameNotAvailable();
+    void OnBackButtonPressed();
+    // The values of the look, one a line (15 lines).
+    std::string PrintValues() const;
+    void OnPrintValuesButtonClicked();
+    // Authoring only: appends the current look to the presets file of the
+    // source tree; false (logged) where that tree is not there.
+    bool OnMakePresetButtonPressed();
+    nlohmann::ordered_json GetOldPresets() const;
+
     // The live refresh of one frame; false when a step failed.
     Platform::Task<bool> LiveRefresh();
     bool IsRefreshRunning() const { return m_refreshRunning; }
@@ -132,6 +197,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     Platform::Task<bool> EyeColorWork();
@@ -142,7 +208,13 @@ private:
     static void MoveMenuCamera(const char* point, float seconds);
     int SharedPartId(ECurrentSetting setting, int index) const;
 
+    void SetUpNameInput();
+    void RemoveReplyListeners();
+
     bool m_refreshRunning = false;
+    bool m_randomizing = false;
+    int m_doneListener = 0;
+    int m_takenListener = 0;
 };
 
 }  // namespace Korvane

@@ -72,38 +72,4 @@ void ArenaModeScreen::CheckArenaBypass(int tab) {
     Record("CheckArenaBypass(" + std::to_string(tab) + ")");
 }
 
-void ClassSelectorUI::Initialize() {
-    Record("Initialize");
-    if (SceneReferences* refs = SceneReferences::Instance())
-        if (CurrenciesUI* bar = refs->currenciesUI.Get())
-            bar->Hide();
-    if (CharacterInfoUI* panel = CharacterInfoUI::GetInstance())
-        panel->ShowCanvas(false);
-    SetButtonsInteractable(true);
-    for (const auto& object : hiddenObjects)
-        if (object)
-            object->SetActive(false);
-    GetGameObject().SetActive(true);
-    if (Platform::Canvas* canvas = m_canvas.Get())
-        canvas->SetEnabled(true);
-}
-
-void ClassSelectorUI::Hide() {
-    Record("Hide");
-    if (Platform::Canvas* canvas = m_canvas.Get())
-        canvas->SetEnabled(false);
-    for (const auto& object : hiddenObjects)
-        if (object)
-            object->SetActive(true);
-    if (MainMenuUI* menu = MainMenuUI::GetInstance())
-        if (FightCharacter* fighter = menu->GetMenuFighter())
-            fighter->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-}
-
-void ClassSelectorUI::SetButtonsInteractable(bool interactable) {
-    for (const auto& button : classButtons)
-        if (button)
-            button->SetInteractable(interactable);
-}
-
 }  // namespace Korvane

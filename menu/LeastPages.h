@@ -76,20 +76,6 @@ public:
     void OnTalentsButtonPressed() { Record("OnTalentsButtonPressed"); }
 };
 
-// The class choice of a character without class: a button per class that
-// confirms it at once (MainMenuUI::SetClass).
-class ClassSelectorUI : public LeastMenuPage {
-public:
-    Platform::Ref<Platform::Canvas> m_canvas;
-    std::vector<Platform::Ref<Platform::Button>> classButtons;
-    // Hidden while the choice is shown.
-    std::vector<Platform::Ref<Platform::GameObject>> hiddenObjects;
-
-    void Initialize();
-    void Hide();
-    void SetButtonsInteractable(bool interactable);
-};
-
 }  // namespace Korvane
 
 namespace Korvane {

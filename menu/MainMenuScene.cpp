@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "connection/recovery/LinkEmailUI.h"
+#include "creation/ClassSelectorUI.h"
 #include "foundation/data/EClass.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrenciesUI.h"
@@ -274,27 +275,66 @@ Ref<ClassSelectorUI> BuildClassSelector(MainMenuUI& menu) {
     root->SetActive(false);
     canvas->SetEnabled(false);
     auto selector = root->AddComponent<ClassSelectorUI>();
-    selector->m_page = "ClassSelectorUI";
-    selector->m_canvas = canvas;
+    selector->canvas = canvas;
     menu.m_classSelectorCanvas = canvas;
     UIFactory::CreateText("Title", root, "#SELECT_CLASS", 48, {800, 80});
-    const Ref<MainMenuUI> handle(menu);
     struct Choice {
+        const char* panel;
         const char* name;
         const char* label;
-        EClass charClass;
+        const char* info;
+        void (ClassSelectorUI::*press)();
     };
-    float x = -400.0f;
-    for (const Choice& c : {Choice{"KnightButton", "#KNIGHT_", EClass::KNIGHT},
-                            Choice{"WarriorButton", "#WARRIOR_", EClass::WARRIOR},
-                            Choice{"AssassinButton", "#ROGUE_", EClass::ASSASSIN}}) {
-        selector->classButtons.push_back(
-            Action(root, c.name, c.label, {x, -300}, *selector, [handle, chosen = c.charClass] {
-                if (auto* m = handle.Get())
-                    m->SetClass(chosen);
-            }));
-        x += 400.0f;
+    // Three places; each panel (picture, class button, information button)
+    // takes one of them at random whenever the selector opens.
+    float x = -500.0f;
+    for (int i = 0; i < ClassSelectorUI::K_CLASSES; ++i, x += 500.0f) {
+        auto place = UIFactory::CreateRect("Place" + std::to_string(i), root, {10, 10});
+        Place(place, {x, 0});
+        selector->classHoldersPositions.push_back(Ref<Transform>(place->GetTransform()));
     }
+    const Ref<ClassSelectorUI> handle(*selector);
+    x = -500.0f;
+    for (const Choice& c : {Choice{"KnightPanel", "KnightButton", "#KNIGHT_", "KNIGHT",
+                                   &ClassSelectorUI::OnKnightButtonPressed},
+                            Choice{"WarriorPanel", "WarriorButton", "#WARRIOR_", "WARRIOR",
+                                   &ClassSelectorUI::OnWarriorButtonPressed},
+                            Choice{"AssassinPanel", "AssassinButton", "#ROGUE_", "ROGUE",
+                                   &ClassSelectorUI::OnRogueButtonPressed}}) {
+        auto panel = UIFactory::CreateRect(c.panel, root, {450, 700});
+        Place(panel, {x, 0});
+        x += 500.0f;
+        selector->classHolders.push_back(Ref<Transform>(panel->GetTransform()));
+        auto picture = UIFactory::CreateImage("Picture", panel, "", {400, 500});
+        selector->classImages.push_back(picture);
+        selector->m_buttons.push_back(
+            Action(panel, c.name, c.label, {0, -300}, *selector, [handle, press = c.press] {
+                if (auto* s = handle.Get())
+                    (s->*press)();
+            }));
+        auto info = Action(panel, "InfoButton", "?", {180, 300}, *selector,
+                           [handle, name = std::string(c.info)] {
+                               if (auto* s = handle.Get())
+                                   s->OnMoreInfoButtonPressed(name);
+                           },
+                           {80, 80});
+        selector->infoButtons.push_back(Ref<GameObject>(info->GetGameObject()));
+    }
+    auto window = UIFactory::CreateImage("MoreInfoWindow", root, "GUI/Panel", {900, 600});
+    Ref<GameObject> windowObject(window->GetGameObject());
+    selector->moreInfoWindow = windowObject;
+    selector->_moreInfoPopupScreenTypeInfo = ScreenInfo(*windowObject, EScreenType::POP_UP);
+    for (int i = 0; i < 3; ++i) {
+        auto line =
+            UIFactory::CreateText("Line" + std::to_string(i), windowObject, "", 32, {800, 60});
+        Place(Ref<GameObject>(line->GetGameObject()), {0, 150.0f - 100.0f * i});
+        selector->moreInfoTexts.push_back(line);
+    }
+    Action(windowObject, "CloseButton", "#OK", {0, -230}, *selector, [windowObject] {
+        if (GameObject* w = windowObject.Get())
+            w->SetActive(false);
+    });
+    windowObject->SetActive(false);
     return selector;
 }
 

@@ -14,6 +14,7 @@
 #include "connection/CoreManager.h"
 #include "connection/recovery/LinkEmailUI.h"
 #include "connection/startup/GameUpdateCheckerUI.h"
+#include "creation/ClassSelectorUI.h"
 #include "fight/FightLoader.h"
 #include "fight/GyroCamera.h"
 #include "fight/TutorialManager.h"

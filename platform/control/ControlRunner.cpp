@@ -229,6 +229,7 @@ struct ControlRunner::Command {
     std::string path;
     std::string text;
     bool submit = false;
+    bool clear = false;
     double seconds = 0.0;
     int finger = 0;
     glm::vec2 from{0.0f}, to{0.0f};
@@ -368,7 +369,7 @@ bool ControlRunner::Advance(Command& c) {
             valid = f.NonEmptyText("path", c.path) && f.Seconds("timeout_s", c.seconds, 0.0);
         } else if (cmd == "type") {
             valid = f.NonEmptyText("path", c.path) && f.Text("text", c.text) &&
-                    f.Flag("submit", c.submit);
+                    f.Flag("submit", c.submit) && f.Flag("clear", c.clear);
         } else if (cmd == "back" || cmd == "dump" || cmd == "quit") {
         } else if (cmd == "wait") {
             const int kinds = int(f.Has("path")) + int(f.Has("scene")) + int(f.Has("trace"));
@@ -471,6 +472,9 @@ bool ControlRunner::Advance(Command& c) {
             return fail("no input field");
         if (!field->IsInteractable())
             return fail("not interactable");
+        // A player would first delete what the field holds.
+        if (c.clear)
+            field->SetText("");
         if (!field->Type(c.text))
             return fail("the field refused the text");
         if (c.submit)

@@ -104,12 +104,13 @@ TEST_F(MenuRoadTest, ANonMemberGetsTheLockedVillageNoticeAndTheMembershipOffer) 
 
 TEST_F(MenuRoadTest, ACharacterWithoutClassLeavesTheSelectorOnceTheServerAnswers) {
     Land({{"class", "NONE"}});
-    ASSERT_TRUE(
-        Ok({{"cmd", "click"}, {"path", "ClassSelectorCanvas/WarriorButton"}, {"timeout_s", 10}}));
+    ASSERT_TRUE(Ok({{"cmd", "click"},
+                    {"path", "ClassSelectorCanvas/WarriorPanel/WarriorButton"},
+                    {"timeout_s", 10}}));
+    ASSERT_TRUE(Ok({{"cmd", "click"}, {"path", "YesNoBox/Panel/YesButton"}, {"timeout_s", 10}}));
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) {
-            return l.value("kind", "") == "menu_page" && l.value("page", "") == "ClassSelectorUI" &&
-                   l.value("call", "") == "Hide";
+            return l.value("kind", "") == "class_selector" && l.value("call", "") == "Hide";
         },
         20s));
     bool done = false;

@@ -87,7 +87,7 @@ TEST_F(ClassNoneStartTest, TheServersAnswerRestoresTheMenuAndALateOneAppliesOnce
     menu->SetClass(EClass::WARRIOR);
     EXPECT_EQ(CharacterManager::Player.CharacterClass, EClass::WARRIOR);
     EXPECT_TRUE(menu->IsWaitingForClass());
-    auto& buttons = menu->m_classSelectorUI->classButtons;
+    auto& buttons = menu->m_classSelectorUI->m_buttons;
     EXPECT_FALSE(buttons[0]->IsInteractable());
 
     // No answer in 15 s: the choice is offered again.
@@ -106,7 +106,7 @@ TEST_F(ClassNoneStartTest, TheServersAnswerRestoresTheMenuAndALateOneAppliesOnce
     EXPECT_TRUE(menu->m_bottomCanvas->IsEnabled());
     EXPECT_EQ(SceneReferences::Instance()->currenciesUI->GetCurrentLayout(),
               EInfoButtonLayout::MAIN_MENU);
-    EXPECT_EQ(menu->m_classSelectorUI->calls, (std::vector<std::string>{"Initialize", "Hide"}));
+    EXPECT_FALSE(menu->m_classSelectorUI->m_offScreen);
     // A character made in the tutorial goes on with its next block.
     EXPECT_EQ(tutorial->LastCompletedBlock(), 1);
     EXPECT_EQ(tutorial->LastBlock(), 2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/FightCharacter.h"
+#include "creation/ClassSelectorUI.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/ui/DialogTemplates.h"

@@ -32,6 +32,7 @@ const MODULES = [
   require('./modules/inventory'),
   require('./modules/chests'),
   require('./modules/purchases'),
+  require('./modules/customization'),
 ];
 
 class GameServer {

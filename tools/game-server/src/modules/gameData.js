@@ -102,7 +102,8 @@ function install(server) {
     if (!account) return;
     const values = valuesOf(account);
     values.campaign_progression = server.campaign ? server.campaign.progressionOf(account) : [];
-    const packs = fill(characterPacks, values);
+    let packs = fill(characterPacks, values);
+    if (server.customization) packs = server.customization.apply(account, packs);
     sendPacks(session, server.inventory ? server.inventory.applyEquipment(account, packs) : packs);
   });
 

@@ -1,0 +1,520 @@
+// The creation screen's finishing side: presets and the random look, the
+// confirmation and name pages, the record written, the upload and its two
+// replies, the back button and the authoring aids.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "connection/ConnectionManager.h"
+#include "connection/CoreManager.h"
+#include "creation/CustomizationUI.h"
+#include "creation/ICustomizationTextures.h"
+#include "foundation/data/CharacterManager.h"
+#include "foundation/data/CustomizationDatabase.h"
+#include "foundation/data/GlobalInfo.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/scenes/LoadingManager.h"
+#include "foundation/settings/GameState.h"
+#include "foundation/sound/EVolumeType.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/util/EColor.h"
+#include "foundation/util/MathUtils.h"
+#include "foundation/util/Utils.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Loose.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace Korvane {
+namespace {
+
+constexpr const char* K_TAG = "CustomizationUI";
+constexpr const char* K_NAME_PAGE_EVENT = "FTUE_Finalizar la customizacion visual del personaje";
+constexpr const char* K_NAME_SENT_EVENT = "FTUE_Escribir el nombre del jugador";
+constexpr const char* K_PRESETS_FOLDER = "JSONs/Characters/CustomizationPresets";
+
+// Corners of the picker triangles, as the pickers' own space has them.
+constexpr glm::vec2 K_CORNER_K{1.0f, -0.87f};
+constexpr glm::vec2 K_CORNER_T{0.0f, 0.87f};
+constexpr glm::vec2 K_CORNER_L{-1.0f, -0.87f};
+
+void SetActive(Platform::GameObject* object, bool active) {
+    if (object)
+        object->SetActive(active);
+}
+
+void SetActive(const Platform::Ref<Platform::Button>& button, bool active) {
+    if (Platform::Button* b = button.Get())
+        b->GetGameObject().SetActive(active);
+}
+
+void DesignEvent(const char* name) {
+    Platform::Log::Info(K_TAG, name);
+    Platform::Analytics::Instance().NewDesignEvent(name);
+}
+
+float Near(glm::vec2 p, glm::vec2 corner) {
+    return 1.0f - std::hypot(p.x - corner.x, p.y - corner.y) / 2.0f;
+}
+
+// Fixed decimals, halves away from zero, no "-0"; groups of three with ","
+// when asked (the "n" form).
+std::string Fixed(float value, int decimals, bool groups) {
+    if (!std::isfinite(value)) {
+        Platform::Log::Warning(K_TAG, "a look value is not a number; sent as 0");
+        value = 0;
+    }
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::round(std::fabs(static_cast<double>(value)) * scale);
+    const auto units = static_cast<long long>(scaled);
+    const long long whole = units / static_cast<long long>(scale);
+    const long long fraction = units % static_cast<long long>(scale);
+    std::string digits = std::to_string(whole);
+    if (groups)
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<size_t>(at), ",");
+    std::string out = (value < 0 && units != 0) ? "-" : "";
+    out += digits;
+    if (decimals > 0) {
+        std::string tail = std::to_string(fraction);
+        out += "." + std::string(static_cast<size_t>(decimals) - tail.size(), '0') + tail;
+    }
+    return out;
+}
+
+std::string VectorText(glm::vec3 v) {
+    return "(" + Platform::Loose::FormatFloat(v.x) + ", " + Platform::Loose::FormatFloat(v.y) +
+           ", " + Platform::Loose::FormatFloat(v.z) + ")";
+}
+
+CoreManager* Core() {
+    ConnectionManager* manager = ConnectionManager::Instance();
+    return manager ? manager->GetCoreManager() : nullptr;
+}
+
+}  // namespace
+
+std::string CustomizationUI::FormatN2(float value) {
+    return Fixed(value, 2, true);
+}
+
+std::string CustomizationUI::FormatVector(glm::vec2 value) {
+    return "(" + Fixed(value.x, 1, false) + ", " + Fixed(value.y, 1, false) + ")";
+}
+
+nlohmann::ordered_json CustomizationUI::BuildCustomizationMap(const CharacterCustomizableData& d,
+                                                              const std::string& nameVisible) {
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    map["name_visible"] = nameVisible;
+    map["beardIcon"] = d.FacialHairIndex;
+    map["hairIcon"] = d.HairIndex;
+    map["slimChin"] = FormatN2(std::clamp(1.0f - d.SlimChinValue, 0.0f, 1.0f));
+    map["eyeColor"] = FormatN2(d.EyeColorValue);
+    map["raceTrianglePos"] = FormatVector({d.RaceThumbPos.x, d.RaceThumbPos.y});
+    map["hairTrianglePos"] = FormatVector({d.HairColorThumbPos.x, d.HairColorThumbPos.y});
+    map["hairWhitePos"] = FormatN2(d.WhiteHairColorValue);
+    map["eyebrowsIcon"] = d.EyebrowsIndex;
+    map["faceScarIcon"] = d.FaceScarsIndex;
+    map["facePaintIcon"] = d.FacePaintIndex;
+    map["torsoScarIcon"] = d.TorsoScarsIndex;
+    map["torsoPaintIcon"] = d.TorsoPaintIndex;
+    map["wrinkles"] = FormatN2(d.WrinklesValue);
+    return map;
+}
+
+std::vector<CustomizationUI::TPreset> CustomizationUI::ParsePresets(std::string_view text) {
+    std::vector<TPreset> presets;
+    const std::optional<Platform::Loose::Json> json = Platform::Loose::Parse(text);
+    if (!json || !json->is_array()) {
+        Platform::Log::Error(K_TAG, "the presets are not a list; no presets");
+        return presets;
+    }
+    int index = -1;
+    for (const auto& element : *json) {
+        ++index;
+        const auto skip = [index](const char* why) {
+            Platform::Log::Warning(K_TAG, "preset " + std::to_string(index) + " skipped: " + why);
+        };
+        if (!element.is_object()) {
+            skip("not a map");
+            continue;
+        }
+        const std::optional<int> hair =
+            Platform::Loose::ParseInt(Platform::Loose::GetText(element, "hairIcon", ""));
+        const std::optional<int> beard =
+            Platform::Loose::ParseInt(Platform::Loose::GetText(element, "beardIcon", ""));
+        const std::optional<glm::vec3> race =
+            MathUtils::TryGetVector3(Platform::Loose::GetText(element, "raceTrianglePos", ""));
+        const std::optional<glm::vec3> hairColor =
+            MathUtils::TryGetVector3(Platform::Loose::GetText(element, "hairColorTrianglePos", ""));
+        const std::optional<float> white =
+            Platform::Loose::ParseFloat(Platform::Loose::GetText(element, "whiteHairValue", ""));
+        if (!hair || !beard || *hair < 0 || *beard < 0) {
+            skip("no style index");
+            continue;
+        }
+        if (!race || !hairColor || !std::isfinite(race->x) || !std::isfinite(race->y) ||
+            !std::isfinite(hairColor->x) || !std::isfinite(hairColor->y)) {
+            skip("no triangle position");
+            continue;
+        }
+        if (!white) {
+            skip("no white hair value");
+            continue;
+        }
+        presets.push_back({*hair, *beard, *race, *hairColor, std::clamp(*white, 0.0f, 1.0f)});
+    }
+    return presets;
+}
+
+void CustomizationUI::ReadPresetsFile() {
+    m_presets.clear();
+    m_possiblePresets.clear();
+    const std::optional<std::string> text = Platform::Assets::ReadText(K_PRESETS_KEY);
+    if (!text) {
+        Platform::Log::Warning(K_TAG, "no presets; the random look keeps the styles");
+        return;
+    }
+    m_presets = ParsePresets(*text);
+    for (int i = 0; i < static_cast<int>(m_presets.size()); ++i) m_possiblePresets.push_back(i);
+}
+
+std::optional<CustomizationUI::TPreset> CustomizationUI::GetRandomPreset() {
+    const int count = static_cast<int>(m_presets.size());
+    if (count == 0)
+        return std::nullopt;
+    if (m_possiblePresets.empty())
+        for (int i = 0; i < count; ++i) m_possiblePresets.push_back(i);
+    // Drawn among the entries that are not the last preset: the same as
+    // drawing again until one differs, without a loop that one preset would
+    // never leave.
+    std::vector<size_t> candidates;
+    for (size_t at = 0; at < m_possiblePresets.size(); ++at)
+        if (m_possiblePresets[at] != m_lastPreset)
+            candidates.push_back(at);
+    size_t at = 0;
+    if (!candidates.empty())
+        at = candidates[static_cast<size_t>(
+            Platform::Random::Range(0, static_cast<int>(candidates.size())))];
+    const int index = std::clamp(m_possiblePresets[at], 0, count - 1);
+    m_lastPreset = index;
+    m_possiblePresets.erase(m_possiblePresets.begin() + static_cast<std::ptrdiff_t>(at));
+    if (m_possiblePresets.empty())
+        for (int i = 0; i < count; ++i) m_possiblePresets.push_back(i);
+    return m_presets[static_cast<size_t>(index)];
+}
+
+Platform::Task<void> CustomizationUI::OnRandomizeButtonPressed() {
+    if (m_randomizing)
+        co_return;
+    m_randomizing = true;
+    const Platform::Ref<CustomizationUI> self(*this);
+    SetCustomizeButtonsInteractable(false);
+    SetOffScreenPosition();
+    InitializeCustomizableData();
+    CharacterCustomizableData& d = *m_customizableData;
+    d.SlimChinValue = 0.5f;
+    const std::optional<TPreset> preset = GetRandomPreset();
+    if (preset) {
+        d.RaceThumbPos = preset->raceTrianglePos;
+        const glm::vec2 race{preset->raceTrianglePos.x, preset->raceTrianglePos.y};
+        d.RedSkinValue = Near(race, K_CORNER_T);
+        d.YellowSkinValue = Near(race, K_CORNER_L);
+        d.BlackSkinValue =
+            (d.RedSkinValue > 0.9f || d.YellowSkinValue > 0.9f) ? Near(race, K_CORNER_K) : 1.0f;
+        d.AfricanValue = Near(race, K_CORNER_K);
+        d.AsianValue = d.YellowSkinValue;
+        if (d.BlackSkinValue < 0.05f)
+            d.YellowSkinValue = 1.0f;
+        d.HairColorThumbPos = preset->hairColorTrianglePos;
+        const glm::vec2 hair{preset->hairColorTrianglePos.x, preset->hairColorTrianglePos.y};
+        d.BlackHairColorValue = Near(hair, K_CORNER_K);
+        d.YellowHairColorValue = Near(hair, K_CORNER_T);
+        d.RedHairColorValue = Near(hair, K_CORNER_L);
+        d.WhiteHairColorValue = preset->whiteHairValue;
+        d.HairIndex = preset->hairIcon;
+        d.FacialHairIndex = preset->beardIcon;
+    }
+    d.EyeColorValue = Platform::Random::Value();
+    d.EyeColor = CustomizationDatabase::Create().CommonData.GetEyeColor(d.EyeColorValue);
+    d.EyebrowsIndex = Platform::Random::Range(0, 7);
+    d.FaceScarsIndex = Platform::Random::Range(0, 6);
+    d.FacePaintIndex = 0;
+    d.TorsoScarsIndex = Platform::Random::Range(0, 4);
+    d.TorsoPaintIndex = 0;
+    d.WrinklesValue = Platform::Random::Value();
+    Platform::Trace::Emit("creation_random_look", {{"preset", preset ? m_lastPreset : -1},
+                                                   {"hair", d.HairIndex},
+                                                   {"beard", d.FacialHairIndex}});
+    // The pickers place their thumbs and recompute the weights from them.
+    Initialize(true, true);
+    bool ok = true;
+    if (const std::shared_ptr<ICustomizationTextures> tex = m_texGenController)
+        ok = co_await tex->AssignRenderTextures();
+    if (!self)
+        co_return;
+    if (ok)
+        ok = co_await Setup();
+    if (!self)
+        co_return;
+    if (!ok)
+        Platform::Log::Error(K_TAG, "the random look was not fully applied");
+    co_await Platform::Tasks::NextFrame();
+    if (!self)
+        co_return;
+    SetOnScreenPosition();
+    SetCustomizeButtonsInteractable(true);
+    m_changesMade = true;
+    m_randomizing = false;
+}
+
+void CustomizationUI::OnFinishButtonPressed() {
+    SetActive(m_customizationScreen01.Get(), false);
+    SetActive(m_yesNoWindow.Get(), true);
+}
+
+void CustomizationUI::OnNoButtonPressed() {
+    SetActive(m_yesNoWindow.Get(), false);
+    SetActive(m_customizationScreen01.Get(), true);
+}
+
+void CustomizationUI::OnConfirmAppearanceButtonPressed() {
+    SetActive(m_customizationScreen01.Get(), false);
+    SetActive(m_backButton, false);
+    SetActive(m_yesNoWindow.Get(), false);
+    if (GameState::GetIsTutorialDone())
+        OnSetNameButtonPressed(false);
+    else
+        ShowSelectNameWindow();
+}
+
+void CustomizationUI::ShowSelectNameWindow() {
+    SetActive(m_customizationScreen02.Get(), true);
+    if (Platform::InputField* input = m_nameInput.Get())
+        input->SetText("");
+    m_changesMade = true;
+    m_customizationScreenIndex += 1;
+    MoveMenuCamera(K_FACE_POINT, m_cameraAdaptationTime);
+    Platform::Trace::Emit("creation_screen", {{"page", "name"}});
+    DesignEvent(K_NAME_PAGE_EVENT);
+}
+
+void CustomizationUI::OnSetNameButtonPressed(bool nameCantBeEmpty) {
+    const Platform::InputField* input = m_nameInput.Get();
+    const std::string name = input ? input->GetText() : std::string();
+    if (name.empty() && nameCantBeEmpty)
+        return;
+    ActivateLoadingNameButton(true);
+    SaveLocalCustomizationCharacterData();
+    UploadCustomizationCharacterData();
+    DesignEvent(K_NAME_SENT_EVENT);
+}
+
+void CustomizationUI::ActivateLoadingNameButton(bool active) {
+    SetActive(m_setNameButton, !active);
+    m_waitingAvailableCharacterName = active;
+    SetActive(m_characterNameLoadingWheel.Get(), active);
+    if (Platform::Text* text = m_characterNameLoadingText.Get())
+        text->SetEnabled(active);
+    if (Platform::InputField* input = m_nameInput.Get()) {
+        if (active)
+            input->DeactivateInputField();
+        else
+            input->ActivateInputField();
+    }
+}
+
+void CustomizationUI::SaveLocalCustomizationCharacterData() {
+    InitializeCustomizableData();
+    const CharacterCustomizableData& d = *m_customizableData;
+    CharacterData& player = CharacterManager::Player;
+    const Platform::InputField* input = m_nameInput.Get();
+    player.NameVisible = input ? input->GetText() : std::string();
+    player.Beard = d.FacialHairIndex;
+    player.Hair = d.HairIndex;
+    player.SlimChin = std::clamp(1.0f - d.SlimChinValue, 0.0f, 1.0f);
+    player.EyeColor = d.EyeColorValue;
+    player.RaceTrianglePos = {d.RaceThumbPos.x, d.RaceThumbPos.y};
+    player.HairTrianglePos = {d.HairColorThumbPos.x, d.HairColorThumbPos.y};
+    player.HairWhitePos = d.WhiteHairColorValue;
+    player.Eyebrows = d.EyebrowsIndex;
+    player.FaceScar = d.FaceScarsIndex;
+    player.FacePaint = d.FacePaintIndex;
+    player.TorsoScar = d.TorsoScarsIndex;
+    player.TorsoPaint = d.TorsoPaintIndex;
+    player.Wrinkles = d.WrinklesValue;
+    player.Level = 1;
+    player.CharacterClass = EClass::NONE;
+    player.LHandEqObj.clear();
+    player.HelmEqObj.clear();
+    player.ChestEqObj.clear();
+    player.HandsEqObj.clear();
+    player.FeetEqObj.clear();
+}
+
+void CustomizationUI::RemoveReplyListeners() {
+    if (m_doneListener)
+        CoreManager::CustomizeCharacterDone.Remove(m_doneListener);
+    if (m_takenListener)
+        CoreManager::OnCharacterNameNotAvailable.Remove(m_takenListener);
+    m_doneListener = 0;
+    m_takenListener = 0;
+}
+
+void CustomizationUI::UploadCustomizationCharacterData() {
+    InitializeCustomizableData();
+    const nlohmann::ordered_json map =
+        BuildCustomizationMap(*m_customizableData, CharacterManager::Player.NameVisible);
+    // A second send replaces the listeners of the first: one answer each.
+    RemoveReplyListeners();
+    const Platform::Ref<CustomizationUI> self(*this);
+    m_doneListener = CoreManager::CustomizeCharacterDone.Add([self](const CoreManager::Json& r) {
+        if (CustomizationUI* screen = self.Get())
+            screen->CustomizeCharacterDone(r);
+    });
+    m_takenListener = CoreManager::OnCharacterNameNotAvailable.Add([self] {
+        if (CustomizationUI* screen = self.Get())
+            screen->ShowCharacterNameNotAvailable();
+    });
+    if (CoreManager* core = Core())
+        core->C_CustomizeCharacter(map);
+    else
+        Platform::Log::Error(K_TAG, "no connection to send the look on");
+}
+
+void CustomizationUI::CustomizeCharacterDone(const nlohmann::ordered_json& reply) {
+    RemoveReplyListeners();
+    CharacterManager::Player.RHandEqObj = Platform::Loose::GetText(reply, "rHandEqObj");
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->StopAllSounds();
+        sound->PlayFX("UI_FIGHT_BUTTON", false, 1.0f, EVolumeType::GUI);
+    }
+    GameState::SetIsCharacterCustomized(true);
+    Platform::Trace::Emit("creation_screen", {{"page", "done"}});
+    if (LoadingManager* loading = LoadingManager::GetInstance())
+        loading->LoadScene("menuScene");
+    else
+        Platform::Log::Error(K_TAG, "no loading manager to go to the menu");
+}
+
+void CustomizationUI::ShowCharacterNameNotAvailable() {
+    RemoveReplyListeners();
+    ActivateLoadingNameButton(false);
+    using Localization::LocalizationManager;
+    MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"),
+                               LocalizationManager::GetLocalizedValue("#ERR_NAME_ALREADY_IN_USE"),
+                               LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE);
+}
+
+void CustomizationUI::OnBackButtonPressed() {
+    if (ConnectionManager* manager = ConnectionManager::Instance())
+        manager->Logout();
+    else
+        Platform::Log::Error(K_TAG, "no connection to log out of");
+}
+
+std::string CustomizationUI::PrintValues() const {
+    const CharacterCustomizableData& d =
+        m_customizableData ? *m_customizableData : CustomizationDatabase::Create().PlayerData;
+    const Platform::Slider* chin = m_slimChinSlider.Get();
+    const auto f = [](float v) { return Platform::Loose::FormatFloat(v); };
+    std::string out = f(chin ? chin->GetValue() : 1.0f - d.SlimChinValue);
+    for (const std::string& line :
+         {FormatN2(d.EyeColorValue), f(d.RaceThumbPos.x), f(d.RaceThumbPos.y),
+          f(d.HairColorThumbPos.x), f(d.HairColorThumbPos.y), f(d.WhiteHairColorValue),
+          FormatN2(d.WrinklesValue), std::to_string(d.HairIndex), std::to_string(d.FacialHairIndex),
+          std::to_string(d.EyebrowsIndex), std::to_string(d.FaceScarsIndex),
+          std::to_string(d.FacePaintIndex), std::to_string(d.TorsoScarsIndex),
+          std::to_string(d.TorsoPaintIndex)})
+        out += "\n" + line;
+    return out;
+}
+
+void CustomizationUI::OnPrintValuesButtonClicked() {
+    Platform::Log::Info(K_TAG, PrintValues());
+}
+
+nlohmann::ordered_json CustomizationUI::GetOldPresets() const {
+    const std::optional<std::string> text = Platform::Assets::ReadText(K_PRESETS_KEY);
+    std::optional<Platform::Loose::Json> json;
+    if (text)
+        json = Platform::Loose::Parse(*text);
+    if (!json || !json->is_array()) {
+        Platform::Log::Error(K_TAG, "null");
+        return nlohmann::ordered_json::array();
+    }
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& element : *json)
+        if (element.is_object())
+            list.push_back(element);
+    return list;
+}
+
+bool CustomizationUI::OnMakePresetButtonPressed() {
+    // Only a checkout's own assets folder is the authoring copy.
+    const std::filesystem::path root = Platform::Assets::Root();
+    std::error_code error;
+    if (!std::filesystem::exists(root.parent_path() / "CMakeLists.txt", error)) {
+        Platform::Log::Warning(K_TAG, "presets are written only into the source tree's assets");
+        return false;
+    }
+    InitializeCustomizableData();
+    const CharacterCustomizableData& d = *m_customizableData;
+    nlohmann::ordered_json list = GetOldPresets();
+    nlohmann::ordered_json look = nlohmann::ordered_json::object();
+    look["hairIcon"] = d.HairIndex;
+    look["beardIcon"] = d.FacialHairIndex;
+    look["raceTrianglePos"] = VectorText(d.RaceThumbPos);
+    look["hairColorTrianglePos"] = VectorText(d.HairColorThumbPos);
+    look["whiteHairValue"] = d.WhiteHairColorValue;
+    list.push_back(look);
+    const std::filesystem::path folder = root / K_PRESETS_FOLDER;
+    std::filesystem::create_directories(folder, error);
+    const std::string file = "presets.txt";
+    const std::filesystem::path temp = folder / (file + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << list.dump(2) << "\n";
+        if (!out) {
+            Platform::Log::Error(K_TAG, "the presets file could not be written");
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, folder / file, error);
+    if (error) {
+        Platform::Log::Error(K_TAG, "the presets file could not be replaced");
+        return false;
+    }
+    Platform::Log::Info(K_TAG, "Saved preset file ( '" + file + "' ).");
+    return true;
+}
+
+void CustomizationUI::SetUpNameInput() {
+    Platform::InputField* input = m_nameInput.Get();
+    if (!input)
+        return;
+    const GlobalInfo& info = GlobalInfo::GetInstance();
+    input->SetCharacterLimit(info.MaxCharacterNameLimit);
+    input->onValidateInput = [refused = info.NotValidNameCharacters](const std::string&, int,
+                                                                     char32_t c) {
+        return Utils::ValidateChar(refused, c);
+    };
+}
+
+void CustomizationUI::OnDestroy() {
+    RemoveReplyListeners();
+}
+
+}  // namespace Korvane
