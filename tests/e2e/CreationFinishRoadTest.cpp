@@ -48,8 +48,7 @@ TEST_F(CreationFinishRoadTest, ANewCharacterIsNamedCheckedByTheServerAndGoesToTh
     for (size_t look = 1; look <= 2; ++look) {
         ASSERT_TRUE(Click("EditingPage/RandomizeButton", 20)) << look;
         ASSERT_TRUE(client.WaitFor(
-            [&](const Json&) { return client.Lines("creation_random_look").size() >= look; },
-            20s))
+            [&](const Json&) { return client.Lines("creation_random_look").size() >= look; }, 20s))
             << look;
     }
     EXPECT_GE(client.Lines("creation_random_look").size(), 2u);
@@ -70,8 +69,7 @@ TEST_F(CreationFinishRoadTest, ANewCharacterIsNamedCheckedByTheServerAndGoesToTh
     ASSERT_TRUE(Click("Box/Button", 10));
 
     // A fresh name: the refused character never reaches the field.
-    ASSERT_TRUE(
-        Ok({{"cmd", "type"}, {"path", kNameInput}, {"text", "Ma#x"}, {"clear", true}}));
+    ASSERT_TRUE(Ok({{"cmd", "type"}, {"path", kNameInput}, {"text", "Ma#x"}, {"clear", true}}));
     const std::string field = DumpLine("NameInput/Text");
     EXPECT_NE(field.find("\"Max\""), std::string::npos) << field;
     ASSERT_TRUE(Click("NamePage/SetNameButton", 10));
@@ -84,8 +82,7 @@ TEST_F(CreationFinishRoadTest, ANewCharacterIsNamedCheckedByTheServerAndGoesToTh
     const Json verdicts = server.Control("customizations", Json::object());
     ASSERT_EQ(verdicts["customizations"].size(), 2u) << verdicts.dump();
     EXPECT_EQ(verdicts["customizations"][0].value("verdict", ""), "name_taken");
-    EXPECT_EQ(verdicts["customizations"][1].value("verdict", ""), "accepted")
-        << verdicts.dump();
+    EXPECT_EQ(verdicts["customizations"][1].value("verdict", ""), "accepted") << verdicts.dump();
     EXPECT_TRUE(PackReceivedAfter("s_customize_character", SentFrame("c_customize_character")));
 
     const Json accounts = server.Control("accounts", Json::object());

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "creation/ClassSelectorUI.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/settings/GameState.h"
+#include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/CharacterClassIcon.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -91,10 +95,10 @@ TEST_F(ClassSelectorTest, TheMoreInformationLinesAreNumberedFromZero) {
     Selector().OnMoreInfoButtonPressed("KNIGHT");
     EXPECT_TRUE(Selector().moreInfoWindow->ActiveSelf());
     ASSERT_EQ(Selector().moreInfoTexts.size(), 3u);
-    // Keys without a text read back as themselves.
-    EXPECT_NE(Selector().moreInfoTexts[2]->GetText().find("information_KNIGHT_2"),
-              std::string::npos)
-        << Selector().moreInfoTexts[2]->GetText();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Selector().moreInfoTexts[i]->GetText(),
+                  Localization::LocalizationManager::GetLocalizedValue("#information_KNIGHT_" +
+                                                                       std::to_string(i)));
 }
 
 TEST_F(ClassSelectorTest, ThePicturesComeFromTheClassSelectionPreviews) {
@@ -126,8 +130,9 @@ TEST_P(ClassBadgeTest, ShowsTheClassSpriteAndNameOrNothing) {
     icon->m_classSprites = {"GUI/Knight", "GUI/Warrior", "GUI/Rogue"};
     icon->Initialize(GetParam().charClass);
     EXPECT_EQ(icon->m_classImage->GetGameObject().ActiveSelf(), GetParam().imageShown);
-    if (GetParam().imageShown)
+    if (GetParam().imageShown) {
         EXPECT_EQ(icon->m_classImage->GetSprite(), GetParam().sprite);
+    }
     EXPECT_EQ(icon->m_classText->GetGameObject().ActiveSelf(), GetParam().textShown);
 }
 
