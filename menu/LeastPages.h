@@ -47,12 +47,6 @@ protected:
 
 class VillageUI : public LeastMenuPage {};
 
-class CampaignUI : public LeastMenuPage {
-public:
-    void InitializeUI() { Record("InitializeUI"); }
-    void CheckMapBypass() { Record("CheckMapBypass"); }
-};
-
 class ArenaModeScreen : public LeastMenuPage {
 public:
     bool isPreparingFight = false;

@@ -33,6 +33,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "progression/campaign/CampaignScreens.h"
+#include "progression/campaign/CampaignUI.h"
 #include "progression/quests/QuestsScreen.h"
 
 namespace Korvane::MainMenuScene {
@@ -384,8 +386,7 @@ MainMenuUI& Build() {
     menu->m_arenaModeScreen =
         MakePage<ArenaModeScreen>("ArenaCanvas", "ArenaModeScreen", S::VERSUS, E::BASE_SCREEN,
                                   menu->m_fightScreen->screenInfo);
-    menu->m_campaignUI = MakePage<CampaignUI>("CampaignCanvas", "CampaignUI", S::FIGHT,
-                                              E::BASE_SCREEN, menu->m_fightScreen->screenInfo);
+    menu->m_campaignUI = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
     menu->m_towerEventUI = MakePage<TowerEventUI>("TowerEventCanvas", "TowerEventUI", S::DEFAULT,
                                                   E::BASE_SCREEN, menu->m_fightScreen->screenInfo);
     auto inventory = MakePage<LeastMenuPage>("InventoryCanvas", "InventoryUI", S::INVENTORY,

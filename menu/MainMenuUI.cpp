@@ -50,6 +50,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "progression/campaign/CampaignUI.h"
 
 namespace Korvane {
 namespace {

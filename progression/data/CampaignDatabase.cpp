@@ -456,6 +456,14 @@ std::shared_ptr<NodeData> CampaignDatabase::FindNode(int node) const {
     return found ? *found : nullptr;
 }
 
+std::shared_ptr<MapData> CampaignDatabase::FindMap(int map) const {
+    for (const auto& [id, chapter] : m_chapterData) {
+        if (const auto* found = FindIn(chapter->m_mapDataDic, map))
+            return *found;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<NodeData> CampaignDatabase::LookUpNode(int chapter, int map, int node) const {
     const auto* chapterData = FindIn(m_chapterData, chapter);
     const auto* mapData = chapterData ? FindIn((*chapterData)->m_mapDataDic, map) : nullptr;

@@ -67,6 +67,8 @@ public:
     // Null for ids that are not in the campaign.
     std::shared_ptr<ChapterData> FindChapter(int chapter) const;
     std::shared_ptr<NodeData> FindNode(int node) const;
+    // Any chapter's map by its global id.
+    std::shared_ptr<MapData> FindMap(int map) const;
 
     const ChapterTable& ChapterDataDic() const { return m_chapterData; }
     // Every node of every map.

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "progression/campaign/CampaignUI.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace MenuTest {
@@ -53,7 +54,7 @@ TEST_F(MainMenuTest, StartRunsItsStepsInOrderAndEndsWithTheLevelUpSeen) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_FALSE(GameState::GetHasLeveledUp());
     EXPECT_EQ(menu->m_inventoryUI->calls, std::vector<std::string>{"Initialize"});
-    EXPECT_EQ(menu->m_campaignUI->calls, std::vector<std::string>{"InitializeUI"});
+    EXPECT_TRUE(menu->m_campaignUI->IsCampaignSetup);
     EXPECT_NE(menu->GetFightLoader(), nullptr);
     EXPECT_TRUE(menu->m_permanentCanvas->IsEnabled());
     EXPECT_TRUE(menu->m_bottomCanvas->IsEnabled());
@@ -133,7 +134,8 @@ TEST_P(LastModeTest, OpensTheBypassOfTheStoredModeOnly) {
         return call && std::find(page.calls.begin(), page.calls.end(), call) != page.calls.end();
     };
     const ModeCase& c = GetParam();
-    EXPECT_EQ(has(*menu->m_campaignUI, "CheckMapBypass"), c.campaign != nullptr);
+    // The campaign's return forgets the last fight's mode; the others keep it.
+    EXPECT_EQ(static_cast<int>(GameState::GetLastCombatMode()), c.campaign ? 0 : c.mode);
     EXPECT_EQ(has(*menu->m_arenaModeScreen, "CheckArenaBypass(0)"), c.arena != nullptr);
     EXPECT_EQ(has(*menu->m_towerEventUI, "CheckMapBypass"), c.tower != nullptr);
 }

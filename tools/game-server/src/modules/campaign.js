@@ -7,6 +7,8 @@
 //   server.campaign.node(id)                  the node, or undefined
 //   server.campaign.isAvailable(account, id)  completed or the next one
 //   server.campaign.progressionOf(account)    the wire list
+//   server.campaign.win(account, id)          a won fight: true when it
+//                                             completed the next node
 
 const fs = require('fs');
 const path = require('path');
@@ -40,6 +42,13 @@ function install(server) {
     node: (id) => nodes.get(id),
     isAvailable(account, id) {
       return nodes.has(id) && id <= completedOf(account, ordered.length);
+    },
+    win(account, id) {
+      if (!account || !account.character) return false;
+      const completed = completedOf(account, ordered.length);
+      if (id !== completed || completed >= ordered.length) return false;
+      account.character.completed_nodes = completed + 1;
+      return true;
     },
     progressionOf(account) {
       const completed = completedOf(account, ordered.length);

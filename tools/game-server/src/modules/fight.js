@@ -99,12 +99,19 @@ function install(server) {
 
   server.fight = {
     // The fight data and the fight id that open a fight's reply.
-    openingSubcommands(account, kind) {
+    // node: the campaign node fought, whose win the report may record.
+    openingSubcommands(account, kind, node) {
       const fightId = newFightId();
       const short = kind === 'campaign' && !variantChosen;
       const name = short ? 'campaign' : variant;
       const data = short ? campaign.fightData : fightData.variants[variant];
-      fights.set(fightId, { user_id: account ? account.id : '', variant: name, verdict: null, rewards: null });
+      fights.set(fightId, {
+        user_id: account ? account.id : '',
+        variant: name,
+        verdict: null,
+        rewards: null,
+        node: Number.isSafeInteger(node) ? node : null,
+      });
       log(`${fightId} with the "${name}" fight data`);
       return [
         { command: 's_get_combat_data', data: JSON.parse(JSON.stringify(data)) },
@@ -155,10 +162,19 @@ function install(server) {
     if (verdict === 'refused') {
       session.socket.emit('s_send_error', { message: 'ERR_COMBAT_REPORT', error_code: 1, must_reboot: false });
     } else {
-      server.protocol.sendPack(session, [
+      const pack = [
         { command: 's_send_fight_rewards', rewards: JSON.parse(JSON.stringify(fight.rewards)) },
         { command: 's_update_log_fight_id', log_fight_id: `log-${fightId}` },
-      ]);
+      ];
+      // A first win of a node completes it and opens the next one.
+      if (verdict === 'accepted' && data.winner === 0 && fight.node !== null && server.campaign &&
+          server.campaign.win(account, fight.node)) {
+        pack.push({
+          command: 's_update_character_campaign_progression',
+          campaign_progression: server.campaign.progressionOf(account),
+        });
+      }
+      server.protocol.sendPack(session, pack);
     }
     if (reports.length >= MAX_REPORTS) reports.shift();
     reports.push({

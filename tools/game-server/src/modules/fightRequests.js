@@ -92,8 +92,8 @@ function install(server) {
     return false;
   }
 
-  function sendFight(session, account, values, kind) {
-    const opening = server.fight ? server.fight.openingSubcommands(account, kind) : [];
+  function sendFight(session, account, values, kind, node) {
+    const opening = server.fight ? server.fight.openingSubcommands(account, kind, node) : [];
     server.protocol.sendPack(session, [
       ...opening,
       { command: 's_load_enemy_character_command', data: fill(enemy, values) },
@@ -132,7 +132,7 @@ function install(server) {
       character_name: String(node.character_name || `npc_${node.excel_id}`),
       npc_level: intOf(node.npc_level) || 1,
       npc_class: String(node.npc_class || 'WARRIOR'),
-    }, 'campaign');
+    }, 'campaign', node.excel_id);
   });
 
   server.protocol.onCommand('c_try_to_fight_tower_event', (session, data) => {

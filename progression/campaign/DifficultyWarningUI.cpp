@@ -1,0 +1,55 @@
+#include "progression/campaign/DifficultyWarningUI.h"
+
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/PopUpUI.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+#include "progression/campaign/NodeBlockPopupUI.h"
+
+namespace Korvane {
+
+using Localization::LocalizationManager;
+
+namespace {
+
+std::string ReplaceMarks(std::string text, const std::string& name) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
+        text.replace(at, 1, name);
+    return text;
+}
+
+}  // namespace
+
+void DifficultyWarningUI::Initialize(bool isAutoBattle, int energyCost,
+                                     const std::string& enemyName) {
+    m_isAutoBattle = isAutoBattle;
+    if (Platform::Text* text = m_energyCostText.Get())
+        text->SetText(std::to_string(energyCost));
+    if (Platform::Text* text = m_warningText.Get())
+        text->SetText(
+            ReplaceMarks(LocalizationManager::GetLocalizedValue("#difficulty_warning"), enemyName));
+    GetGameObject().SetActive(true);
+}
+
+void DifficultyWarningUI::OnEnable() {
+    ScreenContract::AnnounceShown(screenInfo);
+}
+
+void DifficultyWarningUI::OnCloseButtonPressed() {
+    SignalBus<SignalScreenClose>::Fire({});
+}
+
+void DifficultyWarningUI::OnFightButtonPressed() {
+    OnCloseButtonPressed();
+    if (m_isAutoBattle) {
+        Platform::Log::Warning("DifficultyWarningUI", "no auto-battle pop-up to launch from");
+        return;
+    }
+    if (NodeBlockPopupUI* popup = m_nodePopup.Get())
+        popup->FightButtonPressed();
+}
+
+}  // namespace Korvane
