@@ -259,3 +259,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace CampaignTest
+
+namespace CampaignTest {
+namespace {
+
+TEST_F(MapScreenTest, AFightTheServerNeverStartsGivesTheFightButtonBack) {
+    StartCampaign();
+    CharacterManager::Player.MaxEnergy = 50;
+    CharacterManager::Player.SetEnergy(50);
+    OpenMap(0, 0);
+    Block(2).OnNodeButtonPressed();
+    Step();
+    Popup().FightButtonPressed();
+    EXPECT_FALSE(Popup().m_fightButton->GetInteractable());
+    // Without a connection the request ends at once and the pop-up stays.
+    Step();
+    EXPECT_TRUE(Popup().m_fightButton->GetInteractable());
+    EXPECT_TRUE(Popup().GetGameObject().ActiveSelf());
+}
+
+class CrowdedMapTest : public MapScreenTest {
+protected:
+    void BeforeCampaign() override {
+        shape = {1, 1, CampaignScreens::K_NODE_BLOCKS + 1};
+        completed = 0;
+    }
+};
+
+TEST_F(CrowdedMapTest, NodesBeyondTheBlocksAreLeftOut) {
+    StartCampaign();
+    OpenMap(0, 0);
+    ASSERT_EQ(CampaignScreens::K_NODE_BLOCKS + 1,
+              static_cast<int>(Map().ShownMap()->NodeDataDic().size()));
+    for (size_t i = 0; i < CampaignScreens::K_NODE_BLOCKS; ++i)
+        EXPECT_EQ(static_cast<int>(i), Block(i).NodeData()->Order());
+    // The edge to the node left out is not drawn.
+    EXPECT_EQ(CampaignScreens::K_NODE_BLOCKS - 1, Map().TrailsShown());
+}
+
+}  // namespace
+}  // namespace CampaignTest

@@ -162,6 +162,15 @@ TEST_F(CampaignDatabaseTest, FinalFlagsAndQueries) {
     EXPECT_EQ(Db().GetNumberOfMapsInChapter(5), 0);
     EXPECT_EQ(Db().FindNode(8), nullptr);
     EXPECT_EQ(Db().FindChapter(-1), nullptr);
+    // Maps by their global id, whichever chapter holds them.
+    for (int map = 0; map < 3; ++map) {
+        const auto found = Db().FindMap(map);
+        ASSERT_NE(found, nullptr) << map;
+        EXPECT_EQ(found->ExcelId(), map);
+        EXPECT_EQ(found->ChapterExcelId(), map < 2 ? 0 : 1);
+    }
+    EXPECT_EQ(Db().FindMap(3), nullptr);
+    EXPECT_EQ(Db().FindMap(-1), nullptr);
 }
 
 TEST_F(CampaignDatabaseTest, IsFinalMapIsTrueOnlyForOne) {

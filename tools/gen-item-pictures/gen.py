@@ -135,7 +135,9 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     files = wanted()
-    present = {p for folder in (OUT, MASKS) if folder.exists() for p in folder.glob("*.png")}
+    # The chapter pictures beside them are tools/gen-campaign-pictures' own.
+    present = {p for folder in (OUT, MASKS) if folder.exists() for p in folder.glob("*.png")
+               if not p.name.startswith("gui_campaignNode_")}
     stale = present - set(files)
     differ = [p for p, data in files.items() if not p.exists() or p.read_bytes() != data]
     if args.check:
