@@ -1,29 +1,73 @@
 #include "fight/TutorialManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "connection/ConnectionManager.h"
+#include "connection/CoreManager.h"
+#include "fight/tutorial/BlockScreenAreaManager.h"
+#include "fight/tutorial/TutorialArrowManager.h"
+#include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
+#include "items/InventoryItemButton.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Korvane {
 namespace {
+
+constexpr const char* K_TAG = "Tutorial";
 
 Platform::Ref<TutorialManager>& Registered() {
     static Platform::Ref<TutorialManager> instance;
     return instance;
 }
 
+CoreManager* Core() {
+    ConnectionManager* manager = ConnectionManager::Instance();
+    return manager ? manager->GetCoreManager() : nullptr;
+}
+
 }  // namespace
 
+const char* ToName(ETutorialBlock block) {
+    switch (block) {
+        case ETutorialBlock::TUTORIAL_COMBAT:
+            return "TUTORIAL_COMBAT";
+        case ETutorialBlock::CLASS_SELECT:
+            return "CLASS_SELECT";
+        case ETutorialBlock::FIRST_COMBAT:
+            return "FIRST_COMBAT";
+        case ETutorialBlock::EQUIP:
+            return "EQUIP";
+        case ETutorialBlock::SECOND_COMBAT:
+            return "SECOND_COMBAT";
+        case ETutorialBlock::MELT:
+            return "MELT";
+        case ETutorialBlock::IMPROVE:
+            return "IMPROVE";
+        case ETutorialBlock::CHESTS:
+            return "CHESTS";
+    }
+    return "";
+}
+
 TutorialManager* TutorialManager::GetInstance() {
-    return Registered().Get();
+    if (TutorialManager* live = Registered().Get())
+        return live;
+    // No tutorial in this scene: an empty one that starts nothing (kept for
+    // the process, outside every scene).
+    static TutorialManager* const bare = new TutorialManager();
+    return bare;
 }
 
 void TutorialManager::Awake() {
-    Registered() = Platform::Ref<TutorialManager>(*this);
+    if (!Registered().Get())
+        Registered() = Platform::Ref<TutorialManager>(*this);
 }
 
 void TutorialManager::OnDestroy() {
@@ -31,23 +75,88 @@ void TutorialManager::OnDestroy() {
         Registered().Reset();
 }
 
+bool TutorialManager::StartFrom(const std::vector<Platform::Ref<EventSequence>>& list,
+                                int blockIndex) {
+    if (blockIndex < 0 || blockIndex >= static_cast<int>(list.size()))
+        return false;
+    EventSequence* block = list[static_cast<size_t>(blockIndex)].Get();
+    if (!block)
+        return false;
+    // Only a block that really plays may hold the back key and the pauses.
+    GlobalInfo::GetInstance().IsTutorialInProcess = true;
+    block->StartSequenceAsync();
+    return true;
+}
+
+void TutorialManager::StartBlock(int blockIndex) {
+    m_lastBlock = blockIndex;
+    const bool started = StartFrom(blocksList, blockIndex);
+    Platform::Log::Info(K_TAG, "block " + std::to_string(blockIndex) +
+                                   (started ? " started" : " not in this scene"));
+    Platform::Trace::Emit("tutorial_block", {{"main", blockIndex}, {"started", started}});
+}
+
 void TutorialManager::StartIndividualBlock(int blockIndex) {
-    GlobalInfo::GetInstance().IsTutorialInProcess = true;
     m_lastIndividualBlock = blockIndex;
-    Platform::Log::Info("Tutorial", "individual block " + std::to_string(blockIndex) + " started");
-    Platform::Trace::Emit("tutorial_block", {{"individual", blockIndex}});
+    const bool started = StartFrom(individualBlocksList, blockIndex);
+    Platform::Log::Info(K_TAG, "individual block " + std::to_string(blockIndex) +
+                                   (started ? " started" : " not in this scene"));
+    Platform::Trace::Emit("tutorial_block", {{"individual", blockIndex}, {"started", started}});
 }
 
-void TutorialManager::StartBlock(int block) {
-    GlobalInfo::GetInstance().IsTutorialInProcess = true;
-    m_lastBlock = block;
-    Platform::Log::Info("Tutorial", "block " + std::to_string(block) + " started");
-    Platform::Trace::Emit("tutorial_block", {{"main", block}});
+void TutorialManager::SetTutorialInProcess(bool inProcess) {
+    GlobalInfo::GetInstance().IsTutorialInProcess = inProcess;
 }
 
-void TutorialManager::SetLastCompletedBlock(int block) {
-    m_lastCompletedBlock = block;
-    Platform::Trace::Emit("tutorial_block", {{"completed", block}});
+void TutorialManager::SetLastCompletedBlock(int blockIndex) {
+    m_lastCompletedBlock = blockIndex;
+    Platform::Trace::Emit("tutorial_block", {{"completed", blockIndex}});
+    if (CoreManager* core = Core())
+        core->C_SetLastCompletedTutorialBlock(blockIndex);
+    else
+        Platform::Log::Warning(K_TAG, "no connection; completed block not sent");
+}
+
+void TutorialManager::CompleteTutorial() {
+    GlobalInfo::GetInstance().IsTutorialInProcess = false;
+    Platform::Trace::Emit("tutorial_block", {{"tutorial_done", true}});
+    if (CoreManager* core = Core())
+        core->C_CompleteTutorial();
+    else
+        Platform::Log::Warning(K_TAG, "no connection; tutorial completion not sent");
+}
+
+const std::vector<int>& TutorialManager::GetInventoryItemTypeList(int index) const {
+    if (index == 0)
+        return firstItemList;
+    if (index == 1)
+        return secondItemList;
+    return defaultWeapon;
+}
+
+void TutorialManager::MarkInventoryItem(int inventoryListIndex) {
+    const std::vector<int>& ids = GetInventoryItemTypeList(inventoryListIndex);
+    const auto tiles = Platform::GameObject::FindGameObjectsWithTag("InventoryItemButton");
+    for (const SortingItemHelper& item : CharacterManager::Player.SortedInventoryList) {
+        if (std::find(ids.begin(), ids.end(), item.ItemExcelId) == ids.end())
+            continue;
+        for (const auto& tileObject : tiles) {
+            Platform::GameObject* object = tileObject.Get();
+            InventoryItemButton* tile =
+                object ? object->GetComponent<InventoryItemButton>().Get() : nullptr;
+            if (!tile || tile->ItemInfoExcelId != item.ItemExcelId)
+                continue;
+            Platform::RectTransform* icon = tile->m_iconRect.Get();
+            if (Platform::GameObject* arrowTarget = tile->m_tutorialArrow.Get())
+                TutorialArrowManager::GetInstance()->SetArrow(*arrowTarget, EArrowDirection::UP);
+            if (icon) {
+                const glm::vec2 size = icon->GetSize();
+                BlockScreenAreaManager::GetInstance()->MoveColliders(
+                    icon->GetTransform().GetPosition(), size.x, size.y);
+            }
+            return;
+        }
+    }
 }
 
 }  // namespace Korvane

@@ -7,6 +7,7 @@
 
 #include "combat/CombatController.h"
 #include "combat/FightCharacter.h"
+#include "combat/ITutorialManagerCombat.h"
 #include "combat/SkillNames.h"
 #include "combat/data/CombatActionsLogger.h"
 #include "combat/data/CombatDataManager.h"
@@ -15,6 +16,7 @@
 #include "connection/CoreManager.h"
 #include "fight/CameraSequencer.h"
 #include "fight/SkillButton.h"
+#include "fight/TutorialManager.h"
 #include "fight/ui/CombatEndUI.h"
 #include "fight/ui/CombatPlayerInfoUI.h"
 #include "fight/ui/CombatStartUI.h"
@@ -78,6 +80,12 @@ void CombatUI::RecordCompletedTutorialBlock(int block) {
     GameState::SetLastCompletedTutorialBlock(block);
     if (Platform::Trace::Active())
         Platform::Trace::Emit("tutorial_block_completed", {{"block", block}});
+    // The lesson reports it when the fight scene holds one (it also ends its
+    // hints); else the menu tutorial's driver does.
+    if (ITutorialManagerCombat* lesson = ITutorialManagerCombat::GetInstance())
+        lesson->SetLastCompletedBlock(block);
+    else
+        TutorialManager::GetInstance()->SetLastCompletedBlock(block);
 }
 
 void CombatUI::Awake() {

@@ -33,6 +33,7 @@ const MODULES = [
   require('./modules/chests'),
   require('./modules/purchases'),
   require('./modules/customization'),
+  require('./modules/tutorial'),
 ];
 
 class GameServer {
