@@ -1,0 +1,157 @@
+// The fight hub's event rows from the server's list: a row that starts in an
+// hour (its button, countdown, day information and start notice), the
+// ending-soon and end notices, the level lock, pooled rows with a repeated
+// id, a picture that arrives after its row was reused, and which picture
+// addresses are fetched at all.
+
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "connection/notifications/LocalNotifications.h"
+#include "fight/hub/FightScreenEvent.h"
+#include "fight/hub/FightScreenUI.h"
+#include "foundation/data/CharacterManager.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/Countdown.h"
+#include "foundation/util/Constants.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/services/NotificationService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/support/EngineTest.h"
+
+namespace Korvane::Testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class FightHubTest : public Platform::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        CharacterManager::Player.Level = 9;
+        auto object = Platform::GameObject::Create("FightScreen");
+        screen = object->AddComponent<FightScreenUI>().Get();
+        Step();
+    }
+    static Json Row(int id, Json extra = Json::object()) {
+        Json row = {{"event_excel_id", std::to_string(id)}, {"is_visible", "True"}};
+        for (const auto& [key, value] : extra.items()) row[key] = value;
+        return row;
+    }
+    FightScreenEvent& Shown(int id) { return *screen->currentItems.at(std::to_string(id)).Get(); }
+    static std::optional<Platform::LocalNotification> Notice(int id) {
+        return Platform::Notifications::Instance().Find(id);
+    }
+    FightScreenUI* screen = nullptr;
+};
+
+TEST_F(FightHubTest, AnEventInAnHourShowsItsButtonAndCountdownAndSchedulesItsStart) {
+    screen->UpdateCurrentEvents({{"events",
+                                  {Row(7, {{"seconds_to_start", "3600"},
+                                           {"show_coming_soon", "False"},
+                                           {"seconds_to_end", "90000"},
+                                           {"level_required", "1"}})}}});
+    FightScreenEvent& row = Shown(7);
+    EXPECT_TRUE(row.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(row.notAvailableButton->ActiveSelf());
+    EXPECT_TRUE(row.eventStartCountdown->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(row.eventStartCountdown->IsCountDownActive());
+    EXPECT_FALSE(row.dayInfo->ActiveSelf());
+    EXPECT_FALSE(row.comingSoonText->ActiveSelf());
+    EXPECT_FALSE(row.bgmButton->IsInteractable());
+
+    const auto now = Platform::Time::WallClock();
+    const auto start = Notice(10000 + 7);
+    ASSERT_TRUE(start.has_value());
+    EXPECT_NEAR(std::chrono::duration<double>(start->fireTime - now).count(), 3600.0, 2.0);
+    // 90000 s to the end: the ending-soon notice a day before, the end one at the end.
+    const auto soon = Notice(20000 + 7);
+    ASSERT_TRUE(soon.has_value());
+    EXPECT_NEAR(std::chrono::duration<double>(soon->fireTime - now).count(), 3600.0, 2.0);
+    ASSERT_TRUE(Notice(30000 + 7).has_value());
+}
+
+TEST_F(FightHubTest, ComingSoonReplacesTheCountdownAndAShortEventCancelsItsEndingSoonNotice) {
+    screen->UpdateCurrentEvents({{"events",
+                                  {Row(3, {{"seconds_to_start", "3600"},
+                                           {"show_coming_soon", "True"},
+                                           {"seconds_to_end", "86400"}})}}});
+    FightScreenEvent& row = Shown(3);
+    EXPECT_TRUE(row.comingSoonText->ActiveSelf());
+    EXPECT_FALSE(row.eventStartCountdown->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Notice(20000 + 3).has_value());
+    EXPECT_TRUE(Notice(30000 + 3).has_value());
+
+    screen->UpdateCurrentEvents({{"events", {Row(3, {{"seconds_to_end", "0"}})}}});
+    EXPECT_FALSE(Notice(10000 + 3).has_value());
+    EXPECT_FALSE(Notice(30000 + 3).has_value());
+}
+
+TEST_F(FightHubTest, ALevelBelowTheEventsShowsTheLockAndDisablesPlay) {
+    Localization::LocalizationManager::UpdateServerLocalization(
+        Json::array({{{"key", "#BLOCKED_DESC"}, {"text", "from level @"}}}));
+    screen->UpdateCurrentEvents({{"events", {Row(4, {{"level_required", "10"}})}}});
+    FightScreenEvent& row = Shown(4);
+    EXPECT_TRUE(row.lockedText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(row.lockedText->GetText(), "FROM LEVEL 10");
+    EXPECT_FALSE(row.bgmButton->IsInteractable());
+    EXPECT_TRUE(row.dayInfo->ActiveSelf());
+}
+
+TEST_F(FightHubTest, RowsReturnToThePoolOnEveryListAndARepeatedIdKeepsItsRow) {
+    EXPECT_EQ(screen->FreeRows(), 3u);
+    screen->UpdateCurrentEvents(
+        {{"events",
+          {Row(1), Row(1), Row(2), Json("not a row"), Row(-5, {{"is_visible", "False"}})}}});
+    EXPECT_EQ(screen->currentItems.size(), 4u);
+    EXPECT_EQ(screen->FreeRows(), 0u);
+    EXPECT_FALSE(Shown(-5).GetGameObject().ActiveSelf());
+    // A row without id schedules nothing.
+    EXPECT_FALSE(Notice(10000 - 5).has_value());
+    screen->UpdateCurrentEvents({{"events", Json::array()}});
+    EXPECT_TRUE(screen->currentItems.empty());
+    EXPECT_EQ(screen->FreeRows(), 4u);
+}
+
+TEST_F(FightHubTest, APictureThatArrivesAfterItsRowWasReusedSetsNothingOnIt) {
+    screen->eventImages[2] = "ServerEvents/event_2";
+    // Refused at once; its fallback comes a frame later.
+    screen->UpdateCurrentEvents(
+        {{"events", {Row(1, {{"image_url", "http://pictures.example/one.png"}})}}});
+    FightScreenEvent* row = &Shown(1);
+    screen->UpdateCurrentEvents({{"events", {Row(2)}}});
+    ASSERT_EQ(&Shown(2), row);
+    Step();
+    Step();
+    EXPECT_EQ(row->image->GetSprite(), "ServerEvents/event_2");
+    EXPECT_EQ(screen->eventImages.at(1), FightScreenUI::K_DEFAULT_PICTURE);
+}
+
+TEST_F(FightHubTest, OnlySecureOrLocalPictureAddressesAreFetched) {
+    const std::string server = Constants::SOCKET_SERVER();
+    struct Case {
+        const char* server;
+        const char* url;
+        bool allowed;
+    };
+    for (const Case& c : {Case{"https://game.example/core/", "https://cdn.example/a.png", true},
+                          Case{"https://game.example/core/", "http://cdn.example/a.png", false},
+                          Case{"https://game.example/core/", "http://127.0.0.1:8080/a.png", false},
+                          Case{"http://127.0.0.1:9000/core/", "http://127.0.0.1:9000/a.png", true},
+                          Case{"http://127.0.0.1:9000/core/", "http://cdn.example/a.png", false},
+                          Case{"http://127.0.0.1:9000/core/", "ftp://127.0.0.1/a.png", false},
+                          Case{"http://127.0.0.1:9000/core/", "not an address", false}}) {
+        Constants::SetSocketServer(c.server);
+        EXPECT_EQ(FightScreenUI::IsAllowedPictureUrl(c.url), c.allowed) << c.server << " " << c.url;
+    }
+    Constants::SetSocketServer(server);
+}
+
+}  // namespace
+}  // namespace Korvane::Testing
