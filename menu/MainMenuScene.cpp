@@ -24,6 +24,7 @@
 #include "menu/SubscriptionUI.h"
 #include "menu/chat/ChatScene.h"
 #include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopLayout.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -361,6 +362,7 @@ MainMenuUI& Build() {
         shopRoot->SetActive(false);
         refs->shopScreen = shopRoot->AddComponent<ShopScreen>();
         UIFactory::CreateText("Title", shopRoot, "#STORE", 48, {800, 80});
+        ShopLayout::Build(shopRoot, *refs->shopScreen);
     }
 
     // The player's turntable, at rest; the fighter is put on it when it appears.

@@ -7,6 +7,8 @@ namespace Korvane {
 void ShopScreen::Show(int section) {
     m_shownSection = section;
     GetGameObject().SetActive(true);
+    if (TabsSystem* tabs = tabsSystem.Get())
+        tabs->SetButtonAsSelected(section);
 }
 
 }  // namespace Korvane

@@ -12,6 +12,15 @@
 //       whatever it has not seen confirmed. A receipt that does not name a
 //       product is left unanswered (the client keeps it pending).
 //
+//   "c_get_shop_consumables_info" {"currencies_tag"}
+//       "s_update_shop_consumables_info" {"shop_consumables_info", "tag"}: the
+//       offers of fixtures/shop.json "consumables" under that tag ([] for an
+//       unknown one).
+//   "c_buy_consumable_item" {"consumable_id"}
+//       an in-game offer the account can pay: the price taken, the goods
+//       added, "s_update_currency" for both. A real-money offer, an unknown
+//       id or too little currency: "s_send_error" "ERR_NOT_ENOUGH_CURRENCY".
+//
 // Receipts are kept per server run, with the account that redeemed them; the
 // log never shows a receipt's text.
 //
@@ -84,6 +93,41 @@ function install(server) {
     const answered = !faults.holdAnswers;
     remember({ account: account.id, store, product, granted: first, answered });
     if (answered) server.protocol.sendPack(session, subcommands);
+  });
+
+  const offers = new Map();
+  for (const list of Object.values(shop.consumables || {})) for (const offer of list) offers.set(Number(offer.excel_id), offer);
+
+  server.protocol.onCommand('c_get_shop_consumables_info', (session, data) => {
+    if (!server.accounts.of(session)) return;
+    const tag = data && typeof data.currencies_tag === 'string' ? data.currencies_tag : '';
+    const list = (shop.consumables && shop.consumables[tag]) || [];
+    server.protocol.sendPack(session, [{ command: 's_update_shop_consumables_info', shop_consumables_info: list, tag }]);
+  });
+
+  server.protocol.onCommand('c_buy_consumable_item', (session, data) => {
+    const account = server.accounts.of(session);
+    if (!account) return;
+    const offer = offers.get(Number(data && data.consumable_id));
+    const state = server.inventory.stateOf(account);
+    const pay = offer ? Number(offer.consumable_to_pay) : NaN;
+    const price = offer ? Math.max(0, Number(offer.quantity_to_pay || 0)) : NaN;
+    const held = state.currencies.get(pay) || 0;
+    if (!offer || offer.iap || !Number.isInteger(pay) || pay < 0 || !Number.isInteger(price) || held < price) {
+      log('a consumable buy refused');
+      remember({ account: account.id, consumable: data && data.consumable_id, granted: false, answered: true });
+      session.socket.emit('s_send_error', { message: 'ERR_NOT_ENOUGH_CURRENCY', error_code: 1, must_reboot: false });
+      return;
+    }
+    const buy = Number(offer.consumable_to_buy);
+    state.currencies.set(pay, held - price);
+    const bought = (state.currencies.get(buy) || 0) + Number(offer.quantity_to_buy || 0);
+    state.currencies.set(buy, bought);
+    remember({ account: account.id, consumable: offer.excel_id, granted: true, answered: true });
+    server.protocol.sendPack(session, [
+      { command: 's_update_currency', currency_id: pay, quantity: state.currencies.get(pay) },
+      { command: 's_update_currency', currency_id: buy, quantity: bought },
+    ]);
   });
 
   server.control.add('purchases', (args) => {

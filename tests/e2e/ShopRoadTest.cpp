@@ -1,0 +1,205 @@
+// A returning player buys in the shop: a gem pack on the store road (the
+// receipt written, sent, granted once, the file emptied and the store
+// transaction finished), a cancelled one (nothing sent), gold for gems after
+// a yes; and a purchase survives the client being killed at each point
+// between the store's answer and the server's.
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "foundation/settings/PendingReceiptsFile.h"
+#include "tests/e2e/RoadFixture.h"
+
+namespace E2E {
+namespace {
+
+using namespace std::chrono_literals;
+using Korvane::PendingReceiptsFile;
+
+constexpr const char* kGemsBuy = "ShopCanvas/Pages/Gems/Items/Tile0/BuyButton";
+
+class ShopRoadTest : public RoadTest {
+protected:
+    // Signs the account in with the local store's options file written first.
+    void SignInWithStore(const std::string& id, const Json& storeOptions) {
+        const Json added = server.Control("add_account", {{"id", id},
+                                                          {"password", "pw-" + id},
+                                                          {"is_customized", true},
+                                                          {"tutorial_done", true}});
+        ASSERT_TRUE(added.value("ok", false)) << added.dump();
+        SeedSettings(data, {{"user_id", id}, {"password", "pw-" + id}});
+        WriteStoreOptions(storeOptions);
+        StartClient();
+    }
+    void WriteStoreOptions(const Json& options) {
+        std::ofstream(data / "local-store.json", std::ios::trunc) << options.dump();
+    }
+    // A new run on the same data folder; the consent screens only if asked.
+    void Restart() {
+        std::vector<std::string> args = ServerArgs();
+        args.push_back("--control");
+        std::string error;
+        ASSERT_TRUE(client.Start(data, args, temp.Path(), &error)) << error;
+        const Json consent = client.Command(
+            {{"cmd", "wait"}, {"path", "TOSAndPrivacy/Panel/AcceptButton"}, {"timeout_s", 8}}, 20s);
+        if (consent.value("ok", false)) {
+            ASSERT_TRUE(client.AnswerConsent(&error)) << error;
+        }
+    }
+    void OpenGems() {
+        WaitForMenu();
+        ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/StoreButton", 10));
+        ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", kGemsBuy}, {"timeout_s", 20}}));
+    }
+    Json Purchases() { return server.Control("purchases", Json::object()); }
+    bool WaitServer(const std::function<bool(const Json&)>& done,
+                    std::chrono::milliseconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done(Purchases()))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    static size_t Grants(const Json& p) { return p.value("grants", Json::array()).size(); }
+    // No receipt pending and no store transaction open.
+    bool WaitSettled(std::chrono::milliseconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            const auto read = PendingReceiptsFile::Read(data / "prnvbsy.bin");
+            std::ifstream in(data / "local-store-transactions.json");
+            std::string transactions((std::istreambuf_iterator<char>(in)), {});
+            const bool noReceipt =
+                read.status != PendingReceiptsFile::EReadStatus::OK || read.entries.empty();
+            if (noReceipt && read.status != PendingReceiptsFile::EReadStatus::DAMAGED &&
+                (transactions.empty() || transactions == "[]"))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    // Reads the client's trace up to a pack holding that subcommand.
+    bool SeenPack(const std::string& subcommand) {
+        return client.WaitFor(
+            [&](const Json& l) {
+                for (const Json& name : l.value("names", Json::array()))
+                    if (name == subcommand)
+                        return true;
+                return false;
+            },
+            20s);
+    }
+    void ExpectNoSecrets() {
+        for (const std::string& text : {client.TraceText(), client.LogText()})
+            EXPECT_EQ(text.find("purchaseToken"), std::string::npos);
+    }
+};
+
+TEST_F(ShopRoadTest, AGemPackIsGrantedOnceAndItsReceiptForgotten) {
+    SignInWithStore("5f0c0ffee0000000000000d1", Json::object());
+    OpenGems();
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) { return Grants(p) == 1; }));
+    ASSERT_TRUE(WaitSettled());
+    ASSERT_TRUE(SeenPack("s_receipt_processed_in_server"));
+    const auto sent = Sent("c_buy_in_app_purchase");
+    ASSERT_EQ(sent.size(), 1u);
+    // The local server names the store "google".
+    EXPECT_EQ(sent[0].value("store", ""), "google");
+    const long long frame = SentFrame("c_buy_in_app_purchase");
+    EXPECT_TRUE(PackReceivedAfter("s_update_currency", frame));
+    EXPECT_TRUE(PackReceivedAfter("s_receipt_processed_in_server", frame));
+    ExpectNoSecrets();
+}
+
+TEST_F(ShopRoadTest, ACancelledPurchaseSendsNothing) {
+    SignInWithStore("5f0c0ffee0000000000000d2", {{"outcome", "cancel"}});
+    OpenGems();
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    std::this_thread::sleep_for(2s);
+    // A later command's answer: every trace line before it has been read.
+    ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", kGemsBuy}, {"timeout_s", 5}}));
+    EXPECT_TRUE(Sent("c_buy_in_app_purchase").empty());
+    EXPECT_EQ(Purchases().value("buys", Json::array()).size(), 0u);
+    EXPECT_TRUE(WaitSettled(2s));
+}
+
+TEST_F(ShopRoadTest, GoldIsBoughtForGemsAfterYes) {
+    SignInWithStore("5f0c0ffee0000000000000d3", Json::object());
+    OpenGems();
+    ASSERT_TRUE(Click("ShopCanvas/Tabs/GoldTab", 10));
+    ASSERT_TRUE(Click("ShopCanvas/Pages/Gold/Items/Tile0/BuyButton", 20));
+    ASSERT_TRUE(Click("YesNoBox/Panel/YesButton", 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) {
+        for (const Json& b : p.value("buys", Json::array()))
+            if (b.value("consumable", Json()) == "201" && b.value("granted", false))
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) { return l.value("command", "") == "c_buy_consumable_item"; }, 20s));
+    ASSERT_TRUE(SeenPack("s_update_currency"));
+    const auto sent = Sent("c_buy_consumable_item");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("consumable_id", 0), 201);
+    EXPECT_TRUE(PackReceivedAfter("s_update_currency", SentFrame("c_buy_consumable_item")));
+}
+
+// Killed after the store's answer, after the receipt is written, or while the
+// server holds its reply: the next start resends, the server grants once, the
+// file empties and the store transaction is finished.
+struct KillCase {
+    const char* name;
+    const char* killAt;  // the store's crash switch; "" while the server holds
+    const char* account;
+};
+
+class ShopKillTest : public ShopRoadTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(ShopKillTest, APurchaseSurvivesTheClientKilled) {
+    const KillCase& c = GetParam();
+    const bool held = std::string(c.killAt).empty();
+    SignInWithStore(c.account, held ? Json::object() : Json{{"kill_at", c.killAt}});
+    if (held) {
+        ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", true}}).value("ok", false));
+    }
+    OpenGems();
+    ASSERT_TRUE(client.Send({{"cmd", "click"}, {"path", kGemsBuy}}));
+    if (held) {
+        ASSERT_TRUE(WaitServer([](const Json& p) { return Grants(p) == 1; }));
+        client.Stop();
+        ASSERT_TRUE(
+            server.Control("purchase_faults", {{"hold_answers", false}}).value("ok", false));
+    } else {
+        ASSERT_TRUE(client.WaitForExit(30s));
+        EXPECT_EQ(client.ExitCode(), 128 + 9);
+        EXPECT_EQ(Grants(Purchases()), 0u);
+    }
+    WriteStoreOptions(Json::object());
+    Restart();
+    ASSERT_TRUE(WaitServer([](const Json& p) {
+        for (const Json& b : p.value("buys", Json::array()))
+            if (b.value("answered", false))
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(Grants(Purchases()), 1u);
+    ExpectNoSecrets();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ShopKillTest,
+    ::testing::Values(KillCase{"StoreAnswered", "store_answered", "5f0c0ffee0000000000000e1"},
+                      KillCase{"ReceiptWritten", "receipt_written", "5f0c0ffee0000000000000e2"},
+                      KillCase{"ServerHoldsItsReply", "", "5f0c0ffee0000000000000e3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace E2E
