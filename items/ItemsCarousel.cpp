@@ -59,8 +59,15 @@ void ItemCarousel::Update(float percentage) {
 void ItemCarousel::UpdateItem() {
     const int id = ItemToForce >= 0 ? ItemToForce : itemsCarousel->GetRandomItemToShow();
     const ItemEvolution* evolution = ItemEvolutionsDatabase::Find(id);
-    if (!evolution)
+    if (!evolution) {
+        // A forced item the catalogues lack must not stop on a random face.
+        if (ItemToForce >= 0) {
+            ShownEvolution = ItemToForce;
+            if (ItemPreview* picture = itemPreview.Get(); picture && picture->image)
+                picture->image->SetSprite(ItemTemplates::K_PLACEHOLDER_SPRITE);
+        }
         return;
+    }
     ShownEvolution = id;
     if (ItemPreview* picture = itemPreview.Get())
         picture->PreviewItem(evolution->definitionExcelId, evolution->fusionLevel);

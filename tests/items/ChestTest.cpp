@@ -165,6 +165,15 @@ TEST_F(CarouselTest, StopLandsTheForcedItemInTheCentreFromAnyPhase) {
     }
 }
 
+TEST_F(CarouselTest, AForcedItemMissingFromTheCatalogueStopsOnThePlaceholder) {
+    carousel->basePercentage = 0.4f;
+    carousel->Stop(424242);
+    Advance(6.0);
+    const ItemCarousel& face = carousel->Faces().front();
+    EXPECT_EQ(face.ShownEvolution, 424242);
+    EXPECT_EQ(face.itemPreview->image->GetSprite(), ItemTemplates::K_PLACEHOLDER_SPRITE);
+}
+
 TEST_F(CarouselTest, OneFaceStillStopsInTheCentre) {
     auto object = Platform::UIFactory::CreateRect("Single", canvas, {0, 0});
     auto single = object->AddComponent<ItemsCarousel>();
