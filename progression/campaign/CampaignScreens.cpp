@@ -149,6 +149,7 @@ void BuildChapterBlock(GameObject& root) {
     auto view = root.AddComponent<ChapterBlockUI>();
     const Ref<ChapterBlockUI> self = view;
     view->m_mapBlockUI = K_MAP_TEMPLATE;
+    view->m_mapSpacing = K_MAP_CARD_SPACING;
 
     const float left = -ChapterBlockUI::K_FOLDED_FRAME_WIDTH * 0.5f;
     // Frame and panel grow to the right from the card's left edge.
@@ -177,7 +178,7 @@ void BuildChapterBlock(GameObject& root) {
     view->m_progress = Label("Progress", card, {0, -290}, {400, 44}, 24);
 
     view->m_mapsContent = UIFactory::CreateRect("Maps", card, {840, 300});
-    Place(view->m_mapsContent, {640, 110});
+    Place(view->m_mapsContent, {500, 110});
     auto rewards = UIFactory::CreateRect("Rewards", card, {410, 100});
     Place(rewards, {640, -130});
     view->m_rewardsContent = Ref<RectTransform>(*UIFactory::RectOf(rewards));

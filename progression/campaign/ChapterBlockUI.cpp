@@ -120,7 +120,7 @@ void ChapterBlockUI::BuildMaps() {
             return;
         }
         object->SetName("MapBlock" + std::to_string(k));
-        object->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        object->GetTransform().SetLocalPosition({m_mapSpacing * static_cast<float>(k), 0.0f, 0.0f});
         object->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
         m_maps.push_back(card);
         card->Initialize(k, found->second, k == 0, *this);

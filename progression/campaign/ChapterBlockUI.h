@@ -43,8 +43,9 @@ public:
     static constexpr float K_STEP_SECONDS = 0.005f;
 
     Platform::Ref<CampaignUI> m_campaignUI;
-    // The map card template's key.
+    // The map card template's key, and the distance between map cards.
     std::string m_mapBlockUI;
+    float m_mapSpacing = 0.0f;
     Platform::Ref<Platform::Text> m_chapter;
     Platform::Ref<Platform::Text> m_title;
     Platform::Ref<Platform::Text> m_progress;

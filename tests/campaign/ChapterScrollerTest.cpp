@@ -31,7 +31,10 @@ TEST_F(ChapterScrollerTest, ACardPerChapterFourHundredSixtyApart) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(Campaign().m_templatePosition.x + 460.0f * i + 125.0f, X(i));
         EXPECT_TRUE(Card(i).IsFolded());
-        EXPECT_EQ(3u, Card(i).Maps().size());
+        ASSERT_EQ(3u, Card(i).Maps().size());
+        // Side by side, so each can be pressed.
+        EXPECT_LT(Card(i).Maps()[0]->GetGameObject().GetTransform().GetLocalPosition().x,
+                  Card(i).Maps()[1]->GetGameObject().GetTransform().GetLocalPosition().x);
     }
     EXPECT_FLOAT_EQ(250.0f + 460.0f * 5 + 55.0f, ContentWidth());
     EXPECT_EQ("GUI Previews/gui_campaignNode_09.png", ChapterBlockUI::PictureKey(9));
