@@ -232,8 +232,11 @@ void CampaignUI::CheckMapBypass() {
         const Platform::Ref<CampaignUI> self(*this);
         Run([self, lastMap]() -> Platform::Routine {
             const double until = Platform::Time::TimeSinceStart() + K_BYPASS_WAIT_SECONDS;
-            co_await Platform::WaitUntil([self, until] {
-                const CampaignUI* campaign = self.Get();
+            // The predicate holds only plain pointers: g++ 12 may destroy a
+            // co_await's temporaries twice, which a held Ref would not survive.
+            const Platform::Ref<CampaignUI>* owner = &self;
+            co_await Platform::WaitUntil([owner, until] {
+                const CampaignUI* campaign = owner->Get();
                 if (!campaign || Platform::Time::TimeSinceStart() >= until)
                     return true;
                 return std::all_of(campaign->m_chapters.begin(), campaign->m_chapters.end(),
@@ -288,13 +291,15 @@ void CampaignUI::CheckMapBypass() {
     card->OnImageButtonPressed();
     Run([self, card, chapter, position]() -> Platform::Routine {
         const double until = Platform::Time::TimeSinceStart() + K_BYPASS_WAIT_SECONDS;
-        co_await Platform::WaitUntil([card, until] {
-            if (!card || Platform::Time::TimeSinceStart() >= until)
+        const Platform::Ref<ChapterBlockUI>* opening = &card;
+        co_await Platform::WaitUntil([opening, until] {
+            const ChapterBlockUI* chapter = opening->Get();
+            if (!chapter || Platform::Time::TimeSinceStart() >= until)
                 return true;
-            if (!card->MapsBuilt())
+            if (!chapter->MapsBuilt())
                 return false;
             // Every card ready, so the first card's own selection comes first.
-            return std::all_of(card->Maps().begin(), card->Maps().end(),
+            return std::all_of(chapter->Maps().begin(), chapter->Maps().end(),
                                [](const auto& map) { return !map || map->IsReady(); });
         });
         ChapterBlockUI* opened = card.Get();
