@@ -15,9 +15,9 @@
 #include "combat/IMainMenuPresence.h"
 #include "foundation/scenes/LoadingUI.h"
 #include "menu/MainMenuFighter.h"
+#include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 
 namespace Korvane {
@@ -149,21 +149,18 @@ Platform::Task<void> InitSequence::CombatInitSequence() {
 }
 
 Platform::Task<void> InitSequence::LoadMenuPlayer() {
-    // The menu's own fighter loads and dresses itself from the record; the
-    // sequence takes it over once that is done, so two dressings of one
-    // model are never in flight together.
-    float waited = 0.0f;
-    while (waited < K_MENU_FIGHTER_WAIT_SECONDS) {
-        auto* menu = dynamic_cast<MainMenuFighter*>(IMainMenuPresence::GetInstance());
-        if (!menu)
-            break;
-        if (menu->IsDressed())
-            break;
-        co_await Platform::Tasks::NextFrame();
-        waited += Platform::Time::DeltaTime() > 0.0f ? Platform::Time::DeltaTime() : 0.016f;
-    }
-    auto* menu = dynamic_cast<MainMenuFighter*>(IMainMenuPresence::GetInstance());
-    FightCharacter* fighter = menu ? menu->GetFighter() : nullptr;
+    const Platform::Ref<InitSequence> self(*this);
+    MainMenuUI* menu = MainMenuUI::GetInstance();
+    if (menu)
+        menu->LoadCharacter();
+    // The template comes asynchronously: the targets need its composer.
+    MainMenuFighter* owner = menu ? menu->m_menuFighter.Get() : nullptr;
+    if (owner)
+        co_await owner->Load();
+    if (!self)
+        co_return;
+    menu = MainMenuUI::GetInstance();
+    FightCharacter* fighter = menu ? menu->GetMenuFighter() : nullptr;
     if (!m_playerTexGen && !fighter)
         Platform::Log::Warning(K_TAG, "the menu has no player fighter to render");
     if (TextureGenerationController* controller = ControllerFor(fighter, true))
@@ -194,6 +191,8 @@ Platform::Task<void> InitSequence::MenuInitCharactersRenderSequence() {
     if (Platform::Trace::Active())
         Platform::Trace::Emit("init_sequence", {{"sequence", bar.sequence}, {"state", "hand_off"}});
     HideLoadingScreen();
+    if (MainMenuUI* menu = MainMenuUI::GetInstance())
+        menu->CheckIfStartTutorial();
 }
 
 Platform::Task<void> InitSequence::RenderPlayerCharacter() {

@@ -6,7 +6,8 @@
 // (FightCharacter::OnHideLoadingScreen) that lets the loading screen go.
 //
 //   fight  10 s: assign 1 %, paint 30 %, dress 36 %, CombatController::Init 24 %, bake 8 %
-//   menu   30 s: load the player and assign 4 %, paint 61 %, dress 27 %, bake 8 %
+//   menu   30 s: load the player and assign 4 %, paint 61 %, dress 27 %, bake 8 %,
+//          then the menu's CheckIfStartTutorial
 //
 // Both characters run each step together; the bar animations are never
 // awaited and are cancelled together at the end. A step that fails for one
@@ -40,8 +41,6 @@ public:
     static constexpr float K_PERCENTAGE_TO_SHARE = 0.9f;
     static constexpr float K_COMBAT_MAX_TIME = 10.0f;
     static constexpr float K_MENU_MAX_TIME = 30.0f;
-    // How long the menu sequence waits for the menu's fighter to be dressed.
-    static constexpr float K_MENU_FIGHTER_WAIT_SECONDS = 10.0f;
 
     Platform::Ref<TextureGenerationController> m_playerTexGen;
     Platform::Ref<TextureGenerationController> m_enemyTexGen;

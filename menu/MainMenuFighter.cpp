@@ -62,13 +62,25 @@ void MainMenuFighter::OnDestroy() {
 }
 
 void MainMenuFighter::Start() {
-    Dress();
+    if (!InitSequence::Instance())
+        Dress();
 }
 
-Platform::Task<void> MainMenuFighter::Dress() {
+Platform::Task<void> MainMenuFighter::Load() {
+    const Platform::Ref<MainMenuFighter> self(*this);
+    if (m_load == ELoad::LOADING) {
+        while (self && m_load == ELoad::LOADING) co_await Platform::Tasks::NextFrame();
+        co_return;
+    }
+    if (m_load == ELoad::DONE)
+        co_return;
+    m_load = ELoad::LOADING;
     Platform::PrefabAssetPtr asset = co_await Platform::PrefabLoader::LoadAsync(K_FIGHTER_TEMPLATE);
+    if (!self)
+        co_return;
     if (!asset) {
         Platform::Log::Error(K_TAG, "no fighter template; the menu shows no fighter");
+        m_load = ELoad::DONE;
         co_return;
     }
     Platform::Ref<Platform::GameObject> object = asset->Instantiate();
@@ -76,6 +88,7 @@ Platform::Task<void> MainMenuFighter::Dress() {
     FightCharacter* fighter = object ? object->GetComponent<FightCharacter>().Get() : nullptr;
     if (!fighter) {
         Platform::Log::Error(K_TAG, "the fighter template has no fighter");
+        m_load = ELoad::DONE;
         co_return;
     }
     object->SetName("PlayerFighter");
@@ -85,19 +98,42 @@ Platform::Task<void> MainMenuFighter::Dress() {
     fighter->CheckForEquipmentUnlockInTalents();
     // The composer builds its skeleton map when it starts: a frame first.
     co_await Platform::Tasks::NextFrame();
-    if (!m_fighter)
+    if (!self)
         co_return;
-    CharacterParser::LoadCharacter(*fighter, nullptr);
-    co_await fighter->UpdateCharacter(true);
-    if (!m_fighter)
+    if (FightCharacter* loaded = m_fighter.Get())
+        CharacterParser::LoadCharacter(*loaded, nullptr);
+    m_load = ELoad::DONE;
+}
+
+Platform::Task<void> MainMenuFighter::Dress() {
+    const Platform::Ref<MainMenuFighter> self(*this);
+    co_await Load();
+    if (!self || !m_fighter)
         co_return;
+    co_await m_fighter->UpdateCharacter(true);
+    if (self && m_fighter)
+        OnFirstRender();
+}
+
+void MainMenuFighter::OnFirstRender() {
+    if (m_dressed || !m_fighter)
+        return;
     m_dressed = true;
     TraceDressed();
+    LoadMenuSounds();
+}
+
+Platform::Task<void> MainMenuFighter::LoadMenuSounds() {
+    const Platform::Ref<MainMenuFighter> self(*this);
+    FightCharacter* fighter = m_fighter.Get();
+    if (!fighter)
+        co_return;
     // What the menu fighter plays (its shout, its shield's and its steps'
     // sounds) is loaded once its first look is up.
     FightCharacterSoundsLoader sounds;
     co_await sounds.LoadMenuSounds(*fighter);
-    m_menuSoundsLoaded = static_cast<bool>(m_fighter);
+    if (self)
+        m_menuSoundsLoaded = static_cast<bool>(m_fighter);
 }
 
 Platform::Task<void> MainMenuFighter::RenderPlayerCharacterSequence() {

@@ -5,6 +5,7 @@
 
 #include "connection/recovery/LinkEmailUI.h"
 #include "creation/ClassSelectorUI.h"
+#include "creation/InitSequence.h"
 #include "foundation/data/EClass.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrenciesUI.h"
@@ -370,6 +371,8 @@ MainMenuUI& Build() {
     pivot->GetTransform().SetLocalEulerAngles({0.0f, MainMenuUI::K_PLAYER_REST_YAW, 0.0f});
     menu->m_playerPivot = pivot;
     menu->m_menuFighter = GameObject::Create("MenuFighter")->AddComponent<MainMenuFighter>();
+    // Paints and dresses the fighter behind the loading screen; the menu starts it.
+    GameObject::Create("InitSequence")->AddComponent<InitSequence>();
 
     auto permanent = UIFactory::CreateCanvas("PermanentCanvas", K_BAR_ORDER);
     menu->m_permanentCanvas = permanent;

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "appearance/TextureGenerationController.h"
 #include "combat/FightCharacter.h"
 #include "combat/data/FightCharacterSignals.h"
 #include "connection/ConnectionManager.h"
@@ -15,6 +16,7 @@
 #include "connection/recovery/LinkEmailUI.h"
 #include "connection/startup/GameUpdateCheckerUI.h"
 #include "creation/ClassSelectorUI.h"
+#include "creation/InitSequence.h"
 #include "fight/FightLoader.h"
 #include "fight/GyroCamera.h"
 #include "fight/TutorialManager.h"
@@ -141,6 +143,10 @@ void MainMenuUI::OnDestroy() {
     if (m_setClassListener) {
         CoreManager::SetClassDone.Remove(m_setClassListener);
         m_setClassListener = 0;
+    }
+    if (m_firstRenderListener) {
+        TextureGenerationController::OnTextureRendered.Remove(m_firstRenderListener);
+        m_firstRenderListener = 0;
     }
 }
 
@@ -287,22 +293,37 @@ void MainMenuUI::ReturnToLastMode() {
 }
 
 void MainMenuUI::InitRenderCharactersSequence() {
-    StartRoutine(LeastRenderSequence());
+    // The sequence hides the loading screen and calls CheckIfStartTutorial.
+    if (InitSequence* sequence = InitSequence::Instance()) {
+        sequence->MenuInitCharactersRenderSequence();
+        return;
+    }
+    Platform::Log::Error(K_TAG, "no render sequence in the menu; the loading screen goes at once");
+    StartRoutine(HandOffWithoutRenderSequence());
 }
 
-// Stands in for the characters' start-up render until it is built: the
-// fighter loads, and a frame later both count as rendered.
-Platform::Routine MainMenuUI::LeastRenderSequence() {
-    LoadCharacter();
+Platform::Routine MainMenuUI::HandOffWithoutRenderSequence() {
+    // The fighter dresses itself without a sequence.
     co_await Platform::NextFrame{};
     FightCharacterSignals::OnHideLoadingScreen.Invoke();
     CheckIfStartTutorial();
 }
 
 void MainMenuUI::LoadCharacter() {
-    // The menu fighter's own component loads and dresses it from the record.
-    if (!m_menuFighter)
+    MainMenuFighter* owner = m_menuFighter.Get();
+    if (!owner) {
         Platform::Log::Warning(K_TAG, "no menu fighter to load the player into");
+        return;
+    }
+    if (!m_firstRenderListener) {
+        m_firstRenderListener = TextureGenerationController::OnTextureRendered.Add(*this, [this] {
+            TextureGenerationController::OnTextureRendered.Remove(m_firstRenderListener);
+            m_firstRenderListener = 0;
+            if (MainMenuFighter* fighter = m_menuFighter.Get())
+                fighter->OnFirstRender();
+        });
+    }
+    owner->Load();
 }
 
 void MainMenuUI::CheckIfStartTutorial() {
@@ -518,8 +539,8 @@ Platform::Task<void> MainMenuUI::RenderPlayerCharacterSequence() {
 }
 
 Platform::Task<void> MainMenuUI::RenderEnemyCharacterSequence() {
-    Platform::Log::Info(K_TAG, "the opponent's render is not built yet");
-    co_return;
+    if (InitSequence* sequence = InitSequence::Instance())
+        co_await sequence->RenderEnemyCharacter();
 }
 
 void MainMenuUI::OnTalentsDoneButtonClicked() {

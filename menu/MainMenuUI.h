@@ -159,7 +159,7 @@ private:
     };
 
     Platform::Routine StartSequence();
-    Platform::Routine LeastRenderSequence();
+    Platform::Routine HandOffWithoutRenderSequence();
     Platform::Routine SetClassWait();
     void SetClassDone();
     void ReturnToLastMode();
@@ -186,6 +186,8 @@ private:
     glm::vec3 m_playerPosition{0.0f};
     bool m_playerPositionKnown = false;
     int m_setClassListener = 0;
+    // The one-shot handler of the player's first bake.
+    int m_firstRenderListener = 0;
     bool m_setClassAnswered = false;
     Platform::RoutineHandle m_setClassWait;
     bool m_started = false;

@@ -1,48 +1,23 @@
-// The fighters' looks are prepared behind the loading screen: a fresh
-// player's first tutorial fight traces its render sequence's bar targets and
-// one hand-off before the loading screen goes.
+// The fighters' looks are prepared behind the loading screen: a created
+// character signing in to the menu, and a fresh player's first tutorial
+// fight, each trace their render sequence's bar targets and one hand-off
+// before the loading screen goes.
 
 #include <chrono>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/KorvaneProcess.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/e2e/RoadFixture.h"
 
 namespace E2E {
 namespace {
 
 using namespace std::chrono_literals;
 
-class RenderSequenceRoadTest : public ::testing::Test {
+class RenderSequenceRoadTest : public RoadTest {
 protected:
-    void SetUp() override {
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        data = temp.Path() / "data";
-    }
-    void TearDown() override {
-        client.Stop();
-        EXPECT_EQ(client.ExitCode(), 0);
-        if (HasFailure())
-            std::cerr << "---- client trace\n" << client.TraceText();
-        server.Stop();
-    }
-    void Start() {
-        const std::string url = server.Url();
-        std::string error;
-        ASSERT_TRUE(client.Start(
-            data, {"--server", url, "--version-url", url, "--log-url", url, "--control"},
-            temp.Path(), &error))
-            << error;
-        ASSERT_TRUE(client.AnswerConsent(&error)) << error;
-    }
     // The sequence's hand-off, then the loading screen going after it.
     void WaitForHandOff(const std::string& sequence) {
         ASSERT_TRUE(client.WaitFor(
@@ -51,17 +26,16 @@ protected:
                        l.value("sequence", "") == sequence && l.value("state", "") == "hand_off";
             },
             60s));
-        int frame = 0;
+        long long frame = 0;
         for (const Json& line : client.Lines("init_sequence"))
             if (line.value("state", "") == "hand_off")
-                frame = line.value("frame", 0);
+                frame = line.value("frame", 0LL);
         EXPECT_TRUE(client.WaitFor(
             [frame](const Json& l) {
                 return l.value("kind", "") == "loading_screen" &&
-                       l.value("state", "") == "removed" && l.value("frame", 0) >= frame;
+                       l.value("state", "") == "removed" && l.value("frame", 0LL) >= frame;
             },
             20s));
-        client.Stop();
     }
     std::vector<double> Bars(const std::string& sequence) const {
         std::vector<double> bars;
@@ -76,19 +50,35 @@ protected:
             n += line.value("sequence", "") == sequence && line.value("state", "") == "hand_off";
         return n;
     }
-
-    TestSupport::GameServerProcess server;
-    Platform::Testing::TempFolder temp;
-    std::filesystem::path data;
-    KorvaneProcess client;
 };
 
+TEST_F(RenderSequenceRoadTest, ACreatedCharacterLandsInTheMenuDressedBehindTheLoadingScreen) {
+    SignIn({{"id", "5f0c0ffee0000000000000e1"},
+            {"password", "pw-render-menu-1"},
+            {"is_customized", true},
+            {"tutorial_done", true}});
+    ASSERT_TRUE(client.WaitForScene("menuScene", 40s));
+    WaitForHandOff("menu");
+    WaitForMenu();
+    EXPECT_EQ(Bars("menu"), (std::vector<double>{0.136, 0.685, 0.928, 1.0}));
+    EXPECT_EQ(HandOffs("menu"), 1u);
+    // The first bake dresses the menu's fighter.
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 20s));
+    EXPECT_TRUE(Ok({{"cmd", "quit"}}));
+    ASSERT_TRUE(client.WaitForExit(15s));
+    EXPECT_EQ(client.ExitCode(), 0);
+}
+
 TEST_F(RenderSequenceRoadTest, TheFirstTutorialFightPreparesBothFightersBeforeItShows) {
-    Start();
+    StartClient();
     ASSERT_TRUE(client.WaitForScene("combatLogic", 30s));
     WaitForHandOff("combat");
     EXPECT_EQ(Bars("combat"), (std::vector<double>{0.109, 0.379, 0.703, 0.919, 0.991}));
     EXPECT_EQ(HandOffs("combat"), 1u);
+    EXPECT_TRUE(Ok({{"cmd", "quit"}}));
+    ASSERT_TRUE(client.WaitForExit(15s));
+    EXPECT_EQ(client.ExitCode(), 0);
 }
 
 }  // namespace
