@@ -14,6 +14,7 @@
 #include "connection/ConnectionUI.h"
 #include "connection/startup/StartupScene.h"
 #include "creation/CreationScene.h"
+#include "creation/CreationTextures.h"
 #include "creation/InitSequence.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
@@ -136,6 +137,11 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     (void)renderSequenceHook;
     Platform::SceneManager::Register(std::string(Constants::K_COMBAT_SCENE_NAME),
                                      [](Platform::Scene) { CombatScene::Build(); });
+    // The creation model paints through its own texture controller.
+    CreationScene::SetTexturesFactory(
+        [](FightCharacter* model) -> std::shared_ptr<ICustomizationTextures> {
+            return CreationTextures::For(model);
+        });
     Platform::SceneManager::Register(std::string(Constants::K_TUTORIAL_SCENE_NAME),
                                      [](Platform::Scene) { CreationScene::Build(); });
 }
