@@ -168,20 +168,23 @@ void CharacterComposer::EnsureSetUp() {
 }
 
 void CharacterComposer::CreateRenderTargets() {
-    auto make = [](int size) {
+    // Named after the character, so a written target says whose it is.
+    const std::string owner = GetGameObject().GetName();
+    auto make = [&owner](int size, const char* part) {
         auto target = std::make_shared<Platform::RenderTexture>(
             size, size, 0, Platform::RenderTextureFormat::ARGB32);
+        target->SetName(owner + "." + part);
         target->Create();
         return target;
     };
-    m_renderedHairDiffuse = make(256);
-    m_renderedFacialHairDiffuse = make(256);
-    m_renderedHeadDiffuse = make(512);
-    m_renderedHeadNormal = make(512);
-    m_renderedTorsoDiffuse = make(512);
-    m_renderedTorsoNormal = make(512);
-    m_renderedHandsDiffuse = make(256);
-    m_renderedLegsDiffuse = make(256);
+    m_renderedHairDiffuse = make(256, "HairDiffuse");
+    m_renderedFacialHairDiffuse = make(256, "FacialHairDiffuse");
+    m_renderedHeadDiffuse = make(512, "HeadDiffuse");
+    m_renderedHeadNormal = make(512, "HeadNormal");
+    m_renderedTorsoDiffuse = make(512, "TorsoDiffuse");
+    m_renderedTorsoNormal = make(512, "TorsoNormal");
+    m_renderedHandsDiffuse = make(256, "HandsDiffuse");
+    m_renderedLegsDiffuse = make(256, "LegsDiffuse");
 }
 
 CharacterComposer::RenderTargetPtr CharacterComposer::GetRenderTarget(EObjectSlot slot,

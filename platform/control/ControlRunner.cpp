@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UITree.h"
@@ -212,6 +217,21 @@ bool Matches(const Json& line, const Json& fields) {
 
 enum class EWait { PATH, SCENE, TRACE };
 
+// A target's name as a file name of its own folder: letters, digits, '-',
+// '_' and inner dots kept, anything else (a separator, "..") made '_'.
+std::string TargetFileName(const std::string& name) {
+    std::string file;
+    for (char ch : name) {
+        const bool keep = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                          (ch >= '0' && ch <= '9') || ch == '-' || ch == '_' ||
+                          (ch == '.' && !file.empty() && file.back() != '.');
+        file += keep ? ch : '_';
+    }
+    if (file.empty())
+        file = "target";
+    return file;
+}
+
 }  // namespace
 
 struct ControlRunner::Command {
@@ -371,6 +391,9 @@ bool ControlRunner::Advance(Command& c) {
             valid = f.NonEmptyText("path", c.path) && f.Text("text", c.text) &&
                     f.Flag("submit", c.submit) && f.Flag("clear", c.clear);
         } else if (cmd == "back" || cmd == "dump" || cmd == "quit") {
+        } else if (cmd == "write_targets") {
+            if (f.Has("prefix"))
+                valid = f.Text("prefix", c.path);
         } else if (cmd == "wait") {
             const int kinds = int(f.Has("path")) + int(f.Has("scene")) + int(f.Has("trace"));
             if (kinds != 1)
@@ -532,6 +555,36 @@ bool ControlRunner::Advance(Command& c) {
     }
     if (cmd == "quit")
         return true;
+    if (cmd == "write_targets") {
+        // Always into the data folder's own "targets" folder: the names are
+        // the targets', never a path from the command.
+        const std::filesystem::path folder = DataFolder::Get() / "targets";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            return fail("the targets folder cannot be made: " + ec.message());
+        Json written = Json::array();
+        std::map<std::string, int> taken;
+        for (const RenderTexture* target : RenderTexture::Live()) {
+            if (!target->IsCreated() || target->GetName().rfind(c.path, 0) != 0)
+                continue;
+            std::string file = TargetFileName(target->GetName());
+            if (const int n = taken[file]++; n > 0)
+                file += "-" + std::to_string(n);
+            file += ".png";
+            const std::vector<uint8_t> png = target->EncodeToPNG();
+            const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+            if (png.empty() || !Files::WriteAtomically(folder / file, bytes))
+                return fail("\"" + file + "\" could not be written");
+            written.push_back({{"name", target->GetName()},
+                               {"file", file},
+                               {"width", target->GetWidth()},
+                               {"height", target->GetHeight()}});
+        }
+        c.result["folder"] = folder.string();
+        c.result["targets"] = std::move(written);
+        return true;
+    }
 
     // Gestures: one injection a frame, answered the frame after the last.
     if (cmd == "touch") {

@@ -1,6 +1,9 @@
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "platform/render/Texture2D.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +15,11 @@ namespace {
 std::shared_ptr<RenderTexture>& Active() {
     static std::shared_ptr<RenderTexture> active;
     return active;
+}
+
+std::vector<const RenderTexture*>& Registry() {
+    static std::vector<const RenderTexture*> live;
+    return live;
 }
 
 void RegisterReset() {
@@ -28,9 +36,28 @@ void RegisterReset() {
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
-    : Texture(width, height, "RenderTexture"), m_depth(depthBits), m_format(format) {}
+    : Texture(width, height, "RenderTexture"), m_depth(depthBits), m_format(format) {
+    Registry().push_back(this);
+}
 
-RenderTexture::~RenderTexture() = default;
+RenderTexture::~RenderTexture() {
+    auto& live = Registry();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+std::vector<const RenderTexture*> RenderTexture::Live() {
+    return Registry();
+}
+
+std::vector<uint8_t> RenderTexture::EncodeToPNG() const {
+    if (!IsCreated())
+        return {};
+    Texture2D copy(GetWidth(), GetHeight(), TextureFormat::RGBA32, false);
+    copy.SetName(GetName());
+    if (!copy.SetPixels32(m_pixels))
+        return {};
+    return copy.EncodeToPNG();
+}
 
 bool RenderTexture::Create() {
     if (IsCreated())

@@ -12,6 +12,7 @@
 // into) as engines do; Release frees it and the target object stays. One
 // target is active at a time (GetActive); the engine's shutdown clears it.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     // Bottom row first; empty before Create.
     std::span<const Color32> Pixels() const { return m_pixels; }
     std::span<Color32> MutablePixels() { return m_pixels; }
+
+    // PNG bytes of the picture, top row first; empty before Create.
+    std::vector<uint8_t> EncodeToPNG() const;
+    // Every target alive now, in the order they were made (main thread).
+    static std::vector<const RenderTexture*> Live();
 
     // The target ReadPixels reads from; setting one creates its storage.
     static void SetActive(std::shared_ptr<RenderTexture> target);

@@ -10,10 +10,13 @@
 #include "platform/control/ControlLineReader.h"
 #include "platform/control/ControlRunner.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -448,6 +451,48 @@ TEST_F(ControlTest, BackIsTheBackKeyForOneFrame) {
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(heldFrames, 1);
     EXPECT_TRUE(LastAnswer()["ok"].get<bool>());
+}
+
+// The live targets go to the data folder's "targets" folder as PNG under
+// their own names made safe; a target without storage is left out.
+TEST_F(ControlTest, LiveTargetsAreWrittenAsPngIntoTheDataFolderOnly) {
+    auto head = std::make_shared<RenderTexture>(4, 2);
+    head->SetName("Model.HeadDiffuse");
+    head->Clear(Color{1, 0, 0, 1});
+    head->SetPixel32(3, 1, Color32{0, 0, 255, 255});
+    auto escaping = std::make_shared<RenderTexture>(2, 2);
+    escaping->SetName("../../outside");
+    escaping->Create();
+    auto released = std::make_shared<RenderTexture>(2, 2);
+    released->SetName("Model.Released");
+
+    Send(R"({"id":1,"cmd":"write_targets","prefix":"Model."})");
+    Send(R"({"id":2,"cmd":"write_targets"})");
+    for (int i = 0; i < 3; ++i) Step();
+    const std::vector<Json> answers = Answers();
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_TRUE(answers[0]["ok"]) << answers[0].dump();
+    ASSERT_EQ(answers[0]["targets"].size(), 1u);
+    EXPECT_EQ(answers[0]["targets"][0]["file"], "Model.HeadDiffuse.png");
+
+    const std::filesystem::path folder = DataFolder::Get() / "targets";
+    EXPECT_EQ(answers[1]["folder"], folder.string());
+    for (const Json& written : answers[1]["targets"]) {
+        const std::string file = written["file"];
+        EXPECT_EQ(file.find('/'), std::string::npos) << file;
+        EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+        EXPECT_NE(written["name"], "Model.Released");
+    }
+    const auto bytes = Files::ReadAll(folder / "Model.HeadDiffuse.png");
+    ASSERT_TRUE(bytes);
+    Texture2D read(1, 1);
+    ASSERT_TRUE(
+        read.LoadImage(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size())));
+    EXPECT_EQ(read.GetWidth(), 4);
+    EXPECT_EQ(read.GetHeight(), 2);
+    EXPECT_EQ(read.GetPixels32()[7].b, 255);
+    EXPECT_EQ(read.GetPixels32()[0].r, 255);
+    EXPECT_FALSE(std::filesystem::exists(DataFolder::Get().parent_path() / "outside.png"));
 }
 
 TEST_F(ControlTest, QuitIsTheApplicationsOwnAndTheEndOfInputIsAnnouncedOnce) {

@@ -3,10 +3,15 @@
 // creation arena, the creation scene drives the loading bar in its three
 // steps and hands the loading screen over once, the cinematic plays its
 // cuts and shows the creation screen; there the hair grid opens through
-// --control, its fourth cell is chosen and the race thumb is dragged.
+// --control, its fourth cell is chosen and the race thumb is dragged; the
+// model's live targets, written as PNG by --control, show each edit.
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,6 +44,21 @@ protected:
         }
         return "";
     }
+
+    // The creation model's live targets written now: file bytes by part.
+    std::map<std::string, std::string> WriteTargets() {
+        const Json answer =
+            client.Command({{"cmd", "write_targets"}, {"prefix", "CreationPlayer."}});
+        EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
+        std::map<std::string, std::string> parts;
+        const std::filesystem::path folder = answer.value("folder", "");
+        for (const Json& target : answer.value("targets", Json::array())) {
+            std::ifstream in(folder / target.value("file", ""), std::ios::binary);
+            const std::string name = target.value("name", "");
+            parts[name.substr(name.find('.') + 1)] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return parts;
+    }
 };
 
 TEST_F(CreationRoadTest, ANewCharacterReachesTheCreationScreenAndEditsItsLook) {
@@ -62,6 +82,10 @@ TEST_F(CreationRoadTest, ANewCharacterReachesTheCreationScreenAndEditsItsLook) {
     EXPECT_EQ(cuts, (std::vector<int>{0, 1}));
     EXPECT_FALSE(client.Lines("creation_fade").empty());
 
+    const auto painted = WriteTargets();
+    ASSERT_EQ(painted.size(), 8u);
+    for (const auto& [part, png] : painted) EXPECT_EQ(png.rfind("\x89PNG", 0), 0u) << part;
+
     // The hair grid: the fourth cell (style 3) chosen.
     Ok({{"cmd", "click"}, {"path", "SettingButtons/HairButton"}, {"timeout_s", 5}});
     Ok({{"cmd", "wait"}, {"path", "Grid/Cell3"}, {"timeout_s", 5}});
@@ -77,6 +101,9 @@ TEST_F(CreationRoadTest, ANewCharacterReachesTheCreationScreenAndEditsItsLook) {
     const std::string hair = DumpLine("SettingButtons/HairButton");
     EXPECT_NE(hair.find("picture=\"GUI Previews/Customization/Hair_3\""), std::string::npos)
         << hair;
+
+    auto restyled = WriteTargets();
+    EXPECT_NE(restyled["HairDiffuse"], painted.at("HairDiffuse"));
 
     // The race thumb dragged from the triangle's centre towards its top.
     Ok({{"cmd", "touch"}, {"finger", 0}, {"phase", "down"}, {"x", kRaceX}, {"y", kRaceY}});
@@ -100,6 +127,11 @@ TEST_F(CreationRoadTest, ANewCharacterReachesTheCreationScreenAndEditsItsLook) {
     EXPECT_NEAR(last["point"][1].get<float>(), 1 - (0.87f + 0.6f) / 1.74f, 0.02f) << last.dump();
     EXPECT_NEAR(last["weights"]["red"].get<float>(), 1 - last["point"][1].get<float>(), 0.02f);
     EXPECT_EQ(last["weights"]["black"], 1);
+    // The skin follows the thumb once the live refresh has run.
+    Ok({{"cmd", "sleep"}, {"seconds", 0.5}});
+    auto reskinned = WriteTargets();
+    EXPECT_NE(reskinned["HeadDiffuse"], restyled["HeadDiffuse"]);
+    EXPECT_NE(reskinned["TorsoDiffuse"], restyled["TorsoDiffuse"]);
 
     Ok({{"cmd", "quit"}});
     ASSERT_TRUE(client.WaitForExit(10s));
