@@ -24,4 +24,35 @@ enum class EInventoryWeapon : int {
 };
 enum class EInventoryWeaponClass : int { NONE = 0, ONE_HANDED = 1, TWO_HANDED = 2 };
 
+// The filters: a tile matches one whose name equals the name of its kind,
+// class or handedness.
+enum class EInventoryArmorFilter : int {
+    KNIGHT = 0,
+    WARRIOR = 1,
+    ASSASSIN = 2,
+    TORSO = 3,
+    HEAD = 4,
+    LEGS = 5,
+    HANDS = 6,
+    NONE = 7
+};
+enum class EInventoryWeaponFilter : int {
+    SWORDS = 0,
+    AXES = 1,
+    MACES = 2,
+    DAGGERS = 3,
+    SHIELDS = 4,
+    ONE_HANDED = 5,
+    TWO_HANDED = 6,
+    HAMMERS = 7,
+    NONE = 8
+};
+
+const char* NameOf(EInventoryArmor value);
+const char* NameOf(EInventoryItemClass value);
+const char* NameOf(EInventoryWeapon value);
+const char* NameOf(EInventoryWeaponClass value);
+const char* NameOf(EInventoryArmorFilter value);
+const char* NameOf(EInventoryWeaponFilter value);
+
 }  // namespace Korvane

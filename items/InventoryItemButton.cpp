@@ -19,9 +19,9 @@
 #include "items/IMultiMeltTool.h"
 #include "items/InventoryScreens.h"
 #include "items/InventoryUI.h"
+#include "items/ItemIndexCard.h"
 #include "items/ItemPictures.h"
 #include "items/data/ForgeShadersData.h"
-#include "items/data/ItemScreens.h"
 #include "menu/DropDownMenuUI.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/Log.h"
@@ -272,6 +272,12 @@ void InventoryItemButton::Classify() {
     }
 }
 
+void InventoryItemButton::UpdateEnhanceText() {
+    if (m_enhanceText && m_inventoryItem && m_inventoryItem->StatsInfo)
+        m_enhanceText->SetText(m_inventoryItem->StatsInfo->EnhanceLevel + "/" +
+                               m_inventoryItem->StatsInfo->MaxEnhanceLevel);
+}
+
 void InventoryItemButton::DisableItemOptions() {
     if (m_enhanceText)
         m_enhanceText->SetText("");
@@ -323,12 +329,20 @@ void InventoryItemButton::ApplyOptions(EInventoryItemOptions options) {
 
 Platform::Task<void> InventoryItemButton::LoadIcon(std::string key, int request) {
     std::optional<std::string> sprite = co_await ItemPictures::LoadSprite(key);
-    // A failed load, or one overtaken by a newer request, shows nothing.
-    if (!sprite || request != m_iconRequest)
+    // A load overtaken by a newer request shows nothing: the newer one ends
+    // for it. A failed load shows nothing but has ended all the same.
+    if (request != m_iconRequest)
         co_return;
+    if (!sprite) {
+        ItemPictures::AtLateUpdate([] { OnItemSpriteLoadEnded.Invoke(); });
+        co_return;
+    }
     if (m_icon)
         m_icon->SetSprite(*sprite);
-    ItemPictures::AtLateUpdate([] { OnItemSpirteLoaded.Invoke(); });
+    ItemPictures::AtLateUpdate([] {
+        OnItemSpriteLoadEnded.Invoke();
+        OnItemSpirteLoaded.Invoke();
+    });
 }
 
 Platform::Task<void> InventoryItemButton::LoadRimMask(std::string key, int request, int effectId) {

@@ -45,6 +45,8 @@ public:
 
     // Raised each time a tile has shown a loaded icon or rim mask.
     static inline Platform::Event<> OnItemSpirteLoaded;
+    // Raised each time a tile's icon load has ended, shown or failed.
+    static inline Platform::Event<> OnItemSpriteLoadEnded;
 
     // Set in the template of the equipped-slots panel's six tiles.
     bool m_isOnEquippedTab = false;
@@ -103,6 +105,11 @@ public:
     Platform::Color GetRarityColor() const;
     void EnableEquippedButton(bool show);
     bool IsItemEquipped(const std::string& instanceId) const;
+
+    // The classification again (the fighter's class may have changed).
+    void Reclassify() { Classify(); }
+    // The enhance text from the item's current statistics.
+    void UpdateEnhanceText();
 
     void OnItemButtonPressed();
     void OnItemLongButtonPressed();

@@ -10,19 +10,27 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "items/ChestScreens.h"
+#include "items/FusionScreen.h"
 #include "items/InventoryEquippedUI.h"
 #include "items/InventoryEquipper.h"
+#include "items/InventoryFilterButton.h"
 #include "items/InventoryItemButton.h"
 #include "items/InventoryScreens.h"
+#include "items/InventoryStatsUI.h"
+#include "items/InventoryTabButton.h"
 #include "items/InventoryUI.h"
+#include "items/ItemCardScene.h"
+#include "items/ItemIndexCard.h"
 #include "items/ItemTemplates.h"
 #include "items/ReplaceWeaponPopupUI.h"
+#include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Prefabs.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
@@ -74,9 +82,105 @@ protected:
         if (InventoryEquipper* equipper = screens->inventoryEquipper.Get();
             equipper && !equipper->fighterCharacter)
             equipper->BindFighter(*fighter);
+        if (MainMenuUI* menu = MainMenuUI::GetInstance())
+            if (InventoryStatsUI* stats = menu->m_inventoryStatsUI.Get();
+                stats && !stats->m_fightChar)
+                stats->m_fightChar = Ref<FightCharacter>(*fighter);
         SetEnabled(false);
     }
 };
+
+const char* TabTitle(EInventoryTab tab) {
+    switch (tab) {
+        case EInventoryTab::ARMOR:
+            return "#ARMOR";
+        case EInventoryTab::WEAPONS:
+            return "#WEAPONS";
+        case EInventoryTab::EQUIPPED:
+            return "#EQUIPPED";
+        case EInventoryTab::CONSUMABLES:
+            return "#CONSUMABLES";
+        default:
+            return "";
+    }
+}
+
+// A scroll view "name" with its viewport and content; the content's
+// grandparent is the view, as the screen expects.
+Ref<RectTransform> ScrollView(const char* name, const Ref<GameObject>& parent,
+                              Ref<ScrollRect>* scrollRect) {
+    auto view = UIFactory::CreateRect(name, parent, {1000, 560});
+    RectTransform::Require(*view)->SetAnchoredPosition({120, -160});
+    auto scroll = view->AddComponent<ScrollRect>();
+    auto viewport = UIFactory::CreateRect("Viewport", view, {1000, 560});
+    auto content = UIFactory::CreateRect("Content", viewport, {1000, 0});
+    Ref<RectTransform> rect(*RectTransform::Require(*content));
+    scroll->SetViewport(RectTransform::Require(*viewport));
+    scroll->SetContent(rect.Get());
+    scroll->SetHorizontal(false);
+    if (scrollRect)
+        *scrollRect = scroll;
+    return rect;
+}
+
+template <class Filter>
+void FilterBar(const char* name, const Ref<GameObject>& parent,
+               std::initializer_list<Filter> filters, Ref<GameObject>* bar) {
+    auto object = UIFactory::CreateRect(name, parent, {1400, 80});
+    RectTransform::Require(*object)->SetAnchoredPosition({0, 160});
+    float x = -600;
+    for (Filter filter : filters) {
+        Ref<Button> button =
+            PlacedButton(NameOf(filter), object, NameOf(filter), {x, 0}, {180, 70});
+        auto toggle = button->GetGameObject().AddComponent<InventoryFilterButton>();
+        if constexpr (std::is_same_v<Filter, EInventoryArmorFilter>)
+            toggle->m_armorFilter = filter;
+        else
+            toggle->m_weaponFilter = filter;
+        toggle->m_buttonImage = button->GetGameObject().GetComponent<Image>();
+        toggle->m_pressedSprite = "GUIUtils/ButtonOrange";
+        toggle->m_releasedSprite = "GUIUtils/ButtonBlue";
+        Ref<InventoryFilterButton> toggleRef = toggle;
+        button->onClick.AddPersistentListener(
+            *toggle, [toggleRef] { toggleRef->OnInventoryFilterButtonPressed(); });
+        x += 200;
+    }
+    *bar = object;
+}
+
+//   "Inventory/Grid/Viewport/Content/Armor" (Weapons)   the tiles' parents
+//   "Inventory/ArmorFilters/KNIGHT" ... "Inventory/WeaponFilters/TWO_HANDED"
+//   "Inventory/Consumables/Viewport/Content"            the consumable tiles
+//   "Inventory/Capacity", "Inventory/NoItems", "Inventory/Updating", "Inventory/Wheel"
+void BuildGrid(InventoryUI& inventory, const Ref<GameObject>& root) {
+    inventory.m_content = ScrollView("Grid", root, &inventory.m_scrollRect);
+    inventory.m_scrollView = Ref<GameObject>(inventory.m_scrollRect->GetGameObject());
+    Ref<GameObject> content(inventory.m_content->GetGameObject());
+    inventory.m_armorContent =
+        Ref<Transform>(UIFactory::CreateRect("Armor", content)->GetTransform());
+    inventory.m_weaponsContent =
+        Ref<Transform>(UIFactory::CreateRect("Weapons", content)->GetTransform());
+    Ref<ScrollRect> consumablesScroll;
+    inventory.m_consumablesContent = ScrollView("Consumables", root, &consumablesScroll);
+    inventory.m_consumablesScrollView = Ref<GameObject>(consumablesScroll->GetGameObject());
+    using A = EInventoryArmorFilter;
+    using W = EInventoryWeaponFilter;
+    FilterBar("ArmorFilters", root,
+              {A::KNIGHT, A::WARRIOR, A::ASSASSIN, A::HEAD, A::TORSO, A::HANDS, A::LEGS},
+              &inventory.m_armorFiltersGameobject);
+    FilterBar("WeaponFilters", root,
+              {W::SWORDS, W::AXES, W::MACES, W::DAGGERS, W::SHIELDS, W::ONE_HANDED, W::TWO_HANDED},
+              &inventory.m_weaponFiltersGameobject);
+    inventory.m_capacityText = UIFactory::CreateText("Capacity", root, "", 30, {200, 50});
+    inventory.m_capacityText->GetRectTransform()->SetAnchoredPosition({760, 250});
+    inventory._noItemsAvailableText =
+        UIFactory::CreateText("NoItems", root, Localized("#no_items_available"), 36, {800, 60});
+    inventory.m_updatingText =
+        UIFactory::CreateText("Updating", root, Localized("#updating"), 36, {800, 60});
+    inventory.m_updatingText->GetRectTransform()->SetAnchoredPosition({0, -80});
+    inventory.m_loadingWheel = Ref<Transform>(
+        UIFactory::CreateImage("Wheel", root, "GUI/LoadingWheel", {80, 80})->GetTransform());
+}
 
 }  // namespace
 
@@ -98,7 +202,8 @@ void ItemsMenuScene::Build() {
     screens->inventoryEquipper = equipper;
 
     // The inventory: its own canvas over the menu, inactive until opened.
-    auto inventoryCanvas = UIFactory::CreateCanvas("Inventory", 20);
+    // Over the menu's pages, under its bars (the top bar stays reachable).
+    auto inventoryCanvas = UIFactory::CreateCanvas("Inventory", 5);
     auto inventoryObject = Ref<GameObject>(inventoryCanvas->GetGameObject());
     inventoryObject->SetActive(false);
     UIFactory::CreateStretched("Background", inventoryObject)
@@ -108,8 +213,10 @@ void ItemsMenuScene::Build() {
     screens->inventoryUI = inventory;
     Ref<InventoryUI> inventoryRef = inventory;
 
+    BuildGrid(*inventory, inventoryObject);
+    // Below the menu's top bar.
     auto tabs = UIFactory::CreateRect("Tabs", inventoryObject, {1200, 90});
-    RectTransform::Require(*tabs)->SetAnchoredPosition({0, 460});
+    RectTransform::Require(*tabs)->SetAnchoredPosition({0, 250});
     const struct {
         const char* name;
         EInventoryTab tab;
@@ -119,7 +226,18 @@ void ItemsMenuScene::Build() {
                       {"ConsumablesTab", EInventoryTab::CONSUMABLES}};
     float x = -450;
     for (const auto& entry : tabButtons) {
-        auto button = PlacedButton(entry.name, tabs, entry.name, {x, 0});
+        // The holder rises and goes over its neighbours while its tab is pressed.
+        auto holder = UIFactory::CreateRect(entry.name, tabs, {280, 80});
+        RectTransform::Require(*holder)->SetAnchoredPosition({x, 0});
+        auto button = PlacedButton("Button", holder, Localized(TabTitle(entry.tab)), {0, 0});
+        auto tabButton = button->GetGameObject().AddComponent<InventoryTabButton>();
+        tabButton->m_tab = entry.tab;
+        tabButton->m_button = button;
+        tabButton->m_buttonImage = button->GetGameObject().GetComponent<Image>();
+        tabButton->m_pressedSprite = "GUIUtils/ButtonOrange";
+        tabButton->m_releasedSprite = "GUIUtils/ButtonBlue";
+        tabButton->m_startPressed = entry.tab == EInventoryTab::ARMOR;
+        inventory->m_tabs[static_cast<size_t>(entry.tab)] = tabButton;
         const EInventoryTab tab = entry.tab;
         button->onClick.AddPersistentListener(
             *inventory, [inventoryRef, tab] { inventoryRef->OnInventoryTabButtonPressed(tab); });
@@ -181,10 +299,19 @@ void ItemsMenuScene::Build() {
 
     // Above the bottom bar, clear of its chat button.
     auto open = PlacedButton("InventoryButton", canvas, Localized("#INVENTORY"), {760, -340});
-    open->onClick.AddPersistentListener(*inventory, [inventoryRef] {
-        inventoryRef->GetGameObject().SetActive(true);
-        inventoryRef->Initialize();
-    });
+    open->onClick.AddPersistentListener(
+        *inventory, [inventoryRef] { inventoryRef->GetGameObject().SetActive(true); });
+    // The menu's inventory section is this screen.
+    if (MainMenuUI* menu = FindObjectOfType<MainMenuUI>(true).Get())
+        menu->m_inventoryCanvas = inventoryCanvas;
+
+    // The item card over the inventory (one per scene), the fusion result and
+    // the multi-melt tool.
+    if (SceneReferences* references = FindObjectOfType<SceneReferences>(true).Get();
+        references && !references->itemIndexCard)
+        references->itemIndexCard = ItemCardScene::BuildCard(equipper.Get());
+    ItemCardScene::BuildFusionScreen();
+    ItemCardScene::BuildMultiMelt(*inventory);
 
     // One of each pop-up per scene (another screen may have made it already).
     if (!ICurrencyObtained::GetInstance())

@@ -6,7 +6,11 @@
 // dialogs, when the scene has none yet.
 //
 //   "ItemsCanvas/InventoryButton"              opens the inventory
-//   "Inventory/Tabs/EquippedTab" (ArmorTab, WeaponsTab, ConsumablesTab)
+//   "Inventory/Tabs/EquippedTab/Button" (ArmorTab, WeaponsTab, ConsumablesTab)
+//   "Inventory/Grid/Viewport/Content/Armor" (Weapons)   the grid's tiles
+//   "Inventory/ArmorFilters/KNIGHT", "Inventory/WeaponFilters/SWORDS", ...
+//   "Inventory/Capacity", "Inventory/NoItems"
+//   "ItemIndexCard"                            the item card
 //   "Inventory/Equipped/Helm" (Torso, LeftHand, RightHand, Hands, Legs)
 //   ".../Helm/ToggleButton"                    puts the slot's item off or on the
 //                                              fighter (committed on leaving)

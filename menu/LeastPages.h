@@ -65,11 +65,6 @@ public:
     void ShowRatingIfNeeded() { Record("ShowRatingIfNeeded"); }
 };
 
-class InventoryStatsUI : public LeastMenuPage {
-public:
-    void OnTalentsButtonPressed() { Record("OnTalentsButtonPressed"); }
-};
-
 }  // namespace Korvane
 
 namespace Korvane {

@@ -14,6 +14,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "items/InventoryStatsUI.h"
 #include "menu/CharacterInfoUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -398,8 +399,7 @@ MainMenuUI& Build() {
                                              E::BASE_SCREEN, home);
     menu->m_inventoryUI = inventory;
     menu->m_inventoryCanvas = inventory->GetGameObject().GetComponent<Canvas>();
-    menu->m_inventoryStatsUI = MakePage<InventoryStatsUI>(
-        "InventoryStatsCanvas", "InventoryStatsUI", S::DEFAULT, E::POP_UP, {});
+    menu->m_inventoryStatsUI = InventoryStatsUI::Create(K_PAGE_ORDER + 1);
     menu->m_villageUI =
         MakePage<VillageUI>("VillageCanvas", "VillageUI", S::VILLAGE, E::BASE_SCREEN, home);
     // The quests screen with its home widget, and the membership offer it

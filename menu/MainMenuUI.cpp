@@ -35,6 +35,7 @@
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Utils.h"
+#include "items/InventoryStatsUI.h"
 #include "menu/CharacterInfoUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -541,6 +542,10 @@ Platform::Task<void> MainMenuUI::RenderPlayerCharacterSequence() {
 Platform::Task<void> MainMenuUI::RenderEnemyCharacterSequence() {
     if (InitSequence* sequence = InitSequence::Instance())
         co_await sequence->RenderEnemyCharacter();
+}
+
+void MainMenuUI::ShowTalentsScreen() {
+    Platform::Log::Info(K_TAG, "talents: the talents screen is not built yet");
 }
 
 void MainMenuUI::OnTalentsDoneButtonClicked() {

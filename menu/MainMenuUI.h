@@ -122,6 +122,8 @@ public:
     void CheckIfStartTutorial();
     void LoadCharacter();
     void OnTalentsDoneButtonClicked();
+    // The talents screen, opened from the inventory's stats panel.
+    void ShowTalentsScreen();
     void SetClass(EClass charClass);
     // Stores the section (pages call it when shown); traced as "main_menu" {"section"}.
     void SetCurrentSection(EMenuSection section);

@@ -33,7 +33,7 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
     const std::string chest = prefix + "0002", shield = prefix + "0003", sword = prefix + "0004";
 
     ASSERT_TRUE(Click("ItemsCanvas/InventoryButton", 10));
-    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab", 10));
+    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab/Button", 10));
     ASSERT_TRUE(Click("Inventory/Equipped/Helm/ToggleButton", 10));
     ASSERT_TRUE(Click("Inventory/BackButton", 10));
     ASSERT_TRUE(client.WaitFor(
@@ -51,7 +51,7 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
 
     // Back in the panel: no helmet tile.
     ASSERT_TRUE(Click("ItemsCanvas/InventoryButton", 10));
-    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab", 10));
+    ASSERT_TRUE(Click("Inventory/Tabs/EquippedTab/Button", 10));
     const Json torso = client.Command({{"cmd", "wait"}, {"path", "Inventory/Equipped/Torso"}});
     ASSERT_TRUE(torso.value("ok", false)) << torso.dump();
     const Json dump = client.Command({{"cmd", "dump"}});
