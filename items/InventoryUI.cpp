@@ -327,6 +327,8 @@ void InventoryUI::CreateItemsSync() {
                 continue;
             tile->Initialize(fighter, entry.ItemDefinitionExcelId, entry.MongoId, m_scrollRect,
                              nullptr, EInventoryItemOptions::ALL, nullptr);
+            // Named by the item's id, so a control path reaches one tile.
+            object->SetName(entry.MongoId);
             if (tile->PictureRequests() > 0)
                 ++itemsToLoad;
             if (tile->IsArmor()) {

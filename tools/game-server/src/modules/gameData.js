@@ -68,6 +68,9 @@ function valuesOf(account) {
     item_shield: item('0003'),
     item_sword: item('0004'),
     item_spare: item('0005'),
+    item_sword2: item('0006'),
+    item_spare2: item('0007'),
+    item_spare3: item('0008'),
     energy: Number.isSafeInteger(c.energy) ? c.energy : 30,
   };
 }
