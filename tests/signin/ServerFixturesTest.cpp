@@ -176,8 +176,8 @@ TEST_F(ServerFixturesTest, TheCharacterBurstFillsThePlayersRecordAndEndsWithItsT
     EXPECT_EQ(player.NameVisible, "Ysolde#4821");
     EXPECT_EQ(player.Level, 1);
     EXPECT_EQ(player.CharacterClass, EClass::KNIGHT);
-    // Five owned items and the shared inventory: the bare body, every beard and hair.
-    EXPECT_EQ(player.InventoryDictionary().size(), 52u);
+    // Eight owned items and the shared inventory: the bare body, every beard and hair.
+    EXPECT_EQ(player.InventoryDictionary().size(), 55u);
     ASSERT_EQ(player.SharedItemsList.size(), 47u);
     EXPECT_EQ(player.SharedItemsList.front()->ItemInfo.DefinitionExcelId, 0);
     EXPECT_EQ(player.SharedItemsList.back()->ItemInfo.DefinitionExcelId, 10041);
