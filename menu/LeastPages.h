@@ -45,7 +45,6 @@ protected:
     void OnEnable() override;
 };
 
-class VillageUI : public LeastMenuPage {};
 
 class ArenaModeScreen : public LeastMenuPage {
 public:

@@ -39,6 +39,9 @@
 #include "progression/campaign/CampaignScreens.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/quests/QuestsScreen.h"
+#include "progression/talents/TalentsScreen.h"
+#include "progression/village/VillageScreen.h"
+#include "progression/village/VillageUI.h"
 
 namespace Korvane::MainMenuScene {
 namespace {
@@ -400,8 +403,11 @@ MainMenuUI& Build() {
     menu->m_inventoryUI = inventory;
     menu->m_inventoryCanvas = inventory->GetGameObject().GetComponent<Canvas>();
     menu->m_inventoryStatsUI = InventoryStatsUI::Create(K_PAGE_ORDER + 1);
-    menu->m_villageUI =
-        MakePage<VillageUI>("VillageCanvas", "VillageUI", S::VILLAGE, E::BASE_SCREEN, home);
+    const VillageScreen::Objects village = VillageScreen::Build(home);
+    menu->m_villageUI = village.screen;
+    menu->m_talentsUI = TalentsScreen::Build(refs.Get()).screen;
+    menu->m_villageScene = village.scene;
+    menu->m_villageCamera = village.camera;
     // The quests screen with its home widget, and the membership offer it
     // makes; the player's turntable hides while the quests are open.
     const QuestsScreen::Objects quests =

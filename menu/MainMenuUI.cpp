@@ -54,6 +54,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "progression/campaign/CampaignUI.h"
+#include "progression/talents/TalentsUI.h"
+#include "progression/village/VillageUI.h"
 
 namespace Korvane {
 namespace {
@@ -545,11 +547,18 @@ Platform::Task<void> MainMenuUI::RenderEnemyCharacterSequence() {
 }
 
 void MainMenuUI::ShowTalentsScreen() {
-    Platform::Log::Info(K_TAG, "talents: the talents screen is not built yet");
+    TalentsUI* talents = m_talentsUI.Get();
+    if (!talents) {
+        Platform::Log::Warning(K_TAG, "no talents screen in the menu");
+        return;
+    }
+    talents->Show(true);
+    talents->InitializeTalents();
 }
 
 void MainMenuUI::OnTalentsDoneButtonClicked() {
-    Platform::Log::Info(K_TAG, "talents done: the talents screen is not built yet");
+    if (TalentsUI* talents = m_talentsUI.Get())
+        talents->ApplyAndSavePlayer(talents->m_talentsChanged);
 }
 
 void MainMenuUI::ShowLevelUpAnimation() {

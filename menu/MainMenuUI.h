@@ -26,6 +26,7 @@
 #include "platform/core/Task.h"
 
 namespace Platform {
+class Camera;
 class Canvas;
 class CanvasGroup;
 class Transform;
@@ -50,6 +51,7 @@ class LinkEmailUI;
 class MainMenuFighter;
 class RateScreenUI;
 class SubscriptionUI;
+class TalentsUI;
 class TowerEventUI;
 class VillageUI;
 
@@ -74,6 +76,7 @@ public:
     float m_timeBeforePlayerRotationLerp = 2.0f;
     float m_timeBeforeEnemyRotationLerp = 2.0f;
     Platform::Ref<Platform::GameObject> m_villageScene;
+    Platform::Ref<Platform::Camera> m_villageCamera;
     Platform::Ref<Platform::Canvas> m_permanentCanvas;
     Platform::Ref<Platform::Canvas> m_homeCanvas;
     Platform::Ref<Platform::CanvasGroup> m_homeCanvasGroup;
@@ -93,6 +96,7 @@ public:
     Platform::Ref<CampaignUI> m_campaignUI;
     Platform::Ref<SubscriptionUI> m_subscriptionScreen;
     Platform::Ref<VillageUI> m_villageUI;
+    Platform::Ref<TalentsUI> m_talentsUI;
     Platform::Ref<RateScreenUI> m_rateScreenUI;
     Platform::Ref<LinkEmailUI> m_linkEmailUI;
     Platform::Ref<TowerEventUI> m_towerEventUI;

@@ -127,11 +127,13 @@ bool TalentDatabase::ParseTalentUpgradeDefinitions(const Json& dataDic) {
         }
         auto talent = FindTalent(fields.talentDefinitionExcelId);
         if (!talent) {
-            Log::Warning(K_TAG, "upgrade " + std::to_string(fields.excelId) + " names talent " +
-                                    std::to_string(fields.talentDefinitionExcelId) +
-                                    ", which is not loaded; upgrade left out");
-            newIds.erase(fields.excelId);
-            continue;
+            // Every upgrade must belong to a loaded talent, or the maxima would
+            // be wrong; the whole message is refused.
+            LogRejected("s_update_talent_upgrade_definitions",
+                        "upgrade " + std::to_string(fields.excelId) + " names talent " +
+                            std::to_string(fields.talentDefinitionExcelId) +
+                            ", which is not loaded");
+            return false;
         }
         accepted.emplace_back(std::move(fields), std::move(talent));
     }

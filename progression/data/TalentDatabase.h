@@ -42,7 +42,7 @@ public:
     bool ParseTalentDefinitions(const Json& dataDic);
     // "s_update_talent_upgrade_definitions": adds the map's
     // "talent_upgrade_definitions" to the upgrade table and to their talents.
-    // An upgrade of a talent that is not loaded is logged and left out.
+    // An upgrade of a talent that is not loaded makes the message malformed.
     bool ParseTalentUpgradeDefinitions(const Json& dataDic);
     // "s_update_saved_character_talents": applies the map's "saved_talents"
     // (upgrade ids the player owns) in order; an empty list sets every talent

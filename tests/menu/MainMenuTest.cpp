@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "progression/campaign/CampaignUI.h"
+#include "progression/village/VillageUI.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace MenuTest {

@@ -229,20 +229,18 @@ TEST_F(TalentDatabaseTest, NewDefinitionsEmptyBothTables) {
     EXPECT_TRUE(Db().TalentsUpgradeDictionary().empty());
 }
 
-TEST_F(TalentDatabaseTest, UpgradeOfATalentNotLoadedIsSkipped) {
+TEST_F(TalentDatabaseTest, UpgradeOfATalentNotLoadedRefusesTheMessage) {
     ASSERT_TRUE(Db().ParseTalentDefinitions(definitions));
     Json ups = upgrades;
     ups["talent_upgrade_definitions"][4]["talent_definition_excel_id"] = 55;
     LogCapture log;
-    ASSERT_TRUE(Db().ParseTalentUpgradeDefinitions(ups));
+    EXPECT_FALSE(Db().ParseTalentUpgradeDefinitions(ups));
     EXPECT_TRUE(log.Contains("talent 55"));
-    EXPECT_EQ(Db().TalentsUpgradeDictionary().count(30), 0u);
-    EXPECT_EQ(Db().TalentsUpgradeDictionary().size(), 8u);
-    EXPECT_EQ(Db().FindTalent(3)->MaxUpgrade(), 1);
-    EXPECT_EQ(Db().FindTalent(1)->MaxUpgrade(), 3);
-    // Upgrades before any definition: all skipped, nothing breaks.
+    EXPECT_TRUE(Db().TalentsUpgradeDictionary().empty());
+    EXPECT_EQ(Db().FindTalent(1)->MaxUpgrade(), 0);
+    // Upgrades before any definition: refused, nothing breaks.
     TalentDatabase::ResetInstance();
-    ASSERT_TRUE(Db().ParseTalentUpgradeDefinitions(upgrades));
+    EXPECT_FALSE(Db().ParseTalentUpgradeDefinitions(upgrades));
     EXPECT_TRUE(Db().TalentsUpgradeDictionary().empty());
 }
 

@@ -34,6 +34,7 @@ const MODULES = [
   require('./modules/purchases'),
   require('./modules/customization'),
   require('./modules/tutorial'),
+  require('./modules/village'),
 ];
 
 class GameServer {

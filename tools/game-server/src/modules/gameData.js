@@ -107,7 +107,9 @@ function install(server) {
     values.campaign_progression = server.campaign ? server.campaign.progressionOf(account) : [];
     let packs = fill(characterPacks, values);
     if (server.customization) packs = server.customization.apply(account, packs);
-    sendPacks(session, server.inventory ? server.inventory.applyEquipment(account, packs) : packs);
+    if (server.inventory) packs = server.inventory.applyEquipment(account, packs);
+    if (server.village) packs = server.village.applyLogin(account, packs);
+    sendPacks(session, packs);
   });
 
   server.protocol.onCommand('c_get_tutorial_fight_data', (session) => {
