@@ -41,6 +41,16 @@ void VillageBuilding::OnEnable() {
 }
 
 void VillageBuilding::OnDisable() {
+    // Leaving the village stops the effect's routines: end it here, with the
+    // new look and the building tappable again.
+    if (m_upgrading) {
+        m_upgrading = false;
+        if (m_upgradeHelper)
+            Platform::Destroy(m_upgradeHelper);
+        m_upgradeHelper = {};
+        UpdateBuildingLook();
+        SetColliderEnabled(BoxCollider(), true);
+    }
     CoreManager::OnVillageBuildingsDataUpdated.Remove(m_dataListener);
     CoreManager::OnVillageTharniteCollected.Remove(m_collectedListener);
     m_dataListener = m_collectedListener = 0;
@@ -126,6 +136,7 @@ Platform::Routine VillageBuilding::ShowBuildingUpgradeEffects(float duration) {
         sound->PlayFX("UI_CONSTRUCTION", false, 1.0f, EVolumeType::GUI);
     Platform::Ref<Platform::GameObject> helperObject =
         Platform::Prefabs::Instantiate(upgradeHelperTemplate);
+    m_upgradeHelper = helperObject;
     VillageBuildingUpgradeHelper* helper =
         helperObject ? helperObject->GetComponent<VillageBuildingUpgradeHelper>().Get() : nullptr;
     if (helper) {
@@ -140,6 +151,7 @@ Platform::Routine VillageBuilding::ShowBuildingUpgradeEffects(float duration) {
     }
     if (helperObject)
         Platform::Destroy(helperObject);
+    m_upgradeHelper = {};
     SetColliderEnabled(BoxCollider(), true);
     m_upgrading = false;
 }

@@ -70,6 +70,7 @@ protected:
 
 private:
     Platform::Ref<Platform::BoxCollider> m_boxCollider;
+    Platform::Ref<Platform::GameObject> m_upgradeHelper;
     // The row of the current level was found (the look may follow it).
     bool m_rowKnown = false;
     bool m_lookApplied = false;

@@ -79,6 +79,21 @@ TEST_F(VillageScreenTest, UpgradeKeepsTheOldLookUntilHalfWayAndFirstReadShowsIts
     // Speed follows the level.
     EXPECT_FLOAT_EQ(Building(1).buildingsAnimController[2]->GetFloat("speed_multiplier"), 0.9f);
 
+    // Leaving the village mid-effect ends it: new look, tappable again.
+    Deliver(Json::array({Levels({{0, 1}, {1, 4}, {2, 4}}),
+                         Sub("s_village_building_upgraded", {{"building_type", 1}})}));
+    Advance(0.5);
+    EXPECT_FALSE(Building(1).BoxCollider()->IsEnabled());
+    village.scene->SetActive(false);
+    village.screen->Show(false);
+    Step();
+    village.screen->Show(true);
+    village.scene->SetActive(true);
+    Step();
+    EXPECT_EQ(LookShown(1), 3);
+    EXPECT_TRUE(Building(1).BoxCollider()->IsEnabled());
+    EXPECT_FALSE(Building(1).IsUpgrading());
+
     // An upgrade of a type no building shows is ignored.
     Deliver(Json::array({Sub("s_village_building_upgraded", {{"building_type", 9}})}));
     Step();
