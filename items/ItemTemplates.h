@@ -26,6 +26,9 @@ public:
     static constexpr const char* K_ITEM_OBTAINED = "Items/ItemObtained";
     // Below the shared dialogs (100): a pop-up's tile asks through them.
     static constexpr int K_POP_UP_ORDER = 90;
+    // The inventory: over the menu's pages, under its bars (10); its stats
+    // panel (the way to the talents) just over it.
+    static constexpr int K_INVENTORY_ORDER = 5;
     // Currency icons by number: this prefix and the number.
     static constexpr const char* K_CURRENCY_ICON_PREFIX = "GUI/Currencies/icon_";
     static constexpr const char* K_PLACEHOLDER_SPRITE = "GUI Previews/gui_transparent.png";

@@ -203,7 +203,7 @@ void ItemsMenuScene::Build() {
 
     // The inventory: its own canvas over the menu, inactive until opened.
     // Over the menu's pages, under its bars (the top bar stays reachable).
-    auto inventoryCanvas = UIFactory::CreateCanvas("Inventory", 5);
+    auto inventoryCanvas = UIFactory::CreateCanvas("Inventory", ItemTemplates::K_INVENTORY_ORDER);
     auto inventoryObject = Ref<GameObject>(inventoryCanvas->GetGameObject());
     inventoryObject->SetActive(false);
     UIFactory::CreateStretched("Background", inventoryObject)

@@ -15,6 +15,7 @@
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "items/InventoryStatsUI.h"
+#include "items/ItemTemplates.h"
 #include "menu/CharacterInfoUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -402,7 +403,7 @@ MainMenuUI& Build() {
                                              E::BASE_SCREEN, home);
     menu->m_inventoryUI = inventory;
     menu->m_inventoryCanvas = inventory->GetGameObject().GetComponent<Canvas>();
-    menu->m_inventoryStatsUI = InventoryStatsUI::Create(K_PAGE_ORDER + 1);
+    menu->m_inventoryStatsUI = InventoryStatsUI::Create(ItemTemplates::K_INVENTORY_ORDER + 1);
     const VillageScreen::Objects village = VillageScreen::Build(home);
     menu->m_villageUI = village.screen;
     menu->m_talentsUI = TalentsScreen::Build(refs.Get()).screen;

@@ -449,6 +449,12 @@ void MainMenuUI::OnMenuButtonCliked(DropDownMenuButton& button) {
     ShopScreen* shop = refs ? refs->shopScreen.Get() : nullptr;
     if (shop && shop->GetGameObject().ActiveInHierarchy())
         shop->GetGameObject().SetActive(false);
+    // The inventory has a canvas of its own over the pages: another section
+    // closes it (leaving it commits its equipment changes).
+    if (button.m_buttonType != DropDownMenuButton::EDropDownMenuButtonType::INVENTORY)
+        if (Platform::Canvas* inventory = m_inventoryCanvas.Get();
+            inventory && inventory->GetGameObject().ActiveSelf())
+            inventory->GetGameObject().SetActive(false);
     Platform::Trace::Emit("main_menu", {{"route", ToString(button.m_buttonType)}});
     switch (button.m_buttonType) {
         case T::HOME:

@@ -7,8 +7,8 @@
 #include "foundation/ui/WaitingUI.h"
 #include "items/InventoryEquipper.h"
 #include "items/InventoryScreens.h"
+#include "items/InventoryStatsUI.h"
 #include "menu/DropDownMenuUI.h"
-#include "menu/LeastPages.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 
