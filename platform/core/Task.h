@@ -38,7 +38,9 @@
 // Await in a statement of its own (`const bool ok = co_await t; if (!ok) ...`):
 // with g++ 12 a co_await inside a condition or an && / || chain whose task
 // really waits resumes the caller too early, and the caller ends faulted
-// ("task still running").
+// ("task still running"). Keep temporaries with destructors (a lambda holding a
+// Ref, a string) out of the awaited expression too: g++ 12 may destroy them
+// twice. Name them in a statement before the co_await.
 
 #include <concepts>
 #include <coroutine>
