@@ -144,11 +144,13 @@ TEST_F(ShopRoadTest, GoldIsBoughtForGemsAfterYes) {
     }));
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) { return l.value("command", "") == "c_buy_consumable_item"; }, 20s));
-    ASSERT_TRUE(SeenPack("s_update_currency"));
     const auto sent = Sent("c_buy_consumable_item");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].value("consumable_id", 0), 201);
-    EXPECT_TRUE(PackReceivedAfter("s_update_currency", SentFrame("c_buy_consumable_item")));
+    // The currencies the buy changed come after it (one came at sign-in too).
+    const long long bought = SentFrame("c_buy_consumable_item");
+    EXPECT_TRUE(client.WaitFor(
+        [&](const Json&) { return PackReceivedAfter("s_update_currency", bought); }, 20s));
 }
 
 // Killed after the store's answer, after the receipt is written, or while the

@@ -39,6 +39,14 @@ TEST_F(VillageRoadTest, UpgradeATalentThenUpgradeTheMineAndCollect) {
           Json::array({"s_talent_upgrade_petition", "s_update_available_talent_points",
                        "s_update_spent_talent_points", "s_update_saved_character_talents"})}}));
 
+    // The detail closed, as a player leaves it, before the village.
+    ASSERT_TRUE(Click("TalentsCanvas/TalentDetail/CloseButton"));
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) {
+            return l.value("kind", "") == "screen_closed" && l.value("name", "") == "TalentDetail";
+        },
+        std::chrono::seconds(20)));
+
     // The village: the mine's screen point, its window, the upgrade.
     ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/VillageButton"));
     ASSERT_TRUE(WaitFor("village", {{"building", 0}}));
