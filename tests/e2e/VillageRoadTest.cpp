@@ -46,6 +46,8 @@ TEST_F(VillageRoadTest, UpgradeATalentThenUpgradeTheMineAndCollect) {
             return l.value("kind", "") == "screen_closed" && l.value("name", "") == "TalentDetail";
         },
         std::chrono::seconds(20)));
+    // A bar press is lost while the bar slides back after the pop-up.
+    ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 1.0}}));
 
     // The village: the mine's screen point, its window, the upgrade.
     ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/VillageButton"));
