@@ -1,10 +1,15 @@
 #include "platform/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -146,6 +151,98 @@ uint8_t Byte(float value) {
     return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+constexpr float kInv = 1.0f / 255.0f;
+
+// The row-copy blend of one pixel; source = tint x texel, channel by channel.
+void BlendPixel(Color32& stored, float sr, float sg, float sb, float sa, const Blend& blend) {
+    const float a = std::clamp(sa, 0.0f, 1.0f);
+    switch (blend.kind) {
+        case BlendKind::MASK:
+            stored.a = Byte(sa);
+            break;
+        case BlendKind::LAYER:
+            stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
+            stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
+            stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
+            break;
+        default:
+            stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
+            stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
+            stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
+            stored.a = Byte(a + stored.a * kInv * (1.0f - a));
+            break;
+    }
+}
+
+void BlendTexel(Color32& stored, const Color32& t, const Color& tint, const Blend& blend) {
+    BlendPixel(stored, tint.r * (t.r * kInv), tint.g * (t.g * kInv), tint.b * (t.b * kInv),
+               tint.a * (t.a * kInv), blend);
+}
+
+// A tint this small keeps every value of BlendPixel finite (texels and
+// targets are 0..1), so a row can skip Byte's non-finite test.
+bool FastLanes(const Color& tint) {
+    constexpr float kLimit = 1e30f;
+    for (float c : {tint.r, tint.g, tint.b, tint.a})
+        if (!(std::abs(c) < kLimit))
+            return false;
+    return true;
+}
+
+#if defined(__SSE2__)
+// BlendTexel on a row, a pixel's four channels in one register: the same
+// products and sums in the same order, so the bytes equal the scalar path's.
+// The tint passed FastLanes.
+void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& tint,
+                   const Blend& blend) {
+    const __m128 inv = _mm_set1_ps(kInv);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i none = _mm_setzero_si128();
+    const __m128 tint4 = _mm_setr_ps(tint.r, tint.g, tint.b, tint.a);
+    const __m128 colourLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 alphaOne = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+    const auto load = [&](const Color32& c) {
+        const __m128i bytes = _mm_cvtsi32_si128(std::bit_cast<int32_t>(c));
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, none), none));
+    };
+    const auto toBytes = [&](__m128 v) {
+        v = _mm_add_ps(_mm_mul_ps(_mm_max_ps(_mm_min_ps(v, one), zero), scale), half);
+        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(v), none);
+        return std::bit_cast<Color32>(_mm_cvtsi128_si32(_mm_packus_epi16(words, none)));
+    };
+    for (int i = 0; i < count; ++i) {
+        const Color32 t = texels[i];
+        Color32& stored = row[i];
+        // Layers and ordinary quads keep a pixel whose source alpha is 0.
+        if (t.a == 0 && blend.kind != BlendKind::MASK)
+            continue;
+        __m128 source = _mm_mul_ps(tint4, _mm_mul_ps(load(t), inv));
+        if (blend.kind == BlendKind::MASK) {
+            stored.a = toBytes(source).a;
+            continue;
+        }
+        const __m128 a = _mm_max_ps(_mm_min_ps(_mm_shuffle_ps(source, source, 0xFF), one), zero);
+        // The ordinary rule's alpha is a + dst.a (1 - a): a source alpha of 1.
+        if (blend.kind != BlendKind::LAYER)
+            source = _mm_or_ps(_mm_and_ps(source, colourLanes), alphaOne);
+        const __m128 kept = _mm_mul_ps(_mm_mul_ps(load(stored), inv), _mm_sub_ps(one, a));
+        const Color32 out = toBytes(_mm_add_ps(_mm_mul_ps(source, a), kept));
+        if (blend.kind == BlendKind::LAYER)
+            stored = {out.r, out.g, out.b, stored.a};
+        else
+            stored = out;
+    }
+}
+#else
+void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& tint,
+                   const Blend& blend) {
+    for (int i = 0; i < count; ++i) BlendTexel(row[i], texels[i], tint, blend);
+}
+#endif
+
 bool Near(float a, float b, float tolerance) {
     return std::abs(a - b) <= tolerance;
 }
@@ -239,46 +336,34 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
     const int x1 = std::clamp(static_cast<int>(std::ceil(maxX - 0.5f)), 0, w);
     const int y0 = std::clamp(static_cast<int>(std::ceil(minY - 0.5f)), 0, h);
     const int y1 = std::clamp(static_cast<int>(std::ceil(maxY - 0.5f)), 0, h);
+    const bool fast = FastLanes(tint);
+    // Layers and ordinary quads leave a pixel whose source alpha is 0 as it
+    // was, so a quad tinted fully transparent changes nothing.
+    if (fast && blend.kind != BlendKind::MASK && tint.a <= 0.0f)
+        return true;
     auto pixels = target.MutablePixels();
-    constexpr float kInv = 1.0f / 255.0f;
     for (int y = y0; y < y1; ++y) {
         Color32* row = pixels.data() + static_cast<size_t>(y) * w;
-        const Color32* texRow = nullptr;
-        int ty = 0;
-        if (texture) {
-            ty = WrapIndex(y + offsetY, texHeight, wrap);
-            texRow = texels.data() + static_cast<size_t>(ty) * texWidth;
+        if (!texture) {
+            for (int x = x0; x < x1; ++x) BlendPixel(row[x], tint.r, tint.g, tint.b, tint.a, blend);
+            continue;
         }
-        for (int x = x0; x < x1; ++x) {
-            float sr = tint.r, sg = tint.g, sb = tint.b, sa = tint.a;
-            if (texRow) {
-                const int tx = x + offsetX;
-                const Color32 t =
-                    texRow[(tx >= 0 && tx < texWidth) ? tx : WrapIndex(tx, texWidth, wrap)];
-                sr *= t.r * kInv;
-                sg *= t.g * kInv;
-                sb *= t.b * kInv;
-                sa *= t.a * kInv;
-            }
-            Color32& stored = row[x];
-            const float a = std::clamp(sa, 0.0f, 1.0f);
-            switch (blend.kind) {
-                case BlendKind::MASK:
-                    stored.a = Byte(sa);
-                    break;
-                case BlendKind::LAYER:
-                    stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
-                    stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
-                    stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
-                    break;
-                default:
-                    stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
-                    stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
-                    stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
-                    stored.a = Byte(a + stored.a * kInv * (1.0f - a));
-                    break;
-            }
-        }
+        const int ty = WrapIndex(y + offsetY, texHeight, wrap);
+        const Color32* texRow = texels.data() + static_cast<size_t>(ty) * texWidth;
+        // Pixels whose texel needs no wrapping: [inFrom, inTo).
+        const int inFrom = std::clamp(-offsetX, x0, x1);
+        const int inTo = std::clamp(texWidth - offsetX, inFrom, x1);
+        const auto wrapped = [&](int x) {
+            const Color32 t = texRow[WrapIndex(x + offsetX, texWidth, wrap)];
+            BlendTexel(row[x], t, tint, blend);
+        };
+        for (int x = x0; x < inFrom; ++x) wrapped(x);
+        if (fast)
+            BlendTexelRow(row + inFrom, texRow + inFrom + offsetX, inTo - inFrom, tint, blend);
+        else
+            for (int x = inFrom; x < inTo; ++x)
+                BlendTexel(row[x], texRow[x + offsetX], tint, blend);
+        for (int x = inTo; x < x1; ++x) wrapped(x);
     }
     return true;
 }

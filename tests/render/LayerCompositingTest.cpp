@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -103,6 +104,80 @@ TEST_F(LayerCompositingTest, EachShaderBlendsByTexelAlphaTimesTintAlpha) {
             Destroy(quad->GetGameObject());
             Step();
         }
+    }
+}
+
+// Row copies blend each texel by the rule on its own: every pixel of an
+// 8 x 8 layer has its own colour and alpha (transparent and opaque ones
+// among them) over a destination that varies too, whose alpha is not 1.
+TEST_F(LayerCompositingTest, RowCopiesBlendEveryTexelByTheRule) {
+    m_camera->SetBackgroundColor({0.2f, 0.4f, 0.6f, 0.5f});
+    const auto varied = [](int seed) {
+        auto texture = std::make_shared<Texture2D>(8, 8, TextureFormat::RGBA32, false);
+        std::vector<Color32> pixels(64);
+        const uint8_t alphas[] = {0, 255, 37, 128, 200, 1, 254, 90};
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pixels[y * 8 + x] = {static_cast<uint8_t>(x * 36 + seed),
+                                     static_cast<uint8_t>(y * 33 + seed),
+                                     static_cast<uint8_t>((x * 7 + y * 13 + seed) % 256),
+                                     alphas[(x + y * 3 + seed) % 8]};
+        texture->SetPixels32(pixels);
+        texture->Apply(false);
+        return texture;
+    };
+    const auto toByte = [](float v) { return std::clamp(v, 0.0f, 1.0f) * 255.0f; };
+    auto base = Quad(0.3f, "Unlit/Tinted", {1, 1, 1, 1}, varied(5));
+    m_camera->Render();
+    const std::vector<Color32> below(m_target->Pixels().begin(), m_target->Pixels().end());
+
+    struct Case {
+        const char* shader;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"Unlit/Tinted", {1, 1, 1, 1}},
+        {"Unlit/Tinted", {0.3f, 0.6f, 0.9f, 0.7f}},
+        {RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}},
+        {RenderPipeline::K_LAYER_SHADER, {0.8f, 0.1f, 0.5f, 0.6f}},
+        // Over 1 the source still multiplies; its alpha is clamped.
+        {RenderPipeline::K_LAYER_SHADER, {1.5f, 2, 0.5f, 3}},
+        // Fully transparent: nothing changes.
+        {RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 0}},
+        {RenderPipeline::K_LAYER_MASK_SHADER, {1, 1, 1, 1}},
+        {RenderPipeline::K_LAYER_MASK_SHADER, {1, 1, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shader) + " tint alpha " + std::to_string(c.tint.a));
+        const std::string shader = c.shader;
+        auto layer = Quad(0.1f, c.shader, c.tint, varied(11));
+        m_camera->Render();
+        EXPECT_EQ(RenderPipeline::LastCopiedCount(), 2);
+        const auto texels = varied(11)->GetPixels32();
+        const auto drawn = m_target->Pixels();
+        for (int i = 0; i < 64; ++i) {
+            const Color32 t = texels[i], d = below[i];
+            const float s[4] = {c.tint.r * t.r / 255.0f, c.tint.g * t.g / 255.0f,
+                                c.tint.b * t.b / 255.0f, c.tint.a * t.a / 255.0f};
+            const float a = std::clamp(s[3], 0.0f, 1.0f);
+            const float dst[4] = {d.r / 255.0f, d.g / 255.0f, d.b / 255.0f, d.a / 255.0f};
+            float expected[4];
+            for (int k = 0; k < 3; ++k)
+                expected[k] = shader == RenderPipeline::K_LAYER_MASK_SHADER
+                                  ? dst[k]
+                                  : s[k] * a + dst[k] * (1 - a);
+            expected[3] = shader == RenderPipeline::K_LAYER_MASK_SHADER ? a
+                          : shader == RenderPipeline::K_LAYER_SHADER    ? dst[3]
+                                                                        : a + dst[3] * (1 - a);
+            const Color32 got = drawn[i];
+            SCOPED_TRACE("pixel " + std::to_string(i));
+            EXPECT_NEAR(got.r, toByte(expected[0]), 0.51);
+            EXPECT_NEAR(got.g, toByte(expected[1]), 0.51);
+            EXPECT_NEAR(got.b, toByte(expected[2]), 0.51);
+            EXPECT_NEAR(got.a, toByte(expected[3]), 0.51);
+        }
+        Destroy(layer->GetGameObject());
+        Step();
     }
 }
 
