@@ -26,8 +26,9 @@
 #include "menu/MainMenuUI.h"
 #include "menu/SubscriptionUI.h"
 #include "menu/chat/ChatScene.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopGemsPopUp.h"
 #include "menu/shop/ShopLayout.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -55,6 +56,7 @@ constexpr int K_BAR_ORDER = 10;
 constexpr int K_PANEL_ORDER = 15;
 constexpr int K_SELECTOR_ORDER = 20;
 constexpr int K_SHOP_ORDER = 30;
+constexpr int K_GEMS_POPUP_ORDER = 65;
 
 void Place(const Ref<GameObject>& object, glm::vec2 at) {
     if (RectTransform* rect = UIFactory::RectOf(object))
@@ -367,8 +369,12 @@ MainMenuUI& Build() {
         Ref<GameObject> shopRoot(shopCanvas->GetGameObject());
         shopRoot->SetActive(false);
         refs->shopScreen = shopRoot->AddComponent<ShopScreen>();
+        refs->shopScreen->ownCanvas = shopCanvas;
         UIFactory::CreateText("Title", shopRoot, "#STORE", 48, {800, 80});
         ShopLayout::Build(shopRoot, *refs->shopScreen);
+        // Over the chest and crypt screens, which send the player here.
+        auto gemsCanvas = UIFactory::CreateCanvas("ShopGemsPopUpCanvas", K_GEMS_POPUP_ORDER);
+        refs->shopGemsPopUp = ShopGemsPopUp::Create(Ref<GameObject>(gemsCanvas->GetGameObject()));
     }
 
     // The player's turntable, at rest; the fighter is put on it when it appears.
@@ -389,6 +395,8 @@ MainMenuUI& Build() {
 
     menu->m_homeUI = BuildHome(*menu);
     const Ref<ScreenTypeInfo> home = menu->m_homeUI->screenInfo;
+    if (ShopScreen* shop = refs->shopScreen.Get())
+        shop->screenInfo = ScreenInfo(shop->GetGameObject(), EScreenType::BASE_SCREEN, home);
     using S = EMenuSection;
     using E = EScreenType;
     menu->m_fightScreen =

@@ -28,7 +28,7 @@
 #include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"

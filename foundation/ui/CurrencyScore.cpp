@@ -4,9 +4,8 @@
 #include "foundation/data/CurrencyEvents.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/IMainMenuRoute.h"
+#include "foundation/ui/IShopScreen.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/SceneReferences.h"
-#include "menu/data/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -148,12 +147,10 @@ const char* CurrencyScore::InformationOf(Currency c) {
 
 void CurrencyScore::OnButtonPressed() {
     if (const int tab = ShopTabOf(currency); tab >= 0) {
-        auto* references = SceneReferences::Instance();
-        ShopScreen* shop = references ? references->shopScreen.Get() : nullptr;
         // As the menu's store button first: the highlight moves there.
         if (auto* menu = IMainMenuRoute::GetInstance())
             menu->RouteToStore();
-        if (shop)
+        if (IShopScreen* shop = IShopScreen::GetInstance())
             shop->Show(tab);
         return;
     }

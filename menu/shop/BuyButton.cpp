@@ -4,7 +4,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIFactory.h"
 

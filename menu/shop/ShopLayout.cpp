@@ -1,10 +1,13 @@
 #include "menu/shop/ShopLayout.h"
 
+#include "foundation/ui/Countdown.h"
 #include "foundation/ui/TabButton.h"
 #include "foundation/ui/TabsSystem.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
+#include "menu/shop/ShopSectionChests.h"
 #include "menu/shop/ShopSectionConsumables.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
@@ -50,10 +53,37 @@ void Build(const Platform::Ref<Platform::GameObject>& shopRoot, ShopScreen& shop
             section->transformToAddItems->AddComponent<HorizontalLayoutGroup>()->spacing = 20;
             tabs->sections.push_back(section);
         } else {
-            tabs->sections.push_back(object->AddComponent<TabSection>());
+            tabs->sections.push_back(ShopSectionChests::AddTo(object));
         }
     }
     shop.tabsSystem = tabs;
+
+    // The forge shortcut: one of the three shows (ShopScreen decides which).
+    auto forge = UIFactory::CreateRect("Forge", shopRoot, {300, 100});
+    UIFactory::RectOf(forge)->SetAnchoredPosition({380, 660});
+    shop._forgeLockedButton =
+        UIFactory::CreateButton("ForgeLocked", forge, "GUI/ButtonGrey", "#shop_forge", {300, 100});
+    shop._forgeButton =
+        UIFactory::CreateButton("ForgeButton", forge, "GUI/ButtonBlue", "#shop_forge", {300, 100});
+    shop._forgeNotAvailableYetButton =
+        UIFactory::CreateButton("ForgeNotYet", forge, "GUI/ButtonGrey", "#shop_forge", {300, 100});
+    Ref<GameObject> notYet(shop._forgeNotAvailableYetButton->GetGameObject());
+    auto countdownText = UIFactory::CreateText("Countdown", notYet, "", 28, {280, 40});
+    shop._countdownToForgeAvailable = countdownText->GetGameObject().AddComponent<Countdown>();
+    shop._countdownToForgeAvailable->countdownText = countdownText;
+    for (auto* button : {shop._forgeLockedButton.Get(), shop._forgeButton.Get(),
+                         shop._forgeNotAvailableYetButton.Get()})
+        button->GetGameObject().SetActive(false);
+
+    auto restore = UIFactory::CreateButton("RestorePurchases", shopRoot, "GUI/ButtonBlue",
+                                           "#restore_purchases", {300, 90});
+    UIFactory::RectOf(Ref<GameObject>(restore->GetGameObject()))->SetAnchoredPosition({-380, 660});
+    Ref<ShopScreen> self(shop);
+    restore->onClick.AddPersistentListener([self] {
+        if (self)
+            self->OnRestorePurchasesPress();
+    });
+    shop.restorePurchasesButton = Ref<GameObject>(restore->GetGameObject());
 }
 
 }  // namespace Korvane::ShopLayout

@@ -4,6 +4,8 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "foundation/ui/CurrenciesUI.h"
+#include "foundation/ui/SceneReferences.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -27,6 +29,14 @@ void ShopSectionConsumables::OnEnable() {
             if (self)
                 self->InfoUpdated(info, tag);
         });
+    SceneReferences* refs = SceneReferences::Instance();
+    CurrenciesUI* bar = refs ? refs->currenciesUI.Get() : nullptr;
+    if (!bar)
+        return;
+    if (currenciesTagToAskServer == "gems" || currenciesTagToAskServer == "gold")
+        bar->SetLayout(EInfoButtonLayout::MAIN_MENU);
+    else if (currenciesTagToAskServer == "other")
+        bar->SetLayout(EInfoButtonLayout::SHOP_CONSUMABLES);
 }
 
 void ShopSectionConsumables::OnDisable() {

@@ -17,7 +17,7 @@
 #include "items/ItemPictures.h"
 #include "menu/DropDownMenuUI.h"
 #include "menu/MainMenuUI.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"

@@ -15,7 +15,7 @@
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TimeUtils.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"

@@ -16,7 +16,7 @@
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/IMainMenuRoute.h"
 #include "foundation/ui/SceneReferences.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"

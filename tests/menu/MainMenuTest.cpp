@@ -20,7 +20,7 @@
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "menu/SubscriptionUI.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"

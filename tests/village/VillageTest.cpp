@@ -7,7 +7,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/MessageBoxUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Input.h"
 #include "platform/physics/BoxCollider.h"
