@@ -11,7 +11,7 @@
 //   "ItemIndexCard/Box/Clone/CloneButton"
 //   "ItemIndexCard/Box/CloseButton"
 //   "FusionScreen/Container/OkButton"
-//   "MultiMelt/BottomBar/SummaryButton", "MultiMelt/Summary/Window/MeltButton"
+//   "MultiMelt/BottomBar/SummaryButton", "MultiMeltSummary/Window/MeltButton"
 
 #include "platform/core/Component.h"
 

@@ -100,6 +100,11 @@ void ItemIndexCard::Show(const std::string& instanceId, int tab, InventoryItemPt
     }
 }
 
+void ItemIndexCard::AppendUIState(std::string& line) const {
+    Platform::UIState::Field(line, "item", ItemId);
+    Platform::UIState::Field(line, "tab", m_shownTab);
+}
+
 bool ItemIndexCard::IsOpen() const {
     return GetGameObject().ActiveInHierarchy();
 }

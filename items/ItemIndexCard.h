@@ -19,6 +19,7 @@
 #include "foundation/ui/UI.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIState.h"
 
 namespace Korvane {
 
@@ -28,7 +29,7 @@ class NodeData;
 class ScreenTypeInfo;
 class TabsSystem;
 
-class ItemIndexCard : public UI {
+class ItemIndexCard : public UI, public Platform::IUIStateReporter {
 public:
     static constexpr int K_INFO_PAGE = 0;
     static constexpr int K_IMPROVE_PAGE = 1;
@@ -69,6 +70,8 @@ public:
     const std::string& ShownId() const { return ItemId; }
     int ShownTab() const { return m_shownTab; }
     int ShowCount() const { return m_showCount; }
+    // The dump line tells the item shown and its page.
+    void AppendUIState(std::string& line) const override;
 
 protected:
     void OnEnable() override;

@@ -86,6 +86,12 @@ protected:
             if (InventoryStatsUI* stats = menu->m_inventoryStatsUI.Get();
                 stats && !stats->m_fightChar)
                 stats->m_fightChar = Ref<FightCharacter>(*fighter);
+        // The card and the fusion result look the shown items up on the fighter.
+        if (SceneReferences* references = SceneReferences::Instance())
+            if (ItemIndexCard* card = references->itemIndexCard.Get(); card && !card->m_fightChar)
+                card->m_fightChar = Ref<FightCharacter>(*fighter);
+        if (FusionScreen* fusion = FusionScreen::Instance(); fusion && !fusion->m_fightChar)
+            fusion->m_fightChar = Ref<FightCharacter>(*fighter);
         SetEnabled(false);
     }
 };

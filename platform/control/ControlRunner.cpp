@@ -20,6 +20,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UITree.h"
 #include "platform/ui/Utf8.h"
 
@@ -251,6 +252,7 @@ struct ControlRunner::Command {
     bool submit = false;
     bool clear = false;
     double seconds = 0.0;
+    double waitSeconds = 0.0;  // a hold on a widget: how long it may take to be tappable
     int finger = 0;
     glm::vec2 from{0.0f}, to{0.0f};
     EWait wait = EWait::PATH;
@@ -449,8 +451,13 @@ bool ControlRunner::Advance(Command& c) {
             valid = f.Point("from", c.from) && f.Point("to", c.to) &&
                     f.Seconds("seconds", c.seconds, std::nullopt) && f.Finger(c.finger);
         } else if (cmd == "hold") {
-            valid = f.Point(c.from) && f.Seconds("seconds", c.seconds, std::nullopt) &&
-                    f.Finger(c.finger);
+            // On a widget (a long press) or at a point.
+            if (f.Has("path"))
+                valid =
+                    f.NonEmptyText("path", c.path) && f.Seconds("timeout_s", c.waitSeconds, 0.0);
+            else
+                valid = f.Point(c.from);
+            valid = valid && f.Seconds("seconds", c.seconds, std::nullopt) && f.Finger(c.finger);
         } else {
             return fail(cmd.empty() ? "missing \"cmd\"" : "unknown command \"" + cmd + "\"");
         }
@@ -609,6 +616,25 @@ bool ControlRunner::Advance(Command& c) {
         return false;
     }
     if (cmd == "swipe" || cmd == "hold") {
+        if (c.step == 0 && !c.path.empty()) {
+            // The widget's centre once it can be tapped; the hold starts then.
+            auto object = UITree::Find(c.path);
+            const std::string why = object ? UITree::WhyNotClickable(*object) : "not found";
+            if (!why.empty()) {
+                if (elapsed < c.waitSeconds)
+                    return false;
+                if (why.rfind("covered by ", 0) == 0)
+                    c.result["covered_by"] = why.substr(11);
+                return fail(ClickFault(why));
+            }
+            c.result["path"] = UITree::PathOf(*object);
+            c.from = object->GetComponent<RectTransform>()->GetScreenRect().Center();
+            c.startTime = now;
+            Input::BeginTouch(c.finger, c.from);
+            m_fingersDown.insert(c.finger);
+            c.step = 1;
+            return false;
+        }
         if (c.step == 0) {
             Input::BeginTouch(c.finger, c.from);
             m_fingersDown.insert(c.finger);

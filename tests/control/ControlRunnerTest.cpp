@@ -24,6 +24,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchInputModule.h"
 #include "platform/ui/UIFactory.h"
 #include "tests/support/EngineTest.h"
 
@@ -428,6 +429,64 @@ TEST_F(ControlTest, GesturesFollowTheFrameClock) {
     EXPECT_EQ(finger0.front(), ETouchPhase::BEGAN);
     EXPECT_EQ(finger0[1], ETouchPhase::MOVED);
     EXPECT_EQ(finger0.back(), ETouchPhase::ENDED);
+}
+
+// Records when a press on its widget went down and came up (a tap target,
+// as a long-press button is).
+class PressRecorder : public Component,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler {
+public:
+    int64_t downFrame = -1, upFrame = -1;
+    glm::vec2 downAt{0.0f};
+    void OnPointerDown(PointerEventData& e) override {
+        downFrame = Time::FrameCount();
+        downAt = e.position;
+    }
+    void OnPointerUp(PointerEventData&) override { upFrame = Time::FrameCount(); }
+    void OnPointerClick(PointerEventData&) override {}
+};
+
+TEST_F(ControlTest, AHoldOnAWidgetWaitsUntilItCanBeTappedThenPressesItsCentreThatLong) {
+    auto menu = MakeCanvas("Menu");
+    auto tile = UIFactory::CreateImage("Tile", menu, "GUI/Tile", {200, 200});
+    tile->GetRectTransform()->SetAnchoredPosition({300, 100});
+    auto recorder = tile->GetGameObject().AddComponent<PressRecorder>();
+    auto dialog = MakeCanvas("Dialog", 100);
+    UIFactory::CreateStretched("Blocker", dialog)->AddComponent<Image>();
+    // Touches reach the interface as in the executable.
+    TouchInputModule::Install();
+    Step();
+
+    Send(R"({"id":1,"cmd":"hold","path":"Missing","seconds":0.5})");
+    Send(R"({"id":2,"cmd":"hold","path":"Tile","seconds":0.5})");
+    Step();
+    ASSERT_EQ(Answers().size(), 2u);
+    EXPECT_EQ(Answers()[0]["error"], "not found");
+    EXPECT_EQ(Answers()[1]["covered_by"], "Dialog/Blocker");
+    EXPECT_EQ(recorder->downFrame, -1);
+
+    Send(R"({"id":3,"cmd":"hold","path":"Tile","seconds":0.6,"timeout_s":2})");
+    Advance(0.5);
+    dialog->SetActive(false);
+    Advance(1.0);
+    ASSERT_EQ(Answers().size(), 3u);
+    EXPECT_TRUE(LastAnswer()["ok"].get<bool>()) << LastAnswer().dump();
+    EXPECT_EQ(LastAnswer()["path"], "Menu/Tile");
+    ASSERT_GE(recorder->downFrame, 0);
+    ASSERT_GT(recorder->upFrame, recorder->downFrame);
+    // Held the whole time after the wait, not shortened by it.
+    EXPECT_NEAR(static_cast<double>(recorder->upFrame - recorder->downFrame) / 60.0, 0.6,
+                1.5 / 60.0);
+    const glm::vec2 centre = tile->GetRectTransform()->GetScreenRect().Center();
+    EXPECT_EQ(recorder->downAt, centre);
+
+    // A point is still a point; neither is an error.
+    Send(R"({"cmd":"hold","seconds":0.5})");
+    Step();
+    EXPECT_THAT(LastAnswer().value("error", ""), HasSubstr("\"x\""));
+    TouchInputModule::Uninstall();
 }
 
 TEST_F(ControlTest, BackIsTheBackKeyForOneFrame) {

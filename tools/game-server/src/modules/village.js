@@ -87,8 +87,21 @@ function install(server) {
       fullAt: Date.now() / 1000 + (Number(startStock.seconds_to_full_village_tharnite) || 0),
       tharnite: intOf(startStock.tharnite) ?? 0,
     };
+    state.account = account;
     states.set(account.id, state);
     return state;
+  }
+
+  // The player's Tharnite is one stock with the inventory's (improving spends
+  // it, melting earns it); the village's own count only without that module.
+  function tharnite(state) {
+    const inventory = server.inventory && server.inventory.stateOf(state.account);
+    return inventory ? inventory.currencies.get(THARNITE) || 0 : state.tharnite;
+  }
+  function addTharnite(state, amount) {
+    const inventory = server.inventory && server.inventory.stateOf(state.account);
+    if (inventory) inventory.currencies.set(THARNITE, tharnite(state) + amount);
+    else state.tharnite += amount;
   }
 
   function gold(account) {
@@ -128,7 +141,7 @@ function install(server) {
   const stockSub = (state) => ({
     command: 's_update_village_tharnite_data',
     village_tharnite: stock(state),
-    tharnite: state.tharnite,
+    tharnite: tharnite(state),
     seconds_to_full_village_tharnite: Math.max(0, Math.round(state.fullAt - Date.now() / 1000)),
   });
 
@@ -205,13 +218,13 @@ function install(server) {
       return;
     }
     const r = mineRow(state);
-    state.tharnite += amount;
+    addTharnite(state, amount);
     state.fullAt = Date.now() / 1000 + (r ? intOf(r.capacity) * intOf(r.seconds_to_earn_unit) : 0);
     log(`collected ${amount} Tharnite`);
     server.protocol.sendPack(session, [
       { command: 's_village_tharnite_collected' },
       stockSub(state),
-      { command: 's_update_currency', currency_id: THARNITE, quantity: state.tharnite },
+      { command: 's_update_currency', currency_id: THARNITE, quantity: tharnite(state) },
     ]);
   });
 
@@ -245,7 +258,7 @@ function install(server) {
       learned: Object.fromEntries(state.learned),
       levels: Object.fromEntries(state.levels),
       stock: stock(state),
-      tharnite: state.tharnite,
+      tharnite: tharnite(state),
       gold: gold(account) ? gold(account).get() : null,
     };
   };
