@@ -26,6 +26,7 @@
 #include "menu/MainMenuUI.h"
 #include "menu/SubscriptionUI.h"
 #include "menu/chat/ChatScene.h"
+#include "menu/settings/SettingsScene.h"
 #include "menu/shop/ShopGemsPopUp.h"
 #include "menu/shop/ShopLayout.h"
 #include "menu/shop/ShopScreen.h"
@@ -424,9 +425,7 @@ MainMenuUI& Build() {
     menu->m_subscriptionScreen = quests.subscription;
     menu->m_rateScreenUI = MakePage<RateScreenUI>("RateScreenCanvas", "RateScreenUI", S::DEFAULT,
                                                   E::POP_UP, {}, K_SHOP_ORDER);
-    auto settings =
-        MakePage<LeastMenuPage>("SettingsCanvas", "SettingsUI", S::DEFAULT, E::BASE_SCREEN, home);
-    menu->m_settingsCanvas = settings->GetGameObject().GetComponent<Canvas>();
+    menu->m_settingsCanvas = SettingsScene::Build(*refs, home).canvas;
     menu->m_classSelectorUI = BuildClassSelector(*menu);
     menu->m_linkEmailUI = LinkEmailUI::Create();
 

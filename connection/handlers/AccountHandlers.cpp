@@ -49,11 +49,11 @@ void CoreManager::r_UpdateEmail(const Json& inputDic) {
     SetEmailDone.Invoke();
 }
 
+// An answer without a readable type is still the answer: the screen shows
+// the mail as not sent instead of waiting for ever.
 void CoreManager::r_UpdateVerificationEmail(const Json& inputDic) {
-    std::string responseType;
-    if (!SubcommandReader(inputDic).Text("response_type", responseType))
-        return;
-    SendVerificationEmailDone.Invoke(responseType);
+    SendVerificationEmailDone.Invoke(
+        SubcommandReader(inputDic).OptionalText("response_type").value_or(""));
 }
 
 void CoreManager::r_UpdateCharacterId(const Json& inputDic) {

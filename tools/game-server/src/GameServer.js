@@ -35,6 +35,7 @@ const MODULES = [
   require('./modules/customization'),
   require('./modules/tutorial'),
   require('./modules/village'),
+  require('./modules/settings'),
 ];
 
 class GameServer {
