@@ -45,18 +45,12 @@ protected:
     void OnEnable() override;
 };
 
-
 class ArenaModeScreen : public LeastMenuPage {
 public:
     bool isPreparingFight = false;
     // The opponent's model; its parent is the opponent's turntable.
     Platform::Ref<Platform::GameObject> enemy;
     void CheckArenaBypass(int tab);
-};
-
-class TowerEventUI : public LeastMenuPage {
-public:
-    void CheckMapBypass() { Record("CheckMapBypass"); }
 };
 
 class RateScreenUI : public LeastMenuPage {

@@ -43,6 +43,8 @@
 #include "progression/campaign/CampaignUI.h"
 #include "progression/quests/QuestsScreen.h"
 #include "progression/talents/TalentsScreen.h"
+#include "progression/tower/TowerEventScreen.h"
+#include "progression/tower/TowerEventUI.h"
 #include "progression/village/VillageScreen.h"
 #include "progression/village/VillageUI.h"
 
@@ -406,8 +408,7 @@ MainMenuUI& Build() {
         MakePage<ArenaModeScreen>("ArenaCanvas", "ArenaModeScreen", S::VERSUS, E::BASE_SCREEN,
                                   menu->m_fightScreen->screenInfo);
     menu->m_campaignUI = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
-    menu->m_towerEventUI = MakePage<TowerEventUI>("TowerEventCanvas", "TowerEventUI", S::DEFAULT,
-                                                  E::BASE_SCREEN, menu->m_fightScreen->screenInfo);
+    menu->m_towerEventUI = TowerEventScreen::Build(menu->m_fightScreen->screenInfo);
     auto inventory = MakePage<LeastMenuPage>("InventoryCanvas", "InventoryUI", S::INVENTORY,
                                              E::BASE_SCREEN, home);
     menu->m_inventoryUI = inventory;

@@ -55,6 +55,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/talents/TalentsUI.h"
+#include "progression/tower/TowerEventUI.h"
 #include "progression/village/VillageUI.h"
 
 namespace Korvane {

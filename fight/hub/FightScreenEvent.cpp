@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "progression/tower/TowerEventUI.h"
 
 namespace Korvane {
 namespace {
@@ -234,7 +235,7 @@ void FightScreenEvent::OnPlayPressed() {
         return;
     }
     Platform::Trace::Emit("fight_hub", {{"play", eventExcelId}, {"finished", isFinished}});
-    tower->Show(true);
+    tower->Show(true, eventExcelId, isFinished);
 }
 
 void FightScreenEvent::OnNotAvailablePress() {

@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "progression/campaign/CampaignUI.h"
+#include "progression/tower/TowerEventUI.h"
 #include "progression/village/VillageUI.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -126,6 +127,7 @@ struct ModeCase {
 class LastModeTest : public MenuFixture, public ::testing::WithParamInterface<ModeCase> {
     void BeforeBuild() override {
         GameState::SetLastCombatMode(static_cast<ECombatMode>(GetParam().mode));
+        GameState::SetLastCombatEventExcelId(7);
     }
 };
 
@@ -135,10 +137,13 @@ TEST_P(LastModeTest, OpensTheBypassOfTheStoredModeOnly) {
         return call && std::find(page.calls.begin(), page.calls.end(), call) != page.calls.end();
     };
     const ModeCase& c = GetParam();
-    // The campaign's return forgets the last fight's mode; the others keep it.
-    EXPECT_EQ(static_cast<int>(GameState::GetLastCombatMode()), c.campaign ? 0 : c.mode);
+    // The campaign's and the tower's returns forget the last fight's mode;
+    // the others keep it.
+    EXPECT_EQ(static_cast<int>(GameState::GetLastCombatMode()), c.campaign || c.tower ? 0 : c.mode);
     EXPECT_EQ(has(*menu->m_arenaModeScreen, "CheckArenaBypass(0)"), c.arena != nullptr);
-    EXPECT_EQ(has(*menu->m_towerEventUI, "CheckMapBypass"), c.tower != nullptr);
+    // The tower's return reopens the event fought last.
+    EXPECT_EQ(menu->m_towerEventUI->GetGameObject().ActiveSelf(), c.tower != nullptr);
+    EXPECT_EQ(menu->m_towerEventUI->eventExcelId, c.tower ? 7 : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LastModeTest,

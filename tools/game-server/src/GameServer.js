@@ -36,6 +36,7 @@ const MODULES = [
   require('./modules/tutorial'),
   require('./modules/village'),
   require('./modules/settings'),
+  require('./modules/tower'),
 ];
 
 class GameServer {

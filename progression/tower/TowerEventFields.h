@@ -1,0 +1,39 @@
+#pragma once
+// Small readers and setters shared by the tower event's pages and rows: the
+// server's loosely typed row maps are read through these, so a missing key,
+// a wrong type or a huge number falls back instead of throwing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+class Text;
+}
+
+namespace Korvane::TowerEventFields {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<int> Int(const Json& map, std::string_view key);
+std::optional<float> Float(const Json& map, std::string_view key);
+std::optional<bool> Bool(const Json& map, std::string_view key);
+// The value's text form; nothing when the key is absent.
+std::optional<std::string> Text(const Json& map, std::string_view key);
+
+void Show(const Platform::Ref<Platform::GameObject>& object, bool show);
+template <class T>
+void ShowOf(const Platform::Ref<T>& component, bool show) {
+    if (T* c = component.Get())
+        c->GetGameObject().SetActive(show);
+}
+void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
+std::string Localized(std::string_view key);
+// "{n} #participant(s)": the value as sent, plural above 1.
+std::string Participants(const std::string& sent, int count);
+
+}  // namespace Korvane::TowerEventFields
