@@ -170,6 +170,27 @@ parser_seed("inventory", 4, first("s_add_item_to_inventory", "character_item"))
 parser_seed("inventory", 5, first("s_update_item_enhance_info", "item_enhance_info"))
 parser_seed("inventory", 6, first("s_update_item_fusion_info", "fusion_info"))
 
+# Chest contents: every pool list under a "chest_contents" key.
+def chest_lists(value, out):
+    if isinstance(value, dict):
+        if isinstance(value.get("chest_contents"), list):
+            out.append(value["chest_contents"])
+        for v in value.values():
+            chest_lists(v, out)
+    elif isinstance(value, list):
+        for v in value:
+            chest_lists(v, out)
+
+
+chests = []
+for _, doc in docs:
+    chest_lists(doc, chests)
+for contents in chests[:PER_NAME]:
+    add("chest_content", dump(shortened(contents)))
+add("chest_content", dump([{"num_access": 2147483647, "items": [{"item_id": 3, "number": 1}]},
+                          {"num_access": 1, "items": []}]))
+add("chest_content", dump([{"num_access": 1, "items": [{"item_id": "3", "number": 1.5}]}]))
+
 # Character maps: anything holding a "character" map.
 def characters(value, out):
     if isinstance(value, dict):
@@ -262,16 +283,16 @@ add("facial_animations", dump({"m_blendTime": "x", "m_animations": [
      "m_morphs": [{"m_morphType": "FROWN", "m_morphCurve": [[0, 1], [1]]}],
      "m_events": [{"m_soundType": "LAUGH", "m_timeValue": "0.5"}]}]}))
 for path in sorted(glob.glob(os.path.join(ROOT, "assets/AI/*.json"))):
-    # Quest maps: the local server's offers as a slot list, one offer with its
+    add("ai_values", open(path, "rb").read())
+add("ai_values", dump({"minAggressivity": {"maxAttacksInCombo": 9, "forwardMovementSpeed": [-1, 2]},
+                       "maxParry": {"probabilityOfCover": 1.5}, "maxIntelligence": []}))
+# Quest maps: the local server's offers as a slot list, one offer with its
 # slot, and a running quest; the selector picks the keys and the membership.
 quest_slots = json.load(open(os.path.join(ROOT, "tools/game-server/fixtures/quests.json")))["slots"]
 quest_offers = [dict(slot[0], seconds_to_end_date=slot[0]["offer_seconds"]) for slot in quest_slots]
 parser_seed("quest_data", 0, quest_offers)
 parser_seed("quest_data", 1, dict(quest_offers[1], slot=1))
 parser_seed("quest_data", 5, dict(quest_offers[0], slot=0, num_ads_viewed=2, time_ratio=0))
-add("ai_values", open(path, "rb").read())
-add("ai_values", dump({"minAggressivity": {"maxAttacksInCombo": 9, "forwardMovementSpeed": [-1, 2]},
-                       "maxParry": {"probabilityOfCover": 1.5}, "maxIntelligence": []}))
 for path in sorted(glob.glob(os.path.join(ROOT, "assets/Localization/*.txt"))):
     add("localization", open(path, "rb").read())
 add("localization", "#a=one\n#b=\"two \"\"quoted\"\"\"=x\n\xef\xbb\xbf#c={%} coins\n#c_S={%} coin\n")
