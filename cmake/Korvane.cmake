@@ -15,9 +15,21 @@ if(KORVANE_FUZZ)
   # Coverage-guided, with both sanitizers; the fuzz targets link libFuzzer itself.
   target_compile_options(korvane_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined
-    -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+    -fno-sanitize-recover=undefined)
   target_link_options(korvane_options INTERFACE -fsanitize=address,undefined)
+  # Neither Ninja nor the compiler cache looks inside the ignore list (the
+  # cache's preprocessed mode does not even hash -D options), so the list is
+  # used under a name carrying its hash: a changed list rebuilds every object.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+  file(SHA1 ${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt korvane_coverage_ignore_hash)
+  string(SUBSTRING ${korvane_coverage_ignore_hash} 0 12 korvane_coverage_ignore_hash)
+  set(korvane_coverage_ignore_list
+    ${CMAKE_BINARY_DIR}/coverage-ignore-${korvane_coverage_ignore_hash}.txt)
+  configure_file(${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt ${korvane_coverage_ignore_list}
+    COPYONLY)
+  target_compile_options(korvane_options INTERFACE
+    -fsanitize-coverage-ignorelist=${korvane_coverage_ignore_list})
   # clang 14 cannot emit a coroutine with both -fsanitize=function and
   # sanitizer coverage ("Cannot represent a difference across sections").
   # Coroutines come with the engine's headers (routines, tasks, asset loads)

@@ -31,6 +31,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/net/SocketIoPacket.h"
+#include "platform/services/NotificationService.h"
 #include "progression/data/CampaignDatabase.h"
 #include "progression/data/TalentDatabase.h"
 #include "progression/data/VillageBuildingsDatabase.h"
@@ -160,6 +161,11 @@ void Client::DeliverSubcommands(Json subcommands) {
 }
 
 void Client::Reset() {
+    // Notifications the handlers scheduled would pile up from input to input
+    // (and every input would look like a leak to the fuzzer).
+    Platform::NotificationService& notifications = Platform::Notifications::Instance();
+    if (!notifications.Scheduled().empty())
+        notifications.CancelAll();
     // One frame: what the handlers destroyed goes, their routines run once.
     Platform::Engine::Step(1.0 / 60.0);
 
