@@ -2,8 +2,8 @@
 // refresh of the model from the look (face shape, skin, hair, eyebrows,
 // stubble, wrinkles and beard layers of every generator), the pickers and
 // the model turning, on the creation scene as the executable builds it.
-// The model's texture work is whatever the scene's texture hook gives (the
-// stand-in paints nothing: then this is the screen's own share of the frame).
+// The model paints through its real texture generation controller, as the
+// executable installs it, so the frame holds the live repaints.
 // Goal: under 8 ms a frame in the release build:
 //   cmake --preset release && cmake --build --preset release --target creation-refresh-bench
 
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "creation/CreationScene.h"
+#include "creation/CreationTextures.h"
 #include "creation/CustomizationController.h"
 #include "creation/CustomizationInit.h"
 #include "creation/CustomizationUI.h"
@@ -33,6 +34,10 @@ void LiveRefreshFrame(benchmark::State& state) {
     Platform::Assets::SetRoot(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets");
     Platform::Physics::ApplySettings("Settings/Physics");
     CustomizationDatabase::Create();
+    CreationScene::SetTexturesFactory(
+        [](FightCharacter* model) -> std::shared_ptr<ICustomizationTextures> {
+            return CreationTextures::For(model);
+        });
     const CreationScene::Objects scene = CreationScene::Build();
     for (int i = 0; i < 30; ++i) Platform::Engine::Step(1.0 / 60.0);
     if (CustomizationInit* entry = CustomizationInit::GetInstance())

@@ -14,6 +14,7 @@
 #include "combat/FightCharacter.h"
 #include "combat/IMainMenuPresence.h"
 #include "foundation/scenes/LoadingUI.h"
+#include "items/InventoryEquipper.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
@@ -196,17 +197,24 @@ Platform::Task<void> InitSequence::MenuInitCharactersRenderSequence() {
 }
 
 Platform::Task<void> InitSequence::RenderPlayerCharacter() {
-    TextureGenerationController* controller = m_playerTexGen.Get();
-    if (!controller)
+    Platform::Ref<InitSequence> self(*this);
+    ++m_playerRenders;
+    if (TextureGenerationController* controller = m_playerTexGen.Get()) {
+        Platform::Ref<TextureGenerationController> keep(*controller);
+        co_await controller->AssignRenderTextures();
+        if (keep)
+            co_await controller->UpdateCharacterParts(false);
+        if (keep)
+            co_await controller->DisableCameras();
+    }
+    if (!self)
         co_return;
-    Platform::Ref<TextureGenerationController> keep(*controller);
-    co_await controller->AssignRenderTextures();
-    if (!keep)
-        co_return;
-    co_await controller->UpdateCharacterParts(false);
-    if (!keep)
-        co_return;
-    co_await controller->DisableCameras();
+    --m_playerRenders;
+    // The equipment change that asked for this render is finished: the
+    // preview fighter shows again (also when the model went, so it is not
+    // left hidden).
+    if (auto equipper = Platform::FindObjectOfType<InventoryEquipper>(true))
+        equipper->ShowCharacterAndEquipItemAnimation();
 }
 
 Platform::Task<void> InitSequence::RenderEnemyCharacter() {

@@ -62,6 +62,9 @@ public:
     TextureGenerationController* ControllerFor(FightCharacter* fighter, bool player);
     // Hand-offs raised so far, for tests.
     int HandOffCount() const { return m_handOffs; }
+    // While true, the player's re-render ends by showing the menu's preview
+    // fighter (InventoryEquipper::ShowCharacterAndEquipItemAnimation).
+    bool IsRenderingPlayer() const { return m_playerRenders > 0; }
 
 protected:
     void Awake() override;
@@ -87,6 +90,7 @@ private:
     std::vector<TextureGenerationController*> Controllers() const;
 
     int m_handOffs = 0;
+    int m_playerRenders = 0;
     static inline InitSequence* s_instance = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "combat/FightCharacterController.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "creation/InitSequence.h"
 #include "foundation/data/CharacterData.h"
 #include "foundation/data/CharacterManager.h"
 #include "platform/anim/Animator.h"
@@ -57,8 +58,10 @@ void InventoryEquipper::BindFighter(FightCharacter& fighter) {
     if (m_boundFighter == &fighter)
         return;
     m_boundFighter = &fighter;
+    // The menu's player re-render shows the fighter itself once it is done.
     fighter.OnCharacterUpdated.Add(*this, [this] {
-        if (countChangingParts > 0)
+        const InitSequence* sequence = InitSequence::Instance();
+        if (countChangingParts > 0 && !(sequence && sequence->IsRenderingPlayer()))
             ShowCharacterAndEquipItemAnimation();
     });
 }

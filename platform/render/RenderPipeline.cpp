@@ -190,9 +190,9 @@ bool FastLanes(const Color& tint) {
 }
 
 #if defined(__SSE2__)
-// BlendTexel on a row, a pixel's four channels in one register: the same
-// products and sums in the same order, so the bytes equal the scalar path's.
-// The tint passed FastLanes.
+// BlendTexel on a row, four pixels at a time, a pixel's four channels in one
+// register: the same products and sums in the same order as BlendPixel, so
+// the bytes equal the scalar path's. The tint passed FastLanes.
 void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& tint,
                    const Blend& blend) {
     const __m128 inv = _mm_set1_ps(kInv);
@@ -204,37 +204,61 @@ void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& 
     const __m128 tint4 = _mm_setr_ps(tint.r, tint.g, tint.b, tint.a);
     const __m128 colourLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     const __m128 alphaOne = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-    const auto load = [&](const Color32& c) {
-        const __m128i bytes = _mm_cvtsi32_si128(std::bit_cast<int32_t>(c));
-        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, none), none));
-    };
-    const auto toBytes = [&](__m128 v) {
-        v = _mm_add_ps(_mm_mul_ps(_mm_max_ps(_mm_min_ps(v, one), zero), scale), half);
-        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(v), none);
-        return std::bit_cast<Color32>(_mm_cvtsi128_si32(_mm_packus_epi16(words, none)));
-    };
-    for (int i = 0; i < count; ++i) {
-        const Color32 t = texels[i];
-        Color32& stored = row[i];
-        // Layers and ordinary quads keep a pixel whose source alpha is 0.
-        if (t.a == 0 && blend.kind != BlendKind::MASK)
-            continue;
-        __m128 source = _mm_mul_ps(tint4, _mm_mul_ps(load(t), inv));
-        if (blend.kind == BlendKind::MASK) {
-            stored.a = toBytes(source).a;
-            continue;
-        }
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const bool mask = blend.kind == BlendKind::MASK;
+    const bool layer = blend.kind == BlendKind::LAYER;
+    // One pixel's channels (0..255 as floats) blended; the result still
+    // rounded to 0.5 above the byte, before the truncating conversion.
+    const auto blendOne = [&](__m128 texel, __m128 stored) {
+        __m128 source = _mm_mul_ps(tint4, _mm_mul_ps(texel, inv));
+        if (mask)
+            return _mm_add_ps(_mm_mul_ps(_mm_max_ps(_mm_min_ps(source, one), zero), scale), half);
         const __m128 a = _mm_max_ps(_mm_min_ps(_mm_shuffle_ps(source, source, 0xFF), one), zero);
         // The ordinary rule's alpha is a + dst.a (1 - a): a source alpha of 1.
-        if (blend.kind != BlendKind::LAYER)
+        if (!layer)
             source = _mm_or_ps(_mm_and_ps(source, colourLanes), alphaOne);
-        const __m128 kept = _mm_mul_ps(_mm_mul_ps(load(stored), inv), _mm_sub_ps(one, a));
-        const Color32 out = toBytes(_mm_add_ps(_mm_mul_ps(source, a), kept));
-        if (blend.kind == BlendKind::LAYER)
-            stored = {out.r, out.g, out.b, stored.a};
-        else
-            stored = out;
+        const __m128 kept = _mm_mul_ps(_mm_mul_ps(stored, inv), _mm_sub_ps(one, a));
+        const __m128 out = _mm_add_ps(_mm_mul_ps(source, a), kept);
+        return _mm_add_ps(_mm_mul_ps(_mm_max_ps(_mm_min_ps(out, one), zero), scale), half);
+    };
+    // Byte lanes to four pixels of float channels.
+    const auto widen = [&](__m128i bytes, __m128* pixels) {
+        const __m128i low = _mm_unpacklo_epi8(bytes, none);
+        const __m128i high = _mm_unpackhi_epi8(bytes, none);
+        pixels[0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, none));
+        pixels[1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, none));
+        pixels[2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, none));
+        pixels[3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, none));
+    };
+    // Only the written channels change: colour for layers, alpha for the mask.
+    const auto merge = [&](__m128i blended, __m128i stored) {
+        if (mask)
+            return _mm_or_si128(_mm_and_si128(blended, alphaBytes),
+                                _mm_andnot_si128(alphaBytes, stored));
+        if (layer)
+            return _mm_or_si128(_mm_andnot_si128(alphaBytes, blended),
+                                _mm_and_si128(alphaBytes, stored));
+        return blended;
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        // Layers and ordinary quads keep a pixel whose source alpha is 0.
+        if (!mask &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, alphaBytes), none)) == 0xFFFF)
+            continue;
+        __m128i* at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128 tp[4], dp[4];
+        widen(t, tp);
+        widen(d, dp);
+        const __m128i w01 = _mm_packs_epi32(_mm_cvttps_epi32(blendOne(tp[0], dp[0])),
+                                            _mm_cvttps_epi32(blendOne(tp[1], dp[1])));
+        const __m128i w23 = _mm_packs_epi32(_mm_cvttps_epi32(blendOne(tp[2], dp[2])),
+                                            _mm_cvttps_epi32(blendOne(tp[3], dp[3])));
+        _mm_storeu_si128(at, merge(_mm_packus_epi16(w01, w23), d));
     }
+    for (; i < count; ++i) BlendTexel(row[i], texels[i], tint, blend);
 }
 #else
 void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& tint,

@@ -12,6 +12,7 @@
 #include "appearance/TextureGenerationController.h"
 #include "combat/ICombatInitSequence.h"
 #include "creation/InitSequence.h"
+#include "items/InventoryEquipper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/render/TextureLoader.h"
@@ -139,6 +140,29 @@ TEST_F(InitSequenceTest, PlayerReRenderRepaintsNothingAndEnemyIsAnnouncedAfterIt
     EXPECT_TRUE(announced);
     EXPECT_TRUE(paintedFirst);
     EXPECT_GT(Platform::TextureLoader::LoadCount(), 0u);
+}
+
+// Each re-render finishes one pending equipment change, once: the fighter's
+// own "updated" signal during the re-dress does not count a second time.
+TEST_F(InitSequenceTest, PlayerReRenderEndsOnePendingEquipmentChange) {
+    InitSequence* sequence = Sequence();
+    Await(sequence->MenuInitCharactersRenderSequence());
+    auto equipper = Platform::GameObject::Create("Equipper")->AddComponent<InventoryEquipper>();
+    equipper->BindFighter(*m_player);
+    equipper->StartChangingCharacterParts();
+    equipper->StartChangingCharacterParts();
+    Await(sequence->RenderPlayerCharacter());
+    EXPECT_EQ(equipper->countChangingParts, 1);
+    EXPECT_FALSE(sequence->IsRenderingPlayer());
+    Await(sequence->RenderPlayerCharacter());
+    EXPECT_EQ(equipper->countChangingParts, 0);
+
+    // Without a player model the change still ends.
+    equipper->StartChangingCharacterParts();
+    Destroy(sequence->m_playerTexGen->GetGameObject());
+    Step();
+    Await(sequence->RenderPlayerCharacter());
+    EXPECT_EQ(equipper->countChangingParts, 0);
 }
 
 }  // namespace
