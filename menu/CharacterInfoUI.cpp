@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tween.h"
+#include "progression/arena/RankIcon.h"
 
 namespace Korvane {
 namespace {

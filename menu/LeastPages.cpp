@@ -68,8 +68,4 @@ void FightScreenHelper::OnEnable() {
             bar->ToggleShow(false, false);
 }
 
-void ArenaModeScreen::CheckArenaBypass(int tab) {
-    Record("CheckArenaBypass(" + std::to_string(tab) + ")");
-}
-
 }  // namespace Korvane

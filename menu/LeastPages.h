@@ -45,28 +45,9 @@ protected:
     void OnEnable() override;
 };
 
-class ArenaModeScreen : public LeastMenuPage {
-public:
-    bool isPreparingFight = false;
-    // The opponent's model; its parent is the opponent's turntable.
-    Platform::Ref<Platform::GameObject> enemy;
-    void CheckArenaBypass(int tab);
-};
-
 class RateScreenUI : public LeastMenuPage {
 public:
     void ShowRatingIfNeeded() { Record("ShowRatingIfNeeded"); }
-};
-
-}  // namespace Korvane
-
-namespace Korvane {
-
-// The arena rank badge; records the rank it is asked to show.
-class RankIcon : public Platform::Component {
-public:
-    int rank = 0;
-    void SetRank(int rankPoints) { rank = rankPoints; }
 };
 
 }  // namespace Korvane

@@ -39,6 +39,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "progression/arena/ArenaModeScreen.h"
+#include "progression/arena/ArenaScreens.h"
+#include "progression/arena/RankIcon.h"
 #include "progression/campaign/CampaignScreens.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/quests/QuestsScreen.h"
@@ -246,6 +249,9 @@ Ref<CharacterInfoUI> BuildPlayerPanel() {
     auto rank = UIFactory::CreateRect("RankIcon", panel, {60, 60});
     Place(rank, {240, 50});
     info->rankIcon = rank->AddComponent<RankIcon>();
+    info->rankIcon->image = rank->AddComponent<Image>();
+    for (int i = 0; i < ArenaScreens::K_RANKS; ++i)
+        info->rankIcon->rankSprites.push_back("GUI/Ranks/rank_" + std::to_string(i));
     info->protectionIcon =
         Ref<GameObject>(UIFactory::CreateImage("ProtectionIcon", panel, "GUI/Protection", {40, 40})
                             ->GetGameObject());
@@ -404,9 +410,13 @@ MainMenuUI& Build() {
     using E = EScreenType;
     menu->m_fightScreen =
         MakePage<FightScreenHelper>("FightCanvas", "FightScreen", S::FIGHT, E::BASE_SCREEN, home);
-    menu->m_arenaModeScreen =
-        MakePage<ArenaModeScreen>("ArenaCanvas", "ArenaModeScreen", S::VERSUS, E::BASE_SCREEN,
-                                  menu->m_fightScreen->screenInfo);
+    // The arena's opponent on its own turntable.
+    auto opponentPivot = GameObject::Create("OpponentPivot");
+    opponentPivot->GetTransform().SetLocalEulerAngles({0.0f, MainMenuUI::K_ENEMY_REST_YAW, 0.0f});
+    const ArenaScreens::Objects arenaScreens =
+        ArenaScreens::Build(menu->m_fightScreen->screenInfo, opponentPivot);
+    menu->m_arenaModeScreen = arenaScreens.screen;
+    menu->m_arenaRaking = arenaScreens.ranking;
     menu->m_campaignUI = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
     menu->m_towerEventUI = TowerEventScreen::Build(menu->m_fightScreen->screenInfo);
     auto inventory = MakePage<LeastMenuPage>("InventoryCanvas", "InventoryUI", S::INVENTORY,
@@ -436,16 +446,12 @@ MainMenuUI& Build() {
     Ref<GameObject> fight(menu->m_fightScreen->GetGameObject());
     Action(fight, "ArenaButton", "#ARENA", {300, 0}, *menu->m_fightScreen, [arena] {
         if (auto* a = arena.Get())
-            a->Show(true);
+            a->Show(1);
     });
     Action(fight, "CampaignButton", "#CAMPAIGN", {-300, 0}, *menu->m_fightScreen, [campaign] {
         if (auto* c = campaign.Get())
             c->Show(true);
     });
-    // The arena's opponent on its own turntable.
-    auto opponentPivot = GameObject::Create("OpponentPivot");
-    opponentPivot->GetTransform().SetLocalEulerAngles({0.0f, MainMenuUI::K_ENEMY_REST_YAW, 0.0f});
-    menu->m_arenaModeScreen->enemy = GameObject::Create("ArenaOpponent", opponentPivot);
 
     // The chat window on the bars' chat button, badge and preview.
     ChatScene::Build(*refs, *menu);

@@ -53,6 +53,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "progression/arena/ArenaModeScreen.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/talents/TalentsUI.h"
 #include "progression/tower/TowerEventUI.h"
@@ -658,7 +659,7 @@ GameObject* MainMenuUI::PlayerPivot() const {
 
 GameObject* MainMenuUI::EnemyPivot() const {
     const ArenaModeScreen* arena = m_arenaModeScreen.Get();
-    const GameObject* enemy = arena ? arena->enemy.Get() : nullptr;
+    const FightCharacter* enemy = arena ? arena->enemy.Get() : nullptr;
     Platform::Transform* parent = enemy ? enemy->GetTransform().GetParent() : nullptr;
     return parent ? &parent->GetGameObject() : nullptr;
 }

@@ -35,6 +35,7 @@ class Transform;
 namespace Korvane {
 
 class ArenaModeScreen;
+class ArenaRanking;
 class CampaignUI;
 class CharacterInfoUI;
 class ClassSelectorUI;
@@ -89,6 +90,8 @@ public:
     Platform::Ref<DropDownMenuUI> m_dropDownMenuUI;
     Platform::Ref<HomeUI> m_homeUI;
     Platform::Ref<ArenaModeScreen> m_arenaModeScreen;
+    // The arena screen's rankings tab.
+    Platform::Ref<ArenaRanking> m_arenaRaking;
     Platform::Ref<ClassSelectorUI> m_classSelectorUI;
     // The inventory screen and its set-up (least form until it is built).
     Platform::Ref<LeastMenuPage> m_inventoryUI;

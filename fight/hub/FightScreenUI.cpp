@@ -25,6 +25,7 @@
 #include "platform/net/Url.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
+#include "progression/arena/ArenaModeScreen.h"
 #include "progression/campaign/CampaignUI.h"
 
 namespace Korvane {

@@ -133,14 +133,13 @@ class LastModeTest : public MenuFixture, public ::testing::WithParamInterface<Mo
 
 TEST_P(LastModeTest, OpensTheBypassOfTheStoredModeOnly) {
     StartMenu();
-    auto has = [](const LeastMenuPage& page, const char* call) {
-        return call && std::find(page.calls.begin(), page.calls.end(), call) != page.calls.end();
-    };
     const ModeCase& c = GetParam();
-    // The campaign's and the tower's returns forget the last fight's mode;
-    // the others keep it.
-    EXPECT_EQ(static_cast<int>(GameState::GetLastCombatMode()), c.campaign || c.tower ? 0 : c.mode);
-    EXPECT_EQ(has(*menu->m_arenaModeScreen, "CheckArenaBypass(0)"), c.arena != nullptr);
+    // The campaign's, the arena's and the tower's returns forget the last
+    // fight's mode; the others keep it.
+    EXPECT_EQ(static_cast<int>(GameState::GetLastCombatMode()),
+              c.campaign || c.tower || c.arena ? 0 : c.mode);
+    // The arena's bypass opens the arena screen.
+    EXPECT_EQ(menu->m_arenaModeScreen->GetGameObject().ActiveSelf(), c.arena != nullptr);
     // The tower's return reopens the event fought last.
     EXPECT_EQ(menu->m_towerEventUI->GetGameObject().ActiveSelf(), c.tower != nullptr);
     EXPECT_EQ(menu->m_towerEventUI->eventExcelId, c.tower ? 7 : -1);

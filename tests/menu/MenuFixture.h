@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
+#include "progression/arena/ArenaModeScreen.h"
 #include "tests/support/EngineTest.h"
 
 namespace MenuTest {

@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "progression/arena/RankIcon.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace MenuTest {
@@ -323,8 +324,11 @@ TEST_F(PlayerPanelTest, ASecondPanelRemovesItsOwnRootAndTheFightFlowReachesTheFi
 TEST_F(PlayerPanelTest, ServerEventsRefreshTheRankProtectionAndAttackMark) {
     StartMenu();
     CharacterInfoUI& p = Panel();
+    CoreManager::PlayerRankUpdated.Invoke(7);
+    EXPECT_EQ(p.rankIcon->rank, 7);
+    // A rank outside the icon's sprites leaves it as it was.
     CoreManager::PlayerRankUpdated.Invoke(1234);
-    EXPECT_EQ(p.rankIcon->rank, 1234);
+    EXPECT_EQ(p.rankIcon->rank, 7);
     CharacterManager::Player.IsBeingAttackedInArena = true;
     CoreManager::OnIsBeingAttackedInArena.Invoke();
     EXPECT_TRUE(p.isBeingAttackedIcon->ActiveSelf());

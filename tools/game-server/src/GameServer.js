@@ -27,6 +27,7 @@ const MODULES = [
   require('./modules/fight'),
   require('./modules/gameData'),
   require('./modules/fightRequests'),
+  require('./modules/arena'),
   require('./modules/chat'),
   require('./modules/quests'),
   require('./modules/inventory'),

@@ -98,6 +98,11 @@ function install(server) {
   }
 
   server.fight = {
+    // Rewards ({won, lost}) of a fight kind other than the campaign's, and
+    // what a kind's accepted report adds to its reply:
+    // (account, report, fightId, rewards) -> subcommands. Set by modules.
+    kindRewards: {},
+    afterReport: {},
     // The fight data and the fight id that open a fight's reply.
     // node: the campaign node fought, whose win the report may record.
     openingSubcommands(account, kind, node) {
@@ -111,6 +116,7 @@ function install(server) {
         verdict: null,
         rewards: null,
         node: Number.isSafeInteger(node) ? node : null,
+        kind: typeof kind === 'string' ? kind : '',
       });
       log(`${fightId} with the "${name}" fight data`);
       return [
@@ -155,7 +161,8 @@ function install(server) {
     }
     if (verdict === 'accepted') {
       const won = data.winner === 0;
-      const template = (won ? campaign.rewards.won : campaign.rewards.lost) || {};
+      const rewards = server.fight.kindRewards[fight.kind] || campaign.rewards;
+      const template = (won ? rewards.won : rewards.lost) || {};
       fight.rewards = fill(template, valuesOf(account));
       credit(account, fight.rewards);
     }
@@ -174,6 +181,8 @@ function install(server) {
           campaign_progression: server.campaign.progressionOf(account),
         });
       }
+      const after = fight && server.fight.afterReport[fight.kind];
+      if (verdict === 'accepted' && after) pack.push(...after(account, data, fightId, fight.rewards));
       server.protocol.sendPack(session, pack);
     }
     if (reports.length >= MAX_REPORTS) reports.shift();
