@@ -10,10 +10,10 @@
 #include "items/ItemTemplates.h"
 #include "items/StackableItemButton.h"
 #include "menu/MainMenuUI.h"
+#include "menu/shop/ProtectorWindowShopButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Prefabs.h"
-#include "progression/arena/ArenaShop.h"
 #include "progression/arena/LootIndicator.h"
 
 namespace Korvane {
@@ -28,10 +28,6 @@ void PlaceTile(Platform::Transform& tile, Platform::Transform* grid) {
 }
 
 }  // namespace
-
-void ProtectorWindowShopButton::OnPressed() {
-    ArenaShop::Open(ArenaShop::K_CONSUMABLES_TAB);
-}
 
 void ArenaProtector::OnEnable() {
     Platform::Ref<ArenaProtector> self(*this);

@@ -17,13 +17,8 @@ class Transform;
 namespace Korvane {
 
 class LootIndicator;
+class ProtectorWindowShopButton;
 class StackableItemButton;
-
-// The shop tile of the protection tab: opens the shop on the consumables.
-class ProtectorWindowShopButton : public Platform::Component {
-public:
-    void OnPressed();
-};
 
 class ArenaProtector : public TabSection {
 public:

@@ -14,6 +14,7 @@
 #include "foundation/ui/TabButton.h"
 #include "foundation/ui/TabsSystem.h"
 #include "items/CharacterClassIcon.h"
+#include "menu/shop/ProtectorWindowShopButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -284,7 +285,7 @@ void BuildShopTile(GameObject& root) {
     const Ref<ProtectorWindowShopButton> handle(*tile);
     button->onClick.AddPersistentListener(*tile, [handle] {
         if (ProtectorWindowShopButton* t = handle.Get())
-            t->OnPressed();
+            t->ShowShop();
     });
 }
 

@@ -6,7 +6,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
 #include "menu/MainMenuUI.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 
 namespace Korvane::ArenaShop {
 

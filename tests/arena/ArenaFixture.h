@@ -17,7 +17,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "menu/chat/ChatInteractionWindow.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
