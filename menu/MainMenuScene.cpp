@@ -44,6 +44,7 @@
 #include "progression/arena/RankIcon.h"
 #include "progression/campaign/CampaignScreens.h"
 #include "progression/campaign/CampaignUI.h"
+#include "progression/events/EventShortcutManager.h"
 #include "progression/quests/QuestsScreen.h"
 #include "progression/talents/TalentsScreen.h"
 #include "progression/tower/TowerEventScreen.h"
@@ -285,7 +286,8 @@ Ref<HomeUI> BuildHome(MainMenuUI& menu) {
     menu.m_homeCanvasGroup = root->AddComponent<CanvasGroup>();
     auto home = root->AddComponent<HomeUI>();
     home->screenInfo = ScreenInfo(*root, EScreenType::BASE_SCREEN);
-    HomeBanner::Create(root);
+    // The server's events become panels of the banner.
+    EventShortcutManager::Build(root, HomeBanner::Create(root));
     return home;
 }
 
