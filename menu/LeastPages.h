@@ -45,9 +45,4 @@ protected:
     void OnEnable() override;
 };
 
-class RateScreenUI : public LeastMenuPage {
-public:
-    void ShowRatingIfNeeded() { Record("ShowRatingIfNeeded"); }
-};
-
 }  // namespace Korvane

@@ -436,9 +436,9 @@ MainMenuUI& Build() {
     const QuestsScreen::Objects quests =
         QuestsScreen::Build(*refs, Ref<GameObject>(menu->m_homeCanvas->GetGameObject()), pivot);
     menu->m_subscriptionScreen = quests.subscription;
-    menu->m_rateScreenUI = MakePage<RateScreenUI>("RateScreenCanvas", "RateScreenUI", S::DEFAULT,
-                                                  E::POP_UP, {}, K_SHOP_ORDER);
-    menu->m_settingsCanvas = SettingsScene::Build(*refs, home).canvas;
+    const SettingsScene::Objects settings = SettingsScene::Build(*refs, home);
+    menu->m_settingsCanvas = settings.canvas;
+    menu->m_rateScreenUI = settings.rate;
     menu->m_classSelectorUI = BuildClassSelector(*menu);
     menu->m_linkEmailUI = LinkEmailUI::Create();
 

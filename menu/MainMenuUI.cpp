@@ -42,6 +42,7 @@
 #include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/SubscriptionUI.h"
+#include "menu/settings/RateScreenUI.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"

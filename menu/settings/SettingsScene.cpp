@@ -4,6 +4,7 @@
 
 #include "connection/ScreenWidgets.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/CheckboxItem.h"
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/SceneReferences.h"
@@ -12,17 +13,23 @@
 #include "foundation/ui/TabsSystem.h"
 #include "menu/settings/ChangeNameUI.h"
 #include "menu/settings/LanguageButton.h"
+#include "menu/settings/RateScreenUI.h"
 #include "menu/settings/SettingsNotificationInfoPopUp.h"
 #include "menu/settings/SettingsSection.h"
 #include "menu/settings/SettingsSectionAccount.h"
 #include "menu/settings/SettingsSectionAudio.h"
 #include "menu/settings/SettingsSectionGeneral.h"
+#include "menu/settings/SettingsSectionSupportButton.h"
+#include "menu/settings/SettingsSupport.h"
+#include "menu/settings/SettingsSupportScreens.h"
 #include "menu/settings/SettingsUI.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Prefabs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -243,6 +250,127 @@ void BuildLanguages(const Ref<GameObject>& page) {
     }
 }
 
+// A text whose key is set by code (the tree's and the screens' keys).
+Ref<Localization::LocalizedUIText> KeyText(const Ref<GameObject>& parent, std::string name,
+                                           glm::vec2 at, glm::vec2 size = {900, 60}) {
+    auto text = UIFactory::CreateText(std::move(name), parent, "", 30, size);
+    Place(Ref<GameObject>(text->GetGameObject()), at);
+    return text->GetGameObject().AddComponent<Localization::LocalizedUIText>();
+}
+
+void RegisterSupportButton() {
+    Prefabs::Register(std::string(SettingsSupport::K_SUPPORT_BUTTON_TEMPLATE),
+                      [](GameObject& root) {
+                          Ref<GameObject> object(root);
+                          auto image = root.AddComponent<Image>();
+                          image->SetSprite(K_BUTTON);
+                          if (RectTransform* rect = UIFactory::RectOf(object))
+                              rect->SetSizeDelta({800, 90});
+                          auto button = root.AddComponent<Button>();
+                          auto line = root.AddComponent<SettingsSectionSupportButton>();
+                          line->localizedText = KeyText(object, "Text", {0, 0}, {780, 80});
+                          button->onClick.AddPersistentListener(*line, [line] {
+                              if (SettingsSectionSupportButton* l = line.Get())
+                                  l->Click();
+                          });
+                      });
+}
+
+void BuildSupport(const Ref<GameObject>& page, const Ref<SettingsSupport>& support) {
+    RegisterSupportButton();
+    auto pool = UIFactory::CreateRect("Pool", page, {10, 10});
+    pool->SetActive(false);
+    support->poolHolder = Ref<Transform>(pool->GetTransform());
+    support->versionText = ScreenWidgets::Label(page, "Version", "", 26, {600, 40}, {600, -370});
+
+    auto sections = UIFactory::CreateRect("Sections", page, {1700, 760});
+    support->sectionsScreen = sections;
+    support->sectionTitle = KeyText(sections, "Title", {0, 330});
+    auto holder = UIFactory::CreateRect("Lines", sections, {900, 600});
+    Place(holder, {0, -40});
+    auto layout = holder->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 10;
+    support->sectionHolder = Ref<Transform>(holder->GetTransform());
+    support->backButton = Ref<Transform>(
+        Press(holder, "BackButton", "#BACK", {0, 0}, support, &SettingsSupport::ShowFirstSection)
+            ->GetTransform());
+
+    support->loadingScreen = Text(page, "Loading", "#loading", {0, 0});
+
+    auto confirmation = UIFactory::CreateRect("Confirmation", page, {1700, 760});
+    auto confirm = confirmation->AddComponent<SettingsSupportConfirmationScreen>();
+    confirm->localizedTitleText = KeyText(confirmation, "Title", {0, 250});
+    confirm->localizedText = KeyText(confirmation, "Text", {0, 100}, {1200, 200});
+    confirm->rateButton =
+        Ref<GameObject>(Press(confirmation, "RateButton", "#rate_now", {0, -200}, confirm,
+                              &SettingsSupportConfirmationScreen::GoToStorePage)
+                            ->GetGameObject());
+    confirm->okButton = Ref<GameObject>(Press(confirmation, "OkButton", "#OK", {0, -200}, support,
+                                              &SettingsSupport::ShowFirstSection)
+                                            ->GetGameObject());
+    support->confirmationScreen = confirm;
+
+    auto freeText = UIFactory::CreateRect("FreeText", page, {1700, 760});
+    auto free = freeText->AddComponent<SettingsSupportSendFreeFeedbackScreen>();
+    free->localizedText = KeyText(freeText, "Text", {0, 250});
+    free->inputField = ScreenWidgets::Input(freeText, "Input", {0, 50},
+                                            InputField::ContentType::Standard, {1200, 250});
+    free->inputField->SetLineType(InputField::LineType::MultiLineNewline);
+    Press(freeText, "SendButton", "#send", {200, -250}, free,
+          &SettingsSupportSendFreeFeedbackScreen::OnButtonPress);
+    Press(freeText, "BackButton", "#BACK", {-200, -250}, support,
+          &SettingsSupport::ShowFirstSection);
+    support->freeTextScreen = free;
+
+    auto mail = UIFactory::CreateRect("SendEmail", page, {1700, 760});
+    auto mailScreen = mail->AddComponent<SettingsSupportSendEmailScreen>();
+    mailScreen->localizedText = KeyText(mail, "Text", {0, 150}, {1200, 200});
+    Press(mail, "SendButton", "#support_mail", {200, -200}, mailScreen,
+          &SettingsSupportSendEmailScreen::OnPressButton);
+    Press(mail, "BackButton", "#BACK", {-200, -200}, support, &SettingsSupport::ShowFirstSection);
+    support->sendEmailScreen = mailScreen;
+
+    for (const Ref<GameObject>& part :
+         {sections, support->loadingScreen, confirmation, freeText, mail})
+        part->SetActive(false);
+}
+
+Ref<RateScreenUI> BuildRatePrompt(const Ref<SettingsUI>& settings) {
+    auto canvas = ScreenWidgets::ScreenCanvas("RateScreenCanvas", K_POPUP_ORDER);
+    Ref<GameObject> root(canvas->GetGameObject());
+    root->SetActive(false);
+    auto rate = root->AddComponent<RateScreenUI>();
+    rate->m_canvas = canvas;
+    rate->screenInfo = ScreenInfo(*root, EScreenType::POP_UP);
+    rate->settingsUI = settings;
+
+    auto info = ScreenWidgets::Panel(root, "InfoPanel", {1000, 600});
+    Text(info, "Text", "#rate_question", {0, 150}, {900, 200});
+    Press(info, "YesButton", "#YES", {250, -200}, rate, &RateScreenUI::OnYesButtonClick, {260, 90});
+    Press(info, "NoButton", "#NO", {-250, -200}, rate, &RateScreenUI::OnNoButtonClick, {260, 90});
+    Press(info, "LaterButton", "#later", {0, -200}, rate, &RateScreenUI::OnLaterButtonClick,
+          {200, 90});
+    rate->m_infoPanel = info;
+
+    auto offer = ScreenWidgets::Panel(root, "RatePanel", {1000, 600});
+    Text(offer, "Text", "#rate_offer", {0, 150}, {900, 200});
+    Press(offer, "RateButton", "#rate_now", {250, -200}, rate, &RateScreenUI::RateApp, {260, 90});
+    Press(offer, "LaterButton", "#later", {-250, -200}, rate, &RateScreenUI::OnLaterButtonClick,
+          {260, 90});
+    rate->m_ratePanel = offer;
+
+    auto mail = ScreenWidgets::Panel(root, "EmailPanel", {1000, 600});
+    Text(mail, "Text", "#rate_feedback_offer", {0, 150}, {900, 200});
+    Press(mail, "SendButton", "#support_mail", {250, -200}, rate, &RateScreenUI::SendFeedbackEmail,
+          {260, 90});
+    Press(mail, "LaterButton", "#later", {-250, -200}, rate, &RateScreenUI::OnLaterButtonClick,
+          {260, 90});
+    rate->m_emailPanel = mail;
+    offer->SetActive(false);
+    mail->SetActive(false);
+    return rate;
+}
+
 Ref<ChangeNameUI> BuildChangeName(SceneReferences& refs) {
     auto canvas = ScreenWidgets::ScreenCanvas("ChangeNameCanvas", K_POPUP_ORDER);
     Ref<GameObject> root(canvas->GetGameObject());
@@ -272,6 +400,8 @@ Ref<ChangeNameUI> BuildChangeName(SceneReferences& refs) {
 }  // namespace
 
 Objects Build(SceneReferences& refs, const Ref<ScreenTypeInfo>& previous) {
+    // Complete before any Awake, as a scene's objects are.
+    ConstructionScope scope;
     Objects out;
     out.changeName = BuildChangeName(refs);
 
@@ -354,14 +484,18 @@ Objects Build(SceneReferences& refs, const Ref<ScreenTypeInfo>& previous) {
             case 4:
                 tabs->sections.push_back(page->AddComponent<SettingsSectionCredits>());
                 break;
-            case 5:
-                tabs->sections.push_back(page->AddComponent<SettingsSection>());
+            case 5: {
+                auto support = page->AddComponent<SettingsSupport>();
+                BuildSupport(page, support);
+                tabs->sections.push_back(support);
                 break;
+            }
             default:
                 tabs->sections.push_back(page->AddComponent<SettingsSectionQuality>());
                 break;
         }
     }
+    out.rate = BuildRatePrompt(settings);
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the menu scene's settings: the tabbed screen on its own canvas
 // (hidden until the menu opens it), the name-change pop-up registered in
-// the scene references, and the notifications information pop-up.
+// the scene references, the notifications information pop-up, the support
+// tab's line template and the rating prompt.
 
 #include "platform/core/GameObject.h"
 
@@ -12,6 +13,7 @@ class Canvas;
 namespace Korvane {
 
 class ChangeNameUI;
+class RateScreenUI;
 class SceneReferences;
 class ScreenTypeInfo;
 class SettingsUI;
@@ -22,6 +24,7 @@ struct Objects {
     Platform::Ref<SettingsUI> screen;
     Platform::Ref<Platform::Canvas> canvas;
     Platform::Ref<ChangeNameUI> changeName;
+    Platform::Ref<RateScreenUI> rate;
 };
 
 Objects Build(SceneReferences& refs, const Platform::Ref<ScreenTypeInfo>& previous);
