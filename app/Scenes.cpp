@@ -27,6 +27,7 @@
 #include "items/ItemsMenuScene.h"
 #include "menu/MainMenuScene.h"
 #include "menu/shop/IAPManager.h"
+#include "menu/shop/XsollaManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -93,6 +94,7 @@ void BuildStartupScene() {
     // server's confirmation.
     if (!IAPManager::GetInstance())
         Platform::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
+    XsollaManager::Create();
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ void SetShown(const Platform::Component* part, bool shown) {
         const_cast<Platform::GameObject&>(part->GetGameObject()).SetActive(shown);
 }
 
+void Place(const Platform::Component& part, glm::vec2 at) {
+    if (auto* rect = part.GetGameObject().GetComponent<Platform::RectTransform>().Get())
+        rect->SetAnchoredPosition(at);
+}
+
 CoreManager* Core() {
     ConnectionManager* manager = ConnectionManager::Instance();
     return manager ? manager->GetCoreManager() : nullptr;
@@ -92,7 +97,7 @@ std::string ShopChestsSectionSlot::BulletLines(const std::string& line3, const s
 }
 
 Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* owner,
-                                                      const Json& record) {
+                                                      Json record) {
     const int fill = ++m_fill;
     m_filling = true;
     sectionContent = Platform::Ref<ShopChestsSectionContent>(owner);
@@ -386,9 +391,12 @@ Platform::Ref<ShopChestsSectionSlot> ShopChestsSectionSlot::Create(
     auto slot = root->AddComponent<ShopChestsSectionSlot>();
     slot->backgroudImage = UIFactory::CreateImage("Background", root, "", {320, 520});
     slot->backgroudImage->SetRaycastTarget(false);
-    slot->text1 = UIFactory::CreateText("Title", root, "", 32);
-    slot->text2 = UIFactory::CreateText("Subtitle", root, "", 26);
-    slot->text3And4 = UIFactory::CreateText("Lines", root, "", 22);
+    slot->text1 = UIFactory::CreateText("Title", root, "", 32, {300, 40});
+    Place(*slot->text1, {0, 230});
+    slot->text2 = UIFactory::CreateText("Subtitle", root, "", 26, {300, 36});
+    Place(*slot->text2, {0, 190});
+    slot->text3And4 = UIFactory::CreateText("Lines", root, "", 22, {300, 60});
+    Place(*slot->text3And4, {0, 130});
     for (const char* layer : {"PreviewBackground", "PreviewForeground"}) {
         auto object = Prefabs::Instantiate(ItemTemplates::K_ITEM_PREVIEW, &root->GetTransform());
         if (!object)
@@ -398,7 +406,8 @@ Platform::Ref<ShopChestsSectionSlot> ShopChestsSectionSlot::Create(
                                                         : slot->itemPreviewForeground) =
             object->GetComponent<ItemPreview>();
     }
-    auto countdownText = UIFactory::CreateText("Countdown", root, "", 24);
+    auto countdownText = UIFactory::CreateText("Countdown", root, "", 24, {300, 30});
+    Place(*countdownText, {0, -140});
     slot->countdown = countdownText->GetGameObject().AddComponent<Countdown>();
     slot->countdown->countdownText = countdownText;
     const Ref<ShopChestsSectionSlot> self(*slot);
@@ -407,6 +416,7 @@ Platform::Ref<ShopChestsSectionSlot> ShopChestsSectionSlot::Create(
             self->SlotTimedOut();
     });
     slot->buyButton = BuyButton::Create(root);
+    Place(*slot->buyButton, {0, -210});
     slot->buyButtonRect = slot->buyButton->GetGameObject().GetComponent<RectTransform>();
     slot->buyButton->ownButton->onClick.AddPersistentListener([self] {
         if (self)
@@ -418,8 +428,10 @@ Platform::Ref<ShopChestsSectionSlot> ShopChestsSectionSlot::Create(
         if (self)
             self->OnRewardVideoPress();
     });
+    Place(*slot->rewardVideoButton, {0, -210});
     slot->rewardVideoButton->GetGameObject().SetActive(false);
     auto info = UIFactory::CreateButton("MoreInfoButton", root, "GUI/ButtonInfo", "", {60, 60});
+    Place(*info, {125, 225});
     info->onClick.AddPersistentListener([self] {
         if (self)
             self->OnMoreInfoButtonPress();

@@ -63,8 +63,9 @@ public:
     Platform::Ref<ShopChestsSectionContent> sectionContent;
     float blendTime = 0.3f;
 
-    // Fills the slot; returns at once, the picture completes the fill later.
-    Platform::Task<void> SetValues(ShopChestsSectionContent* owner, const Json& record);
+    // Fills the slot; returns at once, the picture completes the fill later
+    // (the record is copied: the fill outlives the caller's list).
+    Platform::Task<void> SetValues(ShopChestsSectionContent* owner, Json record);
     void UpdateBuyButtonDependingOnNumOfPurchases(int current, int max);
     void UpdateBuyButtonAfterSubscription();
     void SlotTimedOut();

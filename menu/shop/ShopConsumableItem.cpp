@@ -16,6 +16,7 @@
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TextCase.h"
 #include "menu/shop/IAPManager.h"
+#include "menu/shop/XsollaManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -138,8 +139,12 @@ void ShopConsumableItem::SetValues(const Json& record) {
     if (!iapId.empty()) {
         buyButton->GetGameObject().SetActive(true);
         std::string price;
-        if (IAPManager* store = IAPManager::GetInstance())
+        if (GlobalInfo::GetInstance().StoreToUse == IAPManager::K_WEB_STORE) {
+            if (XsollaManager* web = XsollaManager::GetInstance())
+                price = web->GetLocalizedPriceByIAPId(iapId);
+        } else if (IAPManager* store = IAPManager::GetInstance()) {
             price = store->GetLocalizedPriceByIAPId(iapId);
+        }
         buyButton->SetRealMoneyPrice(price);
         return;
     }
@@ -154,6 +159,13 @@ void ShopConsumableItem::OnBuyButtonPress() {
     if (!button || !button->HandleEnoughCurrency(CharacterManager::Player))
         return;
     if (button->PriceCurrency() == Currency::RealMoney) {
+        if (GlobalInfo::GetInstance().StoreToUse == IAPManager::K_WEB_STORE) {
+            if (XsollaManager* web = XsollaManager::GetInstance())
+                web->BuyInAppPurchase(iapId);
+            else
+                Platform::Log::Warning(kTag, "no web payments; nothing bought");
+            return;
+        }
         IAPManager* store = IAPManager::GetInstance();
         if (!store) {
             Platform::Log::Warning(kTag, "no purchase manager; nothing bought");

@@ -241,7 +241,11 @@ std::vector<StorePurchase> LocalStoreService::ReadTransactions() const {
         return out;
     const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
     if (!json.is_array()) {
-        Log::Error(kTag, "the transactions file is damaged; kept as it is");
+        // Moved aside, so the next write cannot overwrite what it still holds.
+        if (auto aside = Files::MoveAside(TransactionsFile()))
+            Log::Error(kTag, "the transactions file is damaged; kept as " + aside->string());
+        else
+            Log::Error(kTag, "the transactions file is damaged and cannot be kept aside");
         return out;
     }
     for (const auto& item : json) {
@@ -256,6 +260,12 @@ std::vector<StorePurchase> LocalStoreService::ReadTransactions() const {
 }
 
 bool LocalStoreService::WriteTransactions(const std::vector<StorePurchase>& list) const {
+    // A damaged file that could not be moved aside is never overwritten.
+    if (auto bytes = Files::ReadAll(TransactionsFile());
+        bytes && !nlohmann::json::parse(*bytes, nullptr, false).is_array()) {
+        Log::Error(kTag, "the damaged transactions file is still there; not overwritten");
+        return false;
+    }
     nlohmann::json json = nlohmann::json::array();
     for (const auto& purchase : list)
         json.push_back({{"transaction_id", purchase.transactionId},

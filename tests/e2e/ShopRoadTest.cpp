@@ -57,6 +57,9 @@ protected:
         ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", kGemsBuy}, {"timeout_s", 20}}));
     }
     Json Purchases() { return server.Control("purchases", Json::object()); }
+    std::string ReadText(const std::string& path) {
+        return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
+    }
     bool WaitServer(const std::function<bool(const Json&)>& done,
                     std::chrono::milliseconds limit = 30s) {
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -151,6 +154,57 @@ TEST_F(ShopRoadTest, GoldIsBoughtForGemsAfterYes) {
     const long long bought = SentFrame("c_buy_consumable_item");
     EXPECT_TRUE(client.WaitFor(
         [&](const Json&) { return PackReceivedAfter("s_update_currency", bought); }, 20s));
+}
+
+TEST_F(ShopRoadTest, AChestIsBoughtForGemsAfterYesAndOpens) {
+    SignInWithStore("5f0c0ffee0000000000000d4", Json::object());
+    OpenGems();
+    ASSERT_TRUE(Click("ShopCanvas/Tabs/ChestsTab", 10));
+    // The first section's second slot: 20 gems, no limit.
+    const std::string slot = "ShopCanvas/Pages/Chests/Scroll/List/Content2/Slot19";
+    ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", slot + "/BuyButton"}, {"timeout_s", 20}}));
+    ASSERT_TRUE(Click(slot + "/BuyButton", 10));
+    ASSERT_TRUE(Click("YesNoBox/Panel/YesButton", 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) {
+        for (const Json& b : p.value("buys", Json::array()))
+            if (b.value("chest", Json()) == "chest_gems_5" && b.value("granted", false))
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", "OpenChestScreen/TapArea"}, {"timeout_s", 20}}));
+    const auto sent = Sent("c_buy_chest");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("chest_instance_id", ""), "chest_gems_5");
+    EXPECT_TRUE(PackReceivedAfter("s_chest_open", SentFrame("c_buy_chest")));
+}
+
+TEST_F(ShopRoadTest, AGemPackIsPaidOnTheWebAndGrantedOnce) {
+    const std::string account = "5f0c0ffee0000000000000d5";
+    std::ofstream(data / "local-web-payment.json")
+        << Json{{"status", "paid"}, {"paid_after_queries", 2}}.dump();
+    SignInWithStore(account, Json::object());
+    WaitForMenu();
+    ASSERT_EQ(
+        server.Control("store_to_use", {{"id", account}, {"store", "xsolla"}}).value("sessions", 0),
+        1);
+    ASSERT_TRUE(SeenPack("s_update_xsolla_info"));
+    OpenGems();
+    // The web price of the pack.
+    EXPECT_EQ(ReadText("ShopCanvas/Pages/Gems/Items/Tile0/BuyButton/RealMoneyPrice"), "0.99 USD");
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) { return p.value("web_grants", 0) == 1; }));
+    ASSERT_TRUE(WaitSettled());
+    ASSERT_TRUE(SeenPack("s_receipt_processed_in_server"));
+    const auto sent = Sent("c_buy_in_app_purchase");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("store", ""), "xsolla");
+    EXPECT_EQ(Sent("c_get_xsolla_info").size(), 1u);
+    // The player's token and the order's payment token stay out of both.
+    for (const std::string& text : {client.TraceText(), client.LogText()}) {
+        EXPECT_EQ(text.find("jwt."), std::string::npos);
+        EXPECT_EQ(text.find("webpaytoken-"), std::string::npos);
+    }
+    ExpectNoSecrets();
 }
 
 // Killed after the store's answer, after the receipt is written, or while the

@@ -194,6 +194,21 @@ TEST_F(IAPManagerTest, ARestartDeliversUnfinishedTransactionsAndSendsThemAfterSi
     EXPECT_TRUE(TakeBuys().empty());
 }
 
+TEST_F(IAPManagerTest, ADamagedTransactionsFileIsKeptAsideNotOverwritten) {
+    CharacterDataArrives();
+    const auto file = Platform::LocalStoreService::TransactionsFile();
+    const std::string damaged = R"([{"transaction_id": "GPA.old", "receipt": )";
+    ASSERT_TRUE(Platform::Files::WriteAtomically(file, damaged));
+    Buy("gems_pack_1");
+    EXPECT_EQ(Store().Unfinished().size(), 1u);
+    // The damaged bytes survive beside the new file.
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".damaged"))
+            kept += Platform::Files::ReadAll(entry.path()).value_or("") == damaged;
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(IAPManagerTest, AFailedWriteLeavesTheTransactionUnfinished) {
     CharacterDataArrives();
     fs::remove(GameState::ReceiptsPath());

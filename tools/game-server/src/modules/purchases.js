@@ -21,10 +21,28 @@
 //       added, "s_update_currency" for both. A real-money offer, an unknown
 //       id or too little currency: "s_send_error" "ERR_NOT_ENOUGH_CURRENCY".
 //
+//   "c_get_shop_chests_info"
+//       "s_update_shop_chests_info" {"shop_chests_info"}: fixtures/shop.json
+//       "chests" with the account's purchases of each chest.
+//   "c_buy_chest" {"chest_instance_id"}
+//       within the chest's "max_purchases" (below 0: no limit) and paid:
+//       "s_update_currency", the inventory with the chest's items and
+//       "s_chest_open" (fixtures/chests.json "chest"). Otherwise
+//       "s_send_error" "ERR_NOT_ENOUGH_CURRENCY".
+//
+//   "c_buy_in_app_purchase" {"receipt": order id, "store": "xsolla"}
+//       a paid web order: granted once like a receipt, as fixtures/shop.json
+//       "web_order_product". A product with "member_seconds" (the
+//       membership) answers "s_update_is_user_member" instead of currency.
+//   "c_get_xsolla_info"
+//       "s_update_xsolla_info" with the account's made-up token and the
+//       membership's https payment address.
+//
 // Receipts are kept per server run, with the account that redeemed them; the
 // log never shows a receipt's text.
 //
-// Control: "purchases" {clear} every buy seen (account, store, product,
+// Control: "store_to_use" {id, store} sends "s_update_store_to_use" to the
+// account's sessions (all signed-in ones without id); "purchases" {clear} every buy seen (account, store, product,
 // granted, answered) and the grants; "purchase_faults" {"hold_answers": bool}
 // grants but sends no answer, as a server whose reply is lost.
 
@@ -70,7 +88,15 @@ function install(server) {
       remember({ account: account.id, store, product: null, granted: false, answered: false });
       return;
     }
-    const product = productOf(receipt);
+    // A web order's receipt is its decimal order id; the payment service
+    // reported it paid to the client, which sends nothing before.
+    const web = store === 'xsolla';
+    if (web && !/^[0-9]{1,18}$/.test(receipt)) {
+      log('a web order without a decimal id; left unanswered');
+      remember({ account: account.id, store, product: null, granted: false, answered: false });
+      return;
+    }
+    const product = web ? shop.web_order_product : productOf(receipt);
     const goods = product && Object.prototype.hasOwnProperty.call(shop.iap_products, product) ? shop.iap_products[product] : null;
     if (!goods) {
       log(`a receipt of store ${store} names no known product; left unanswered`);
@@ -78,9 +104,15 @@ function install(server) {
       return;
     }
     const subcommands = [];
-    const first = !granted.has(receipt);
-    if (first) {
-      granted.set(receipt, account.id);
+    const key = `${store === 'xsolla' ? 'xsolla' : 'store'}:${receipt}`;
+    const first = !granted.has(key);
+    if (first && goods.member_seconds) {
+      granted.set(key, account.id);
+      members.set(account.id, goods.member_seconds);
+      subcommands.push({ command: 's_update_is_user_member', member_remaining_time: goods.member_seconds });
+      log(`membership granted to ${account.id}`);
+    } else if (first) {
+      granted.set(key, account.id);
       const state = server.inventory.stateOf(account);
       const quantity = (state.currencies.get(goods.currency_id) || 0) + goods.quantity;
       state.currencies.set(goods.currency_id, quantity);
@@ -93,6 +125,30 @@ function install(server) {
     const answered = !faults.holdAnswers;
     remember({ account: account.id, store, product, granted: first, answered });
     if (answered) server.protocol.sendPack(session, subcommands);
+  });
+
+  // Web payments: each account's made-up token and the store it is told to use.
+  const members = new Map(); // account id -> membership seconds
+  server.protocol.onCommand('c_get_xsolla_info', (session) => {
+    const account = server.accounts.of(session);
+    if (!account) return;
+    server.protocol.sendPack(session, [{
+      command: 's_update_xsolla_info',
+      user_jwt: `jwt.${Buffer.from(account.id).toString('base64')}.local`,
+      subscription_payment_url: `https://pay.example.invalid/subscribe?account=${encodeURIComponent(account.id)}`,
+      subscription_active: members.has(account.id) ? 'True' : 'False',
+      has_bought_any_subscription: members.has(account.id) ? 'True' : 'False',
+    }]);
+  });
+
+  server.control.add('store_to_use', (args) => {
+    const store = typeof args.store === 'string' ? args.store : '';
+    const sessions = server.protocol.sessions().filter((s) => {
+      const account = server.accounts.of(s);
+      return account && (!args.id || account.id === args.id);
+    });
+    for (const session of sessions) server.protocol.sendPack(session, [{ command: 's_update_store_to_use', store }]);
+    return { sessions: sessions.length };
   });
 
   const offers = new Map();
@@ -130,11 +186,67 @@ function install(server) {
     ]);
   });
 
+  // Chests: each account's purchases per chest, counted against the limit.
+  const chestFixture = JSON.parse(fs.readFileSync(path.join(FIXTURES, 'chests.json'), 'utf8')).chest;
+  const chestBuys = new Map(); // account id -> Map(chest id -> purchases)
+  const chestsOf = (account) => {
+    if (!chestBuys.has(account.id)) chestBuys.set(account.id, new Map());
+    return chestBuys.get(account.id);
+  };
+  const slots = new Map();
+  for (const section of shop.chests || []) for (const slot of section.section_slots) slots.set(slot.id, slot);
+
+  server.protocol.onCommand('c_get_shop_chests_info', (session) => {
+    const account = server.accounts.of(session);
+    if (!account) return;
+    const bought = chestsOf(account);
+    const info = (shop.chests || []).map((section) => ({
+      ...section,
+      section_slots: section.section_slots.map((slot) => ({ ...slot, current_user_purchases: String(bought.get(slot.id) || 0) })),
+    }));
+    server.protocol.sendPack(session, [{ command: 's_update_shop_chests_info', shop_chests_info: info }]);
+  });
+
+  server.protocol.onCommand('c_buy_chest', (session, data) => {
+    const account = server.accounts.of(session);
+    if (!account) return;
+    const id = data && data.chest_instance_id;
+    const slot = typeof id === 'string' ? slots.get(id) : undefined;
+    const bought = chestsOf(account);
+    const count = slot ? bought.get(slot.id) || 0 : 0;
+    const max = slot ? Number(slot.max_purchases) : NaN;
+    const state = server.inventory.stateOf(account);
+    const pay = slot ? Number(slot.currency_id) : NaN;
+    const price = slot ? Math.max(0, Number(slot.price)) : NaN;
+    const held = state.currencies.get(pay) || 0;
+    if (!slot || (max >= 0 && count >= max) || !Number.isInteger(price) || held < price) {
+      log('a chest buy refused');
+      remember({ account: account.id, chest: id, granted: false, answered: true });
+      session.socket.emit('s_send_error', { message: 'ERR_NOT_ENOUGH_CURRENCY', error_code: 1, must_reboot: false });
+      return;
+    }
+    bought.set(slot.id, count + 1);
+    state.currencies.set(pay, held - price);
+    for (const item of chestFixture.items) {
+      if (state.items.has(item._id)) continue;
+      state.items.add(item._id);
+      state.extra.push(item);
+    }
+    remember({ account: account.id, chest: slot.id, granted: true, answered: true });
+    log(`chest ${slot.id} bought by ${account.id}`);
+    server.protocol.sendPack(session, [
+      { command: 's_update_currency', currency_id: pay, quantity: held - price },
+      { command: 's_update_character_inventory', inventory: server.inventory.records(account) },
+      chestFixture.chest_open,
+    ]);
+  });
+
   server.control.add('purchases', (args) => {
     const list = buys.slice();
     const grants = [...granted.values()];
+    const web = [...granted.keys()].filter((k) => k.startsWith('xsolla:')).length;
     if (args.clear) buys.length = 0;
-    return { buys: list, grants };
+    return { buys: list, grants, web_grants: web };
   });
 
   server.control.add('purchase_faults', (args) => {
