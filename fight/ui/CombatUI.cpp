@@ -343,7 +343,7 @@ void CombatUI::EndCombat(bool playerWins, bool leftTheFight) {
     fight.LastFightWinner = playerWins ? ECharacterType::PLAYER : ECharacterType::ENEMY;
 
     if (!IsFirstTutorialFight()) {
-        CheckForBypassToChapterSelection();
+        CheckForBypassToChapterSelection(playerWins);
         const CombatController* combat = CombatController::GetInstance();
         const FightCharacter* enemy = combat ? combat->m_enemy.Get() : nullptr;
         // Hit points that are not a number the server can check go as 0.
@@ -378,7 +378,9 @@ void CombatUI::StartLoseTutorialIfNeeded(bool playerWins) {
     }
 }
 
-void CombatUI::CheckForBypassToChapterSelection() {
+void CombatUI::CheckForBypassToChapterSelection(bool playerWins) {
+    if (!playerWins || GameState::GetLastCombatMode() != ECombatMode::CAMPAIGN)
+        return;
     const int chapter = GameState::GetLastChapterPlayed();
     const int map = GameState::GetLastMapPlayed();
     const int node = GameState::GetLastNodePlayed();

@@ -97,7 +97,9 @@ public:
 
     // ---- The end's rules, on the local settings
     static void StartLoseTutorialIfNeeded(bool playerWins);
-    static void CheckForBypassToChapterSelection();
+    // Only a won campaign fight on a map's or chapter's last node sends the
+    // campaign back to the chapters; another mode's fight keeps the flag.
+    static void CheckForBypassToChapterSelection(bool playerWins);
     // The combat tutorial's record of a finished block.
     static void RecordCompletedTutorialBlock(int block);
     // The first tutorial fight: the tutorial not done and no block completed.

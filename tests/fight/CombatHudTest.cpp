@@ -272,6 +272,8 @@ struct BypassCase {
     int node;
     bool bypass;
     bool chapterCompleted;
+    ECombatMode mode = ECombatMode::CAMPAIGN;
+    bool won = true;
 };
 
 class BypassTest : public CombatHudTest, public ::testing::WithParamInterface<BypassCase> {};
@@ -281,7 +283,9 @@ TEST_P(BypassTest, AMapOrChapterFinisherSendsTheCampaignBackToTheChapters) {
     GameState::SetLastChapterPlayed(c.chapter);
     GameState::SetLastMapPlayed(c.map);
     GameState::SetLastNodePlayed(c.node);
-    CombatUI::CheckForBypassToChapterSelection();
+    GameState::SetLastCombatMode(c.mode);
+    GameState::SetMustBypassToChapterSelection(false);
+    CombatUI::CheckForBypassToChapterSelection(c.won);
     EXPECT_EQ(c.bypass, GameState::GetMustBypassToChapterSelection());
     EXPECT_EQ(c.chapterCompleted, GameState::GetChapterWasCompletedLastFight());
 }
@@ -290,7 +294,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BypassTest,
                          ::testing::Values(BypassCase{"MapFinisher", 0, 1, 11, true, false},
                                            BypassCase{"ChapterFinisher", 1, 3, 23, true, true},
                                            BypassCase{"MidMap", 0, 0, 3, false, false},
-                                           BypassCase{"NoNode", 0, 0, -1, false, false}),
+                                           BypassCase{"NoNode", 0, 0, -1, false, false},
+                                           // The stored node is the last campaign
+                                           // fight's: other fights and a loss leave it.
+                                           BypassCase{"LostMapFinisher", 0, 1, 11, false, false,
+                                                      ECombatMode::CAMPAIGN, false},
+                                           BypassCase{"ArenaAfterAMapFinisher", 0, 1, 11, false,
+                                                      false, ECombatMode::ARENA, true},
+                                           BypassCase{"TowerAfterAChapterFinisher", 1, 3, 23, false,
+                                                      false, ECombatMode::TOWER_EVENT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
