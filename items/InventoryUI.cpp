@@ -10,6 +10,10 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
+#include "foundation/util/TextColorUtils.h"
 #include "foundation/util/UIUtils.h"
 #include "items/IMultiMeltTool.h"
 #include "items/InventoryEquippedUI.h"
@@ -167,6 +171,8 @@ void InventoryUI::OnDestroy() {
 }
 
 void InventoryUI::OnEnable() {
+    if (screenInfo)
+        SignalBus<SignalScreenShow>::Fire(SignalScreenShow{screenInfo});
     Ref<InventoryUI> self(*this);
     m_inventoryListener = CoreManager::OnInventoryDataUpdated.Add([self] {
         if (InventoryUI* inventory = self.Get())
@@ -227,16 +233,6 @@ void InventoryUI::OnDisable() {
         CommitOnLeaving();
     else
         ShowNoRightHandWeaponPopup();
-}
-
-void InventoryUI::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus && m_changesMade && HoldsRightHandObject())
-        CheckEquipmentChanges(EObjectSlot::UNKNOWN, "");
-}
-
-void InventoryUI::OnApplicationPause(bool paused) {
-    if (paused && m_changesMade && HoldsRightHandObject())
-        CheckEquipmentChanges(EObjectSlot::UNKNOWN, "");
 }
 
 // Leaving with changes and a weapon in the right hand commits them too, so
@@ -437,6 +433,58 @@ void InventoryUI::HideAllItems() {
     if (m_weaponsContent)
         m_weaponsContent->GetGameObject().SetActive(false);
     SetShownOf(m_equippedUI, false);
+}
+
+void InventoryUI::OnInventoryTabButtonPressed(InventoryTabButton& button) {
+    m_currentTab = button.m_tab;
+    UpdateTabs();
+    UpdateContent(true, EInventoryTab::NONE);
+}
+
+void InventoryUI::FireInitialPressedTabEvent() {
+    // A copy: the content switch may touch the tab bar.
+    const auto tabs = m_tabs;
+    for (const auto& tab : tabs)
+        if (InventoryTabButton* button = tab.Get();
+            button && button->m_startPressed && !button->IsPressed)
+            OnInventoryTabButtonPressed(*button);
+}
+
+void InventoryUI::SetGlowColor(bool fullEquip) {
+    for (const auto& tile : m_armorItems) {
+        if (!tile || !tile->m_isEquipped || !tile->m_rarityFrame)
+            continue;
+        Platform::Image& frame = *tile->m_rarityFrame;
+        if (!fullEquip) {
+            frame.SetColor(K_EQUIPPED_GLOW);
+            continue;
+        }
+        if (!tile->ItemDefinition)
+            continue;
+        const EItemRarityType rarity = tile->ItemDefinition->rarity;
+        glm::vec4 color = frame.GetColor();
+        TextColorUtils::SetCategoryColor(color, rarity);
+        switch (rarity) {
+            case EItemRarityType::COMMON:
+                color = {1.0f, 1.0f, 1.0f, 1.0f};
+                break;
+            case EItemRarityType::UNCOMMON:
+                color = m_itemNameColors.m_common;
+                break;
+            case EItemRarityType::RARE:
+                color = m_itemNameColors.m_rare;
+                break;
+            case EItemRarityType::EPIC:
+                color = m_itemNameColors.m_epic;
+                break;
+            case EItemRarityType::LEGENDARY:
+                color = m_itemNameColors.m_legendary;
+                break;
+            default:
+                break;
+        }
+        frame.SetColor(color);
+    }
 }
 
 void InventoryUI::OnInventoryTabButtonPressed(EInventoryTab tab) {

@@ -13,9 +13,9 @@
 // a picture that never arrives cannot hide the grid for good.
 //
 // Changes made on the fighter are committed with one "c_change_equipped_items"
-// when the application loses focus or pauses while the screen is open, and
-// when the screen is left while the fighter holds a right-hand weapon;
-// leaving without one opens the pop-up instead.
+// when the screen is left while the fighter holds a right-hand weapon
+// (leaving without one opens the pop-up instead), and by the main menu when
+// the application loses focus or pauses in the inventory section.
 
 #include <array>
 #include <map>
@@ -36,6 +36,7 @@
 namespace Korvane {
 
 class InventoryEquippedUI;
+class ScreenTypeInfo;
 class InventoryItemButton;
 class InventoryTabButton;
 class ReplaceWeaponPopupUI;
@@ -79,6 +80,15 @@ public:
     Platform::Ref<Platform::GameObject> m_scrollView;
     Platform::Ref<Platform::GameObject> m_consumablesScrollView;
     Platform::Ref<Platform::ScrollRect> m_scrollRect;
+    // The rarity frames of a full set of equipped armour (SetGlowColor).
+    struct TItemNameColorCategory {
+        Platform::Color m_junk{0.86f, 0.86f, 0.86f, 1.0f};
+        Platform::Color m_common{0.24f, 1.0f, 0.34f, 1.0f};
+        Platform::Color m_rare{0.2f, 0.66f, 1.0f, 1.0f};
+        Platform::Color m_epic{0.89f, 0.38f, 1.0f, 1.0f};
+        Platform::Color m_legendary{1.0f, 0.6f, 0.18f, 1.0f};
+    };
+    TItemNameColorCategory m_itemNameColors;
     Platform::Ref<Platform::Text> _noItemsAvailableText;
     Platform::Ref<Platform::Text> m_updatingText;
     Platform::Ref<Platform::Transform> m_loadingWheel;
@@ -101,6 +111,8 @@ public:
     float m_itemSpaceY = 225;
     int m_itemsPerRow = 4;
     int itemsToLoad = 0;
+    // The screen's marker for the screen stack.
+    Platform::Ref<ScreenTypeInfo> screenInfo;
     std::vector<Currency> currenciesToShowInConsumablesTab{
         Currency::EnergyPack1,     Currency::EnergyPack2,     Currency::EnergyPack3,
         Currency::ManaPack1,       Currency::ManaPack2,       Currency::ManaPack3,
@@ -111,6 +123,15 @@ public:
     // A new inventory: flag cleared, maps rebuilt, every tile made anew.
     void Initialize();
     void OnInventoryTabButtonPressed(EInventoryTab tab);
+    // The content of the button's tab, without the multi-melt and currency
+    // bar changes of a tab press.
+    void OnInventoryTabButtonPressed(InventoryTabButton& button);
+    // Every tab button that starts pressed but is not shows its content.
+    void FireInitialPressedTabEvent();
+    // The rarity frames of the equipped armour tiles: a gold glow, or with a
+    // full set each rarity's own colour.
+    void SetGlowColor(bool fullEquip);
+    static constexpr Platform::Color K_EQUIPPED_GLOW{1.0f, 0.85f, 0.3f, 1.0f};
     // The tab buttons' look only: the content stays.
     void ChangeTab(EInventoryTab tabToOpen);
     void UpdateContent(bool updateScroll, EInventoryTab tab = EInventoryTab::NONE);
@@ -177,8 +198,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnApplicationFocus(bool hasFocus) override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     void PlaceItem(Platform::Transform& tile, EInventoryTab tab);

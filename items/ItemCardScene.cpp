@@ -19,6 +19,7 @@
 #include "items/ItemIndexCardImprove.h"
 #include "items/ItemIndexCardInfo.h"
 #include "items/ItemIndexCardMelt.h"
+#include "items/ItemSetPart.h"
 #include "items/ItemTemplates.h"
 #include "items/MultiMeltUI.h"
 #include "platform/core/GameObject.h"
@@ -137,6 +138,31 @@ Ref<ItemIndexCard> ItemCardScene::BuildCard(InventoryEquipper* equipper) {
     infoPage->cantEquipText = Label("CantEquip", infoObject, {0, -120});
     infoPage->cantCollectText = Label("CantCollect", infoObject, {0, -120});
     infoPage->bottomInfo = Object("Bottom", infoObject, {0, -200});
+    // The set group, hidden as the scene leaves it.
+    infoPage->setGroup = Object("Set", infoObject, {0, -40});
+    const struct {
+        const char* name;
+        Ref<ItemSetPart> ItemIndexCardInfo::*part;
+        float x;
+    } parts[] = {{"Helmet", &ItemIndexCardInfo::helmetSetPart, -330},
+                 {"Torso", &ItemIndexCardInfo::torsoSetPart, -110},
+                 {"Legs", &ItemIndexCardInfo::legsSetPart, 110},
+                 {"Hands", &ItemIndexCardInfo::handsSetPart, 330}};
+    for (const auto& entry : parts) {
+        auto image = UIFactory::CreateImage(entry.name, infoPage->setGroup, "", {100, 100});
+        image->GetRectTransform()->SetAnchoredPosition({entry.x, 0});
+        auto part = image->GetGameObject().AddComponent<ItemSetPart>();
+        part->image = image;
+        part->materialIfNotInInventory = ItemSetPart::K_NOT_OWNED_MATERIAL;
+        part->frame = Object("Frame", Ref<GameObject>(image->GetGameObject()));
+        part->frame->SetActive(false);
+        (*infoPage).*(entry.part) = part;
+    }
+    infoPage->setPartsEquippedText = Label("Equipped", infoPage->setGroup, {0, 70});
+    infoPage->setAttackText = Label("Attack", infoPage->setGroup, {-300, -70});
+    infoPage->setDefenseText = Label("Defense", infoPage->setGroup, {0, -70});
+    infoPage->setCriticalChanceText = Label("CriticalChance", infoPage->setGroup, {300, -70});
+    infoPage->setGroup->SetActive(false);
     Ref<ItemIndexCardInfo> infoRef = infoPage;
     auto equip = Action(
         "EquipButton", infoObject, "#EQUIP", {0, -200},

@@ -5,12 +5,15 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/ProgressBar.h"
+#include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/TabsSystem.h"
 #include "items/FusionLevelCounter.h"
 #include "items/FusionScreen.h"
 #include "items/InventoryItemButton.h"
 #include "menu/DropDownMenuUI.h"
 #include "menu/MainMenuUI.h"
+#include "menu/shop/ShopLayout.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -234,6 +237,10 @@ void ItemIndexCardFuseReady::CloseAndOpenBuyGold() {
         if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get())
             if (DropDownMenuButton* store = bar->m_storeButton.Get())
                 menu->OnMenuButtonCliked(*store);
+    // The store opens on its first tab; the gold is wanted here.
+    if (SceneReferences* refs = SceneReferences::Instance())
+        if (ShopScreen* shop = refs->shopScreen.Get())
+            shop->Show(ShopLayout::K_GOLD_TAB);
 }
 
 }  // namespace Korvane

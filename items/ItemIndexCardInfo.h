@@ -12,6 +12,7 @@ namespace Korvane {
 
 class ButtonDisabler;
 class InventoryItemButton;
+class ItemSetPart;
 class ItemTypeIcon;
 class ProgressBar;
 
@@ -33,6 +34,17 @@ public:
     Platform::Ref<Platform::Text> criticalChangeText;
     Platform::Ref<Platform::Text> cantEquipText;
     Platform::Ref<Platform::Text> cantCollectText;
+    // The armour set's four pieces and texts: kept as the scene gives them
+    // (no operation of the card fills them).
+    Platform::Ref<Platform::GameObject> setGroup;
+    Platform::Ref<ItemSetPart> helmetSetPart;
+    Platform::Ref<ItemSetPart> torsoSetPart;
+    Platform::Ref<ItemSetPart> legsSetPart;
+    Platform::Ref<ItemSetPart> handsSetPart;
+    Platform::Ref<Platform::Text> setPartsEquippedText;
+    Platform::Ref<Platform::Text> setAttackText;
+    Platform::Ref<Platform::Text> setDefenseText;
+    Platform::Ref<Platform::Text> setCriticalChanceText;
 
     void OnEquipButtonPressed();
     void OnUnequipButtonPressed();

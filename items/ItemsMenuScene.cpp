@@ -9,6 +9,9 @@
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
+#include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
 #include "items/ChestScreens.h"
 #include "items/FusionScreen.h"
 #include "items/InventoryEquippedUI.h"
@@ -23,6 +26,7 @@
 #include "items/ItemIndexCard.h"
 #include "items/ItemTemplates.h"
 #include "items/ReplaceWeaponPopupUI.h"
+#include "menu/HomeUI.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -278,9 +282,21 @@ void ItemsMenuScene::Build() {
         panel->_emptySlotsButtons[i] = Ref<GameObject>(button->GetGameObject());
     }
 
+    // A menu section on the screen stack: opened over the home screen, which
+    // comes back when it closes (its back button or the back key).
+    auto info = inventoryObject->AddComponent<ScreenTypeInfo>();
+    info->screenType = EScreenType::BASE_SCREEN;
+    if (MainMenuUI* menu = FindObjectOfType<MainMenuUI>(true).Get())
+        if (HomeUI* home = menu->m_homeUI.Get())
+            info->previousScreen = home->screenInfo;
+    inventory->screenInfo = info;
     auto back = PlacedButton("BackButton", inventoryObject, Localized("#OK"), {0, -470});
-    back->onClick.AddPersistentListener(
-        *inventory, [inventoryRef] { inventoryRef->GetGameObject().SetActive(false); });
+    back->onClick.AddPersistentListener(*inventory, [inventoryRef] {
+        if (ScreenControllerUI::GetInstance()->Top() == inventoryRef->screenInfo.Get())
+            SignalBus<SignalScreenClose>::Fire(SignalScreenClose{});
+        else
+            inventoryRef->GetGameObject().SetActive(false);
+    });
 
     // The no-right-weapon pop-up, over the inventory's canvas.
     auto popupCanvas = UIFactory::CreateCanvas("ReplaceWeapon", 30);
@@ -308,8 +324,10 @@ void ItemsMenuScene::Build() {
     open->onClick.AddPersistentListener(
         *inventory, [inventoryRef] { inventoryRef->GetGameObject().SetActive(true); });
     // The menu's inventory section is this screen.
-    if (MainMenuUI* menu = FindObjectOfType<MainMenuUI>(true).Get())
+    if (MainMenuUI* menu = FindObjectOfType<MainMenuUI>(true).Get()) {
         menu->m_inventoryCanvas = inventoryCanvas;
+        menu->m_inventoryUI = inventory;
+    }
 
     // The item card over the inventory (one per scene), the fusion result and
     // the multi-melt tool.

@@ -421,10 +421,6 @@ MainMenuUI& Build() {
     menu->m_arenaRaking = arenaScreens.ranking;
     menu->m_campaignUI = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
     menu->m_towerEventUI = TowerEventScreen::Build(menu->m_fightScreen->screenInfo);
-    auto inventory = MakePage<LeastMenuPage>("InventoryCanvas", "InventoryUI", S::INVENTORY,
-                                             E::BASE_SCREEN, home);
-    menu->m_inventoryUI = inventory;
-    menu->m_inventoryCanvas = inventory->GetGameObject().GetComponent<Canvas>();
     menu->m_inventoryStatsUI = InventoryStatsUI::Create(ItemTemplates::K_INVENTORY_ORDER + 1);
     const VillageScreen::Objects village = VillageScreen::Build(home);
     menu->m_villageUI = village.screen;

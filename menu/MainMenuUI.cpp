@@ -36,6 +36,7 @@
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Utils.h"
 #include "items/InventoryStatsUI.h"
+#include "items/InventoryUI.h"
 #include "menu/CharacterInfoUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -202,10 +203,10 @@ Platform::Routine MainMenuUI::StartSequence() {
         return true;
     });
     run(3, "inventory", [&] {
-        LeastMenuPage* inventory = m_inventoryUI.Get();
+        InventoryUI* inventory = m_inventoryUI.Get();
         if (!inventory)
             return missing("inventory");
-        inventory->Record("Initialize");
+        inventory->Initialize();
         return true;
     });
     run(4, "campaign", [&] {
@@ -770,10 +771,10 @@ void MainMenuUI::Release() {
 void MainMenuUI::SaveEquipmentOnLeave() {
     if (m_currentMenuSection != EMenuSection::INVENTORY)
         return;
-    LeastMenuPage* inventory = m_inventoryUI.Get();
+    InventoryUI* inventory = m_inventoryUI.Get();
     FightCharacter* fighter = GetMenuFighter();
     if (inventory && inventory->m_changesMade && fighter && fighter->RightPObject())
-        inventory->Record("CheckEquipmentChanges");
+        inventory->CheckEquipmentChanges(EObjectSlot::UNKNOWN, "");
 }
 
 void MainMenuUI::OnApplicationFocus(bool hasFocus) {

@@ -47,6 +47,7 @@ class FightScreenHelper;
 class GyroCamera;
 class HomeUI;
 class InventoryStatsUI;
+class InventoryUI;
 class LeastMenuPage;
 class LinkEmailUI;
 class MainMenuFighter;
@@ -93,8 +94,8 @@ public:
     // The arena screen's rankings tab.
     Platform::Ref<ArenaRanking> m_arenaRaking;
     Platform::Ref<ClassSelectorUI> m_classSelectorUI;
-    // The inventory screen and its set-up (least form until it is built).
-    Platform::Ref<LeastMenuPage> m_inventoryUI;
+    // The inventory screen (the items' scene builder puts it in place).
+    Platform::Ref<InventoryUI> m_inventoryUI;
     Platform::Ref<InventoryStatsUI> m_inventoryStatsUI;
     Platform::Ref<CampaignUI> m_campaignUI;
     Platform::Ref<SubscriptionUI> m_subscriptionScreen;

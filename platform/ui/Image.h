@@ -39,6 +39,10 @@ public:
     void SetFillClockwise(bool value) { m_fillClockwise = value; }
     bool GetPreserveAspect() const { return m_preserveAspect; }
     void SetPreserveAspect(bool value) { m_preserveAspect = value; }
+    // A material by asset key drawn in place of the default one (a greyed
+    // look); empty is the default.
+    const std::string& GetMaterial() const { return m_material; }
+    void SetMaterial(std::string material) { m_material = std::move(material); }
 
     // Sprites carry no pixel size here, so an image has no layout opinion of its own.
     float GetMinWidth() const override { return 0.0f; }
@@ -49,6 +53,7 @@ public:
 private:
     std::string m_sprite;
     std::string m_overrideSprite;
+    std::string m_material;
     Type m_type = Type::Simple;
     FillMethod m_fillMethod = FillMethod::Radial360;
     float m_fillAmount = 1.0f;

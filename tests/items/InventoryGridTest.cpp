@@ -205,6 +205,58 @@ TEST_F(InventoryGridTest, TilesAreSortedAndPlacedInCells) {
     EXPECT_EQ(inventory->m_capacityText->GetText(), "2/25");
 }
 
+TEST_F(InventoryGridTest, TabButtonsThatStartPressedButAreNotShowTheirContent) {
+    Open(EInventoryTab::ARMOR);
+    auto MakeTab = [&](EInventoryTab tab, bool startPressed, bool pressed) {
+        auto button =
+            Platform::UIFactory::CreateRect("Tab", root)->AddComponent<InventoryTabButton>();
+        button->m_tab = tab;
+        button->m_startPressed = startPressed;
+        button->IsPressed = pressed;
+        return button;
+    };
+    inventory->m_tabs = {MakeTab(EInventoryTab::ARMOR, true, true),
+                         MakeTab(EInventoryTab::WEAPONS, true, false),
+                         MakeTab(EInventoryTab::EQUIPPED, false, false),
+                         {}};
+    Step();
+    inventory->FireInitialPressedTabEvent();
+    EXPECT_EQ(inventory->m_currentTab, EInventoryTab::WEAPONS);
+    EXPECT_EQ(ShownIds(inventory->m_weaponItems), (std::vector<std::string>{"sword-b", "sword-a"}));
+    EXPECT_EQ(inventory->m_capacityText->GetText(), "2/25");
+}
+
+TEST_F(InventoryGridTest, EquippedArmourGlowsGoldOrInItsRaritysColourForAFullSet) {
+    Open(EInventoryTab::ARMOR);
+    inventory->m_itemNameColors.m_common = {0, 1, 0, 1};
+    inventory->m_itemNameColors.m_epic = {1, 0, 1, 1};
+    struct Case {
+        EItemRarityType rarity;
+        Platform::Color full;
+    };
+    const Case cases[] = {{EItemRarityType::COMMON, {1, 1, 1, 1}},
+                          {EItemRarityType::UNCOMMON, {0, 1, 0, 1}},
+                          {EItemRarityType::EPIC, {1, 0, 1, 1}}};
+    auto& tiles = inventory->m_armorItems;
+    ASSERT_GE(tiles.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        tiles[i]->m_isEquipped = true;
+        auto copy = std::make_shared<ItemDef>(*tiles[i]->ItemDefinition);
+        copy->rarity = cases[i].rarity;
+        tiles[i]->ItemDefinition = copy;
+    }
+    const Platform::Color unequipped{0.1f, 0.2f, 0.3f, 1.0f};
+    tiles[3]->m_rarityFrame->SetColor(unequipped);
+
+    inventory->SetGlowColor(false);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(tiles[i]->m_rarityFrame->GetColor(), InventoryUI::K_EQUIPPED_GLOW) << i;
+    inventory->SetGlowColor(true);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(tiles[i]->m_rarityFrame->GetColor(), cases[i].full) << i;
+    EXPECT_EQ(tiles[3]->m_rarityFrame->GetColor(), unequipped);
+}
+
 TEST_F(InventoryGridTest, CapacityCountsOnlyShownTilesAndNoMatchShowsNoItemsText) {
     Open(EInventoryTab::WEAPONS);
     inventory->AddWeaponFilter(W::TWO_HANDED);

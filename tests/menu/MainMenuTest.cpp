@@ -19,6 +19,10 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "items/InventoryUI.h"
+#include "items/ItemIndexCard.h"
+#include "items/ItemIndexCardFuse.h"
+#include "items/ItemsMenuScene.h"
 #include "menu/SubscriptionUI.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/Application.h"
@@ -47,15 +51,25 @@ class MainMenuTest : public MenuFixture {};
 
 TEST_F(MainMenuTest, StartRunsItsStepsInOrderAndEndsWithTheLevelUpSeen) {
     GameState::SetHasLeveledUp(true);
+    // The real inventory, as the menu scene's builder adds it.
+    ItemsMenuScene::Build();
+    ASSERT_NE(menu->m_inventoryUI.Get(), nullptr);
+    int inventoryBuilds = 0;
+    const int listener = InventoryUI::OnCreateItemsSync.Add([&] { ++inventoryBuilds; });
     Platform::TraceCapture trace;
     StartMenu();
+    InventoryUI::OnCreateItemsSync.Remove(listener);
     std::vector<int> steps;
     for (const Json& line : Parsed(trace, "main_menu"))
-        if (line.contains("step"))
+        if (line.contains("step")) {
             steps.push_back(line["step"].get<int>());
+            EXPECT_FALSE(line.value("skipped", false)) << line.dump();
+        }
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_FALSE(GameState::GetHasLeveledUp());
-    EXPECT_EQ(menu->m_inventoryUI->calls, std::vector<std::string>{"Initialize"});
+    // Initialised once at the start, while it stays closed.
+    EXPECT_EQ(inventoryBuilds, 1);
+    EXPECT_FALSE(menu->m_inventoryUI->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(menu->m_campaignUI->IsCampaignSetup);
     EXPECT_NE(menu->GetFightLoader(), nullptr);
     EXPECT_TRUE(menu->m_permanentCanvas->IsEnabled());
@@ -317,7 +331,25 @@ TEST_F(MainMenuTest, TheStoreHidesAnOpenShopAndShowsItOnTheGemsTab) {
     EXPECT_EQ(shop.GetShownSection(), 0);
 }
 
+TEST_F(MainMenuTest, TheFusionsGoldShortcutClosesTheCardAndOpensTheGoldTab) {
+    ItemsMenuScene::Build();
+    StartMenu();
+    ItemIndexCard* card = SceneReferences::Instance()->itemIndexCard.Get();
+    ASSERT_NE(card, nullptr);
+    auto ready = card->GetGameObject().GetComponentInChildren<ItemIndexCardFuseReady>(true);
+    ASSERT_TRUE(ready);
+    card->Show("", ItemIndexCard::K_INFO_PAGE, nullptr, nullptr);
+    Step();
+    ready->CloseAndOpenBuyGold();
+    Step();
+    EXPECT_FALSE(card->IsOpen());
+    ShopScreen& shop = *SceneReferences::Instance()->shopScreen;
+    EXPECT_TRUE(shop.GetGameObject().ActiveSelf());
+    EXPECT_EQ(shop.GetShownSection(), 1);
+}
+
 TEST_F(MainMenuTest, PagesWriteTheirSectionAndBackReturnsHome) {
+    ItemsMenuScene::Build();
     StartMenu();
     struct Case {
         Platform::Ref<DropDownMenuButton> DropDownMenuUI::*button;
