@@ -87,7 +87,13 @@ void BM_CompositeEightPictures(benchmark::State& state) {
     Character c = Paint();
     const auto generators = c.controller->AllGenerators();
     for (auto _ : state) {
-        for (CustomizedTextureGenerator* g : generators) g->Render();
+        for (CustomizedTextureGenerator* g : generators) {
+            // Touched, so the camera paints it again instead of keeping the
+            // unchanged picture.
+            if (const auto& target = g->m_currentCamera->GetTargetTexture())
+                target->MutablePixels();
+            g->Render();
+        }
         benchmark::DoNotOptimize(c.composer->m_renderedHeadDiffuse->Pixels().data());
     }
     state.counters["layer_pixels"] = c.layerPixels;

@@ -31,6 +31,8 @@ std::map<std::string, BlendFunction, std::less<>>& Blends() {
 
 int g_lastDrawn = 0;
 int g_lastCopied = 0;
+// Moves on with every SetBlend: a shader's blend may change in place.
+uint64_t g_blendsVersion = 0;
 
 enum class BlendKind { ALPHA, LAYER, MASK, CUSTOM };
 
@@ -392,61 +394,154 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
     return true;
 }
 
-void DrawItem(const Item& item, const Camera& camera, RenderTexture& target) {
-    const Mesh& mesh = *item.mesh;
-    const auto& vertices = mesh.GetVertices();
-    const auto& uv = mesh.GetUV();
-    const auto& triangles = mesh.GetTriangles();
+// An item ready to draw: what the pixels it draws depend on, and nothing else.
+struct Prepared {
+    const Mesh* mesh = nullptr;
+    std::shared_ptr<Texture> texture;
+    Color tint = Colors::White;
+    Blend blend;
+    std::vector<Projected> projected;
+    std::vector<bool> clipped;
+};
+
+Prepared Prepare(const Item& item, const Camera& camera, const RenderTexture& target) {
+    Prepared p;
+    p.mesh = item.mesh.get();
+    const auto& vertices = p.mesh->GetVertices();
+    const auto& uv = p.mesh->GetUV();
     Renderer& renderer = *item.renderer;
 
-    const auto texture = renderer.ResolvedTexture(0, "_MainTex");
-    Color tint = Colors::White;
+    p.texture = renderer.ResolvedTexture(0, "_MainTex");
     MaterialPropertyBlock block;
     renderer.GetPropertyBlock(block);
     if (block.HasColor("_Color"))
-        tint = block.GetColor("_Color");
+        p.tint = block.GetColor("_Color");
     else if (const auto material = renderer.GetSharedMaterial())
-        tint = material->GetMainColor();
+        p.tint = material->GetMainColor();
     const auto sharedMaterial = renderer.GetSharedMaterial();
-    const Blend blend = BlendOf(sharedMaterial.get());
+    p.blend = BlendOf(sharedMaterial.get());
 
     const glm::mat4 toWorld = renderer.GetTransform().LocalToWorldMatrix();
     const bool ortho = camera.GetOrthographic();
     const float near = camera.GetNearClipPlane();
     const float far = camera.GetFarClipPlane();
-    std::vector<Projected> projected(vertices.size());
-    std::vector<bool> clipped(vertices.size(), false);
+    p.projected.resize(vertices.size());
+    p.clipped.assign(vertices.size(), false);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3 world = glm::vec3(toWorld * glm::vec4(vertices[i], 1.0f));
         const glm::vec3 local = camera.WorldToCameraPoint(world);
         const glm::vec3 viewport = camera.WorldToViewportPoint(world);
         const glm::vec2 coord = i < uv.size() ? uv[i] : glm::vec2(0.0f);
-        clipped[i] = local.z < near || local.z > far || !std::isfinite(local.z);
-        const float invZ = ortho || clipped[i] ? 1.0f : 1.0f / local.z;
-        projected[i] = {
+        p.clipped[i] = local.z < near || local.z > far || !std::isfinite(local.z);
+        const float invZ = ortho || p.clipped[i] ? 1.0f : 1.0f / local.z;
+        p.projected[i] = {
             {viewport.x * target.GetWidth(), viewport.y * target.GetHeight()}, invZ, coord * invZ};
-        if (!Finite(projected[i].screen))
-            clipped[i] = true;
+        if (!Finite(p.projected[i].screen))
+            p.clipped[i] = true;
     }
-    const Texture* sampled = texture.get();
-    if (ortho && TryCopyAlignedQuad(mesh, projected, clipped, sampled, tint, blend, target)) {
+    return p;
+}
+
+void Execute(const Prepared& p, bool ortho, RenderTexture& target) {
+    const Mesh& mesh = *p.mesh;
+    const auto& triangles = mesh.GetTriangles();
+    const size_t vertexCount = p.projected.size();
+    const Texture* sampled = p.texture.get();
+    if (ortho &&
+        TryCopyAlignedQuad(mesh, p.projected, p.clipped, sampled, p.tint, p.blend, target)) {
         ++g_lastCopied;
         return;
     }
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int ia = triangles[t], ib = triangles[t + 1], ic = triangles[t + 2];
         const auto valid = [&](int i) {
-            return i >= 0 && static_cast<size_t>(i) < vertices.size() && !clipped[i];
+            return i >= 0 && static_cast<size_t>(i) < vertexCount && !p.clipped[i];
         };
         if (!valid(ia) || !valid(ib) || !valid(ic))
             continue;
-        DrawTriangle(projected[ia], projected[ib], projected[ic], sampled, tint, blend, target);
+        DrawTriangle(p.projected[ia], p.projected[ib], p.projected[ic], sampled, p.tint, p.blend,
+                     target);
     }
 }
+
+// The inputs of one camera's picture, word by word. Large meshes are not
+// recorded (the comparison would cost about as much as the draw).
+class Inputs {
+public:
+    static constexpr size_t K_MAX_MESH_VERTICES = 64;
+
+    bool Recordable() const { return m_recordable; }
+    const std::vector<uint32_t>& Words() const { return m_words; }
+    void Refuse() { m_recordable = false; }
+
+    void Add(uint32_t word) { m_words.push_back(word); }
+    void Add(int value) { Add(static_cast<uint32_t>(value)); }
+    void Add(float value) { Add(std::bit_cast<uint32_t>(value)); }
+    void Add(uint64_t value) {
+        Add(static_cast<uint32_t>(value));
+        Add(static_cast<uint32_t>(value >> 32));
+    }
+    void Add(const void* pointer) {
+        Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)));
+    }
+    void Add(const Color& c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+
+    void Add(const Prepared& p) {
+        if (!m_recordable)
+            return;
+        const Mesh& mesh = *p.mesh;
+        const auto& uv = mesh.GetUV();
+        const auto& triangles = mesh.GetTriangles();
+        if (p.projected.size() > K_MAX_MESH_VERTICES ||
+            triangles.size() > 3 * K_MAX_MESH_VERTICES || uv.size() > K_MAX_MESH_VERTICES) {
+            Refuse();
+            return;
+        }
+        Add(static_cast<int>(p.projected.size()));
+        for (size_t i = 0; i < p.projected.size(); ++i) {
+            const Projected& v = p.projected[i];
+            Add(v.screen.x);
+            Add(v.screen.y);
+            Add(v.invZ);
+            Add(v.uvOverZ.x);
+            Add(v.uvOverZ.y);
+            Add(p.clipped[i] ? 1 : 0);
+        }
+        Add(static_cast<int>(uv.size()));
+        for (const glm::vec2& coord : uv) {
+            Add(coord.x);
+            Add(coord.y);
+        }
+        Add(static_cast<int>(triangles.size()));
+        for (int index : triangles) Add(index);
+        const Texture* texture = p.texture.get();
+        Add(texture);
+        if (texture) {
+            Add(texture->ContentVersion());
+            Add(texture->GetWidth());
+            Add(texture->GetHeight());
+            Add(static_cast<int>(texture->GetWrapMode()));
+            Add(static_cast<int>(texture->GetFilterMode()));
+        }
+        Add(p.tint);
+        Add(static_cast<int>(p.blend.kind));
+        Add(p.blend.custom);
+    }
+
+private:
+    std::vector<uint32_t> m_words;
+    bool m_recordable = true;
+};
 
 }  // namespace
 
 void SetBlend(std::string shaderName, BlendFunction blend) {
+    ++g_blendsVersion;
     if (blend)
         Blends()[std::move(shaderName)] = std::move(blend);
     else
@@ -475,8 +570,7 @@ void Draw(Camera& camera, RenderTexture& target) {
     if (!target.IsCreated())
         return;
     const auto flags = camera.GetClearFlags();
-    if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)
-        target.Clear(camera.GetBackgroundColor());
+    const bool clears = flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor;
 
     std::vector<Item> items;
     for (auto& ref : FindObjectsOfType<Renderer>()) {
@@ -497,8 +591,46 @@ void Draw(Camera& camera, RenderTexture& target) {
             return a.depth > b.depth;
         return a.renderer->GetSortingOrder() < b.renderer->GetSortingOrder();
     });
-    for (const auto& item : items) DrawItem(item, camera, target);
+
+    // A camera that clears paints a picture that depends only on these
+    // inputs: when they and the target are as the last draw left them, the
+    // target already holds the picture (the live creation targets are asked
+    // for it many times a frame).
+    const bool ortho = camera.GetOrthographic();
+    Inputs inputs;
+    if (!clears)
+        inputs.Refuse();
+    inputs.Add(g_blendsVersion);
+    inputs.Add(target.GetWidth());
+    inputs.Add(target.GetHeight());
+    inputs.Add(camera.GetBackgroundColor());
+    inputs.Add(ortho ? 1 : 0);
+    std::vector<Prepared> prepared;
+    prepared.reserve(items.size());
+    for (const auto& item : items) {
+        prepared.push_back(Prepare(item, camera, target));
+        inputs.Add(prepared.back());
+    }
+    RenderTexture::DrawRecord& last = target.m_lastDraw;
+    if (inputs.Recordable() && last.version == target.ContentVersion() &&
+        last.inputs == inputs.Words()) {
+        g_lastDrawn = last.drawn;
+        g_lastCopied = last.copied;
+        return;
+    }
+
+    if (clears)
+        target.Clear(camera.GetBackgroundColor());
+    for (const auto& p : prepared) Execute(p, ortho, target);
     g_lastDrawn = static_cast<int>(items.size());
+    if (inputs.Recordable()) {
+        last.inputs = inputs.Words();
+        last.version = target.ContentVersion();
+        last.drawn = g_lastDrawn;
+        last.copied = g_lastCopied;
+    } else {
+        last = {};
+    }
 }
 
 int LastDrawnCount() {

@@ -62,6 +62,7 @@ std::vector<uint8_t> RenderTexture::EncodeToPNG() const {
 bool RenderTexture::Create() {
     if (IsCreated())
         return true;
+    ContentChanged();
     if (GetWidth() <= 0 || GetHeight() <= 0) {
         Log::Error("Render", "RenderTexture \"" + GetName() + "\" has no valid size; not created");
         return false;
@@ -72,6 +73,7 @@ bool RenderTexture::Create() {
 }
 
 void RenderTexture::Release() {
+    ContentChanged();
     m_pixels.clear();
     m_pixels.shrink_to_fit();
 }
@@ -83,12 +85,14 @@ Color32 RenderTexture::GetPixel32(int x, int y) const {
 }
 
 void RenderTexture::SetPixel32(int x, int y, Color32 color) {
+    ContentChanged();
     if (!IsCreated() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
         return;
     m_pixels[static_cast<size_t>(y) * GetWidth() + x] = color;
 }
 
 void RenderTexture::Clear(const Color& color) {
+    ContentChanged();
     if (!Create())
         return;
     std::fill(m_pixels.begin(), m_pixels.end(), ToColor32(color));

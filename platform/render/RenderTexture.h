@@ -49,7 +49,11 @@ public:
     void Clear(const Color& color);
     // Bottom row first; empty before Create.
     std::span<const Color32> Pixels() const { return m_pixels; }
-    std::span<Color32> MutablePixels() { return m_pixels; }
+    // Counts as a change of the picture (ContentVersion).
+    std::span<Color32> MutablePixels() {
+        ContentChanged();
+        return m_pixels;
+    }
 
     // PNG bytes of the picture, top row first; empty before Create.
     std::vector<uint8_t> EncodeToPNG() const;
@@ -68,6 +72,17 @@ private:
     RenderTextureFormat m_format;
     int m_createCount = 0;
     std::vector<Color32> m_pixels;
+
+public:
+    // What RenderPipeline last drew here: the inputs of the picture and the
+    // version it left, so an unchanged camera is not drawn again.
+    struct DrawRecord {
+        std::vector<uint32_t> inputs;
+        uint64_t version = 0;
+        int drawn = 0;
+        int copied = 0;
+    };
+    DrawRecord m_lastDraw;
 };
 
 }  // namespace Platform

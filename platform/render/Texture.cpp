@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -7,11 +8,20 @@
 
 namespace Platform {
 
+namespace {
+std::atomic<uint64_t> g_nextContentVersion{1};
+}
+
+void Texture::ContentChanged() {
+    m_contentVersion = g_nextContentVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool Texture::IsValidSize(int width, int height) {
     return width >= 1 && height >= 1 && width <= kMaxSize && height <= kMaxSize;
 }
 
 Texture::Texture(int width, int height, const char* kind) {
+    ContentChanged();
     if (IsValidSize(width, height)) {
         m_width = width;
         m_height = height;

@@ -11,6 +11,7 @@
 // negative or larger size is made empty (0 x 0) with a logged error and every
 // pixel operation on it does nothing.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -49,11 +50,16 @@ public:
     Color32 Texel(int x, int y) const;
     // The top level's pixels, bottom row first; empty when not allocated.
     std::span<const Color32> TopLevelPixels() const { return TopLevel(); }
+    // Moves on whenever the pixels may have changed (or been handed out for
+    // writing); no two textures ever share a value, so a picture drawn from
+    // (texture, version) is the same picture as long as both match.
+    uint64_t ContentVersion() const { return m_contentVersion; }
 
 protected:
     Texture(int width, int height, const char* kind);
     // The top level's pixels, bottom row first; empty when not allocated.
     virtual std::span<const Color32> TopLevel() const = 0;
+    void ContentChanged();
     void SetSize(int width, int height) {
         m_width = width;
         m_height = height;
@@ -65,6 +71,7 @@ private:
     int m_height = 0;
     TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
     FilterMode m_filterMode = FilterMode::Bilinear;
+    uint64_t m_contentVersion = 0;
 };
 
 // The index of coordinate i in a row of n texels under the wrap mode.

@@ -37,6 +37,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 }
 
 void Texture2D::Allocate(int width, int height, bool mipChain) {
+    ContentChanged();
     m_levels.clear();
     if (width <= 0 || height <= 0)
         return;
@@ -122,6 +123,7 @@ std::vector<Color32> Texture2D::GetPixels32(int mip) const {
 }
 
 bool Texture2D::SetPixels(std::span<const Color> colors, int mip) {
+    ContentChanged();
     if (!ValidLevel(mip) || !CanAccess("SetPixels"))
         return false;
     auto& level = m_levels[static_cast<size_t>(mip)];
@@ -137,6 +139,7 @@ bool Texture2D::SetPixels(std::span<const Color> colors, int mip) {
 }
 
 bool Texture2D::SetPixels32(std::span<const Color32> colors, int mip) {
+    ContentChanged();
     if (!ValidLevel(mip) || !CanAccess("SetPixels32"))
         return false;
     auto& level = m_levels[static_cast<size_t>(mip)];
@@ -152,6 +155,7 @@ bool Texture2D::SetPixels32(std::span<const Color32> colors, int mip) {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color, int mip) {
+    ContentChanged();
     if (!ValidLevel(mip) || !CanAccess("SetPixel"))
         return;
     const int w = MipWidth(mip);
@@ -163,6 +167,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color, int mip) {
 }
 
 bool Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+    ContentChanged();
     if (!CanAccess("ReadPixels") || m_levels.empty())
         return false;
     const auto target = RenderTexture::GetActive();
@@ -202,6 +207,7 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*reca
 }
 
 void Texture2D::RebuildMips() {
+    ContentChanged();
     for (size_t mip = 1; mip < m_levels.size(); ++mip) {
         const auto& src = m_levels[mip - 1];
         const int sw = std::max(1, GetWidth() >> (mip - 1));
@@ -230,6 +236,7 @@ void Texture2D::RebuildMips() {
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
+    ContentChanged();
     if (!m_readable) {
         Log::Error("Render", "Apply on unreadable texture \"" + GetName() + "\" refused");
         return;
@@ -275,6 +282,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
+    ContentChanged();
     if (!CanAccess("LoadImage"))
         return false;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {

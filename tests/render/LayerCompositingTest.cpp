@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,6 +180,79 @@ TEST_F(LayerCompositingTest, RowCopiesBlendEveryTexelByTheRule) {
         Destroy(layer->GetGameObject());
         Step();
     }
+}
+
+// A camera asked again with nothing changed may keep the picture it drew;
+// every input of the picture, and the target itself, still repaint.
+TEST_F(LayerCompositingTest, EveryChangeOfAnInputRepaintsTheCamera) {
+    struct Case {
+        const char* change;
+        std::function<void(MeshRenderer&, Texture2D&)> apply;
+        Color32 at44;
+    };
+    const Case cases[] = {
+        {"nothing", [](MeshRenderer&, Texture2D&) {}, {255, 255, 255, 255}},
+        {"tint",
+         [](MeshRenderer& r, Texture2D&) {
+             r.GetSharedMaterial()->SetColor("_Color", {0, 1, 0, 1});
+         },
+         {0, 255, 0, 255}},
+        {"texels",
+         [](MeshRenderer&, Texture2D& t) {
+             t.SetPixels32(std::vector<Color32>(64, Color32{0, 0, 255, 255}));
+         },
+         {0, 0, 255, 255}},
+        {"texture",
+         [](MeshRenderer& r, Texture2D&) {
+             r.GetSharedMaterial()->SetMainTexture(Solid(8, {255, 0, 0, 255}));
+         },
+         {255, 0, 0, 255}},
+        {"moved",
+         [](MeshRenderer& r, Texture2D&) {
+             r.GetTransform().SetPosition({0.75f, 0, 0.1f});
+         },
+         {0, 0, 0, 255}},
+        {"switched off", [](MeshRenderer& r, Texture2D&) { r.SetEnabled(false); }, {0, 0, 0, 255}},
+        {"background",
+         [this](MeshRenderer& r, Texture2D&) {
+             r.SetEnabled(false);
+             m_camera->SetBackgroundColor({1, 0, 0, 1});
+         },
+         {255, 0, 0, 255}},
+        // The target written by someone else is painted again.
+        {"target",
+         [this](MeshRenderer&, Texture2D&) {
+             m_target->SetPixel32(4, 4, {1, 2, 3, 4});
+         },
+         {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto texture = Solid(8, {255, 255, 255, 255});
+        auto quad = Quad(0.1f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, texture);
+        m_camera->SetBackgroundColor({0, 0, 0, 1});
+        m_camera->Render();
+        ASSERT_EQ(At(4, 4), (Color32{255, 255, 255, 255}));
+        c.apply(*quad, *texture);
+        m_camera->Render();
+        EXPECT_EQ(At(4, 4), c.at44);
+        EXPECT_EQ(RenderPipeline::LastCopiedCount(), quad->IsEnabled() ? 1 : 0);
+        Destroy(quad->GetGameObject());
+        Step();
+    }
+}
+
+// Without a clear the picture also depends on what the target held: each
+// render blends the layer once more.
+TEST_F(LayerCompositingTest, ACameraThatDoesNotClearBlendsAgainEachRender) {
+    Quad(0.1f, "Unlit/Tinted", {1, 1, 1, 0.5f}, Solid(8, {255, 255, 255, 255}));
+    m_camera->Render();
+    ASSERT_NEAR(At(4, 4).r, 128, 1);
+    m_camera->SetClearFlags(CameraClearFlags::Nothing);
+    m_camera->Render();
+    EXPECT_NEAR(At(4, 4).r, 191, 1);
+    m_camera->Render();
+    EXPECT_NEAR(At(4, 4).r, 223, 1);
 }
 
 TEST_F(LayerCompositingTest, StackIsDrawnBackToFrontOverTheMask) {
