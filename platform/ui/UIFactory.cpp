@@ -13,6 +13,46 @@ RectTransform* RectOf(const Ref<GameObject>& object) {
     return o ? RectTransform::Require(*o) : nullptr;
 }
 
+Ref<GameObject> ObjectOf(Component& component) {
+    return Ref<GameObject>(component.GetGameObject());
+}
+
+void Place(const Ref<GameObject>& object, glm::vec2 at) {
+    if (RectTransform* rect = RectOf(object))
+        rect->SetAnchoredPosition(at);
+}
+
+Ref<Text> CreateLabel(std::string name, const Ref<GameObject>& parent, std::string text,
+                      glm::vec2 at, glm::vec2 size, int fontSize) {
+    auto label = CreateText(std::move(name), parent, std::move(text), fontSize, size);
+    if (!label)
+        return {};
+    label->SetRaycastTarget(false);
+    Place(ObjectOf(*label), at);
+    return label;
+}
+
+Ref<Image> CreatePicture(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                         glm::vec2 at, glm::vec2 size) {
+    auto image = CreateImage(std::move(name), parent, std::move(sprite), size);
+    if (!image)
+        return {};
+    image->SetRaycastTarget(false);
+    Place(ObjectOf(*image), at);
+    return image;
+}
+
+Ref<Button> CreateAction(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                         std::string label, glm::vec2 at, glm::vec2 size, Component& owner,
+                         std::function<void()> onClick) {
+    auto button = CreateButton(std::move(name), parent, std::move(sprite), std::move(label), size);
+    if (!button)
+        return {};
+    Place(ObjectOf(*button), at);
+    button->onClick.AddPersistentListener(owner, std::move(onClick));
+    return button;
+}
+
 Ref<GameObject> CreateRect(std::string name, const Ref<GameObject>& parent, glm::vec2 size) {
     auto object = GameObject::Create(std::move(name), parent);
     if (auto* rect = RectOf(object))

@@ -8,6 +8,7 @@
 //   auto title  = UIFactory::CreateText("Title", panel, "#INFO", 44);
 //   auto ok     = UIFactory::CreateButton("OK", panel, "GUI/ButtonBlue", "#OK", {300, 90});
 
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -19,6 +20,7 @@ namespace Platform {
 
 class Button;
 class Canvas;
+class Component;
 class Image;
 class RectTransform;
 class Text;
@@ -42,6 +44,21 @@ Ref<Button> CreateButton(std::string name, const Ref<GameObject>& parent, std::s
                          std::string label, glm::vec2 size = {300, 90});
 
 RectTransform* RectOf(const Ref<GameObject>& object);
+// The component's own object.
+Ref<GameObject> ObjectOf(Component& component);
+// Moves the object's rectangle to at (its anchored position); nothing without one.
+void Place(const Ref<GameObject>& object, glm::vec2 at);
+
+// Builders' pieces placed where they go: a text and an image that never take
+// a press, and a labelled button whose press calls onClick for as long as
+// owner lives.
+Ref<Text> CreateLabel(std::string name, const Ref<GameObject>& parent, std::string text,
+                      glm::vec2 at, glm::vec2 size, int fontSize);
+Ref<Image> CreatePicture(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                         glm::vec2 at, glm::vec2 size);
+Ref<Button> CreateAction(std::string name, const Ref<GameObject>& parent, std::string sprite,
+                         std::string label, glm::vec2 at, glm::vec2 size, Component& owner,
+                         std::function<void()> onClick);
 
 }  // namespace UIFactory
 }  // namespace Platform

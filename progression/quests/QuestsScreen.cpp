@@ -46,21 +46,12 @@ std::vector<std::string> CurrencySprites() {
     return sprites;
 }
 
-Ref<GameObject> ObjectOf(Component& component) {
-    return Ref<GameObject>(component.GetGameObject());
-}
-
-void Place(const Ref<GameObject>& object, glm::vec2 at) {
-    if (RectTransform* rect = UIFactory::RectOf(object))
-        rect->SetAnchoredPosition(at);
-}
+using UIFactory::ObjectOf;
+using UIFactory::Place;
 
 Ref<Text> Label(const char* name, const Ref<GameObject>& parent, glm::vec2 at,
                 glm::vec2 size = {380, 44}, int fontSize = 28) {
-    auto text = UIFactory::CreateText(name, parent, "", fontSize, size);
-    text->SetRaycastTarget(false);
-    Place(ObjectOf(*text), at);
-    return text;
+    return UIFactory::CreateLabel(name, parent, "", at, size, fontSize);
 }
 
 Ref<Button> ActionButton(const char* name, const Ref<GameObject>& parent, const char* sprite,

@@ -27,17 +27,11 @@ namespace UIFactory = Platform::UIFactory;
 constexpr int K_TALENTS_ORDER = 25;
 constexpr int K_RESET_ORDER = 28;
 
-void Place(const Ref<GameObject>& object, glm::vec2 at) {
-    if (Platform::RectTransform* rect = UIFactory::RectOf(object))
-        rect->SetAnchoredPosition(at);
-}
+using UIFactory::Place;
 
 Ref<Platform::Text> Label(const char* name, const Ref<GameObject>& parent, glm::vec2 at,
                           std::string text = "", int size = 30) {
-    auto label = UIFactory::CreateText(name, parent, std::move(text), size, {500, 50});
-    label->SetRaycastTarget(false);
-    Place(Ref<GameObject>(label->GetGameObject()), at);
-    return label;
+    return UIFactory::CreateLabel(name, parent, std::move(text), at, {500, 50}, size);
 }
 
 Ref<GameObject> Rect(const char* name, const Ref<GameObject>& parent, glm::vec2 at,

@@ -37,17 +37,11 @@ constexpr int K_BUILDINGS = 4;
 constexpr float K_CAMERA_DISTANCE = 15.0f;
 constexpr float K_BUILDING_SPACING = 4.0f;
 
-void Place(const Ref<GameObject>& object, glm::vec2 at) {
-    if (Platform::RectTransform* rect = UIFactory::RectOf(object))
-        rect->SetAnchoredPosition(at);
-}
+using UIFactory::Place;
 
 Ref<Platform::Text> Label(const char* name, const Ref<GameObject>& parent, std::string text,
                           glm::vec2 at, int size = 32) {
-    auto label = UIFactory::CreateText(name, parent, std::move(text), size, {600, 50});
-    label->SetRaycastTarget(false);
-    Place(Ref<GameObject>(label->GetGameObject()), at);
-    return label;
+    return UIFactory::CreateLabel(name, parent, std::move(text), at, {600, 50}, size);
 }
 
 Ref<GameObject> Object(const Ref<Platform::Text>& text) {
