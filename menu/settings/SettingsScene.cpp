@@ -11,6 +11,7 @@
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "foundation/ui/TabButton.h"
 #include "foundation/ui/TabsSystem.h"
+#include "menu/debug/DebugPanelScene.h"
 #include "menu/settings/ChangeNameUI.h"
 #include "menu/settings/LanguageButton.h"
 #include "menu/settings/RateScreenUI.h"
@@ -483,6 +484,10 @@ Objects Build(SceneReferences& refs, const Ref<ScreenTypeInfo>& previous) {
                 break;
             case 4:
                 tabs->sections.push_back(page->AddComponent<SettingsSectionCredits>());
+#ifdef KORVANE_DEBUG
+                // The developer panel opens from the credits in debug builds.
+                DebugPanelScene::Build(page);
+#endif
                 break;
             case 5: {
                 auto support = page->AddComponent<SettingsSupport>();

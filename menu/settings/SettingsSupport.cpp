@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -227,6 +228,8 @@ void SettingsSupport::ShowSection(int id) {
             if (!button)
                 continue;
             button->SetValues(*this, line->second);
+            // Lines are told apart by name (the control's paths, the UI dump).
+            button->GetGameObject().SetName("Line" + std::to_string(lineId));
             Platform::Transform& transform = button->GetTransform();
             transform.SetParent(sectionHolder.Get(), false);
             transform.SetLocalPosition({0.0f, 0.0f, 0.0f});
