@@ -199,6 +199,7 @@ void EventShortcutManager::CreateEventShortcuts(const Json& infoDic) {
                 Platform::Log::Error(K_TAG, "the event panel template has no shortcut");
                 continue;
             }
+            panel->SetName("EventPanel" + std::to_string(event->id));
             _eventShortcutsList.push_back(shortcut);
             added = true;
         } else {

@@ -555,6 +555,11 @@ Ref<TowerEventUI> TowerEventScreen::Build(const Ref<ScreenTypeInfo>& previous) {
     popUpRoot->SetActive(false);
     screen->roomParticipantsPopUp = popUp;
 
+    // Drawn over the pages' lists, which run on past their views: the tabs,
+    // the close button, then the pop-up over everything.
+    tabsObject->GetTransform().SetAsLastSibling();
+    close->GetTransform().SetAsLastSibling();
+    popUpRoot->GetTransform().SetAsLastSibling();
     tabs->Initialize();
     return screen;
 }
