@@ -25,6 +25,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/util/Constants.h"
 #include "items/ItemsMenuScene.h"
+#include "items/forge/ForgeScene.h"
 #include "menu/MainMenuScene.h"
 #include "menu/shop/IAPManager.h"
 #include "menu/shop/XsollaManager.h"
@@ -112,6 +113,7 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
                                          MainMenuScene::Build();
                                          CompletedNodeFight::Create();
                                          ItemsMenuScene::Build();
+                                         ForgeScene::Build();
                                      });
     RegisterArenaScene(Constants::K_TUTORIAL_ARENA_SCENE_NAME);
     for (std::string_view arena : Constants::K_ARENA_SCENE_NAMES) RegisterArenaScene(arena);

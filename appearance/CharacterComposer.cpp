@@ -219,13 +219,7 @@ void CharacterComposer::ApplyForgeEffect(EObjectSlot slot, bool skinned,
     const InventoryItem& item = *found->second;
     if (item.IsSharedItem || !item.ItemInfo.IsForged || item.EffectId == -1)
         return;
-    // The forge's rim colour of that effect on every material.
-    auto colour = ForgeShadersData::rimColors.find(item.EffectId);
-    if (colour == ForgeShadersData::rimColors.end())
-        return;
-    for (const auto& material : renderer->GetMaterials())
-        if (material)
-            material->SetColor("_RimEmissionColor", colour->second);
+    ForgeShadersData::SetEffect(*renderer, item.EffectId);
 }
 
 Platform::Task<void> CharacterComposer::AddSkinnedObject(EObjectSlot slot, std::string partName,

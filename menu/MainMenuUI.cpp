@@ -37,6 +37,7 @@
 #include "foundation/util/Utils.h"
 #include "items/InventoryStatsUI.h"
 #include "items/InventoryUI.h"
+#include "items/forge/ForgeManager.h"
 #include "menu/CharacterInfoUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -564,6 +565,23 @@ void MainMenuUI::ShowTalentsScreen() {
     }
     talents->Show(true);
     talents->InitializeTalents();
+}
+
+void MainMenuUI::OpenForge() {
+    if (CharacterManager::Player.Level < K_FORGE_MIN_LEVEL) {
+        Platform::Trace::Emit("forge", {{"event", "locked"}});
+        return;
+    }
+    if (GameState::GetSecondsUntilForgeAvailable() >= 0) {
+        Platform::Trace::Emit("forge", {{"event", "waiting"}});
+        return;
+    }
+    ForgeManager* forge = m_forgeManager.Get();
+    if (!forge) {
+        Platform::Log::Warning(K_TAG, "no forge in the menu");
+        return;
+    }
+    forge->OpenForge();
 }
 
 void MainMenuUI::OnTalentsDoneButtonClicked() {

@@ -44,6 +44,7 @@ class DropDownMenuButton;
 class DropDownMenuUI;
 class FightLoader;
 class FightScreenHelper;
+class ForgeManager;
 class GyroCamera;
 class HomeUI;
 class InventoryStatsUI;
@@ -104,6 +105,7 @@ public:
     Platform::Ref<RateScreenUI> m_rateScreenUI;
     Platform::Ref<LinkEmailUI> m_linkEmailUI;
     Platform::Ref<TowerEventUI> m_towerEventUI;
+    Platform::Ref<ForgeManager> m_forgeManager;
     Platform::Ref<Platform::GameObject> chatContainer;
     // Makes and dresses the menu fighter (m_fightChar once it exists).
     Platform::Ref<MainMenuFighter> m_menuFighter;
@@ -132,6 +134,11 @@ public:
     void OnTalentsDoneButtonClicked();
     // The talents screen, opened from the inventory's stats panel.
     void ShowTalentsScreen();
+    // The forge, as the shop's shortcut allows it: not below K_FORGE_MIN_LEVEL
+    // nor while the server's cool-down ("seconds_until_forge_available" 0 or
+    // more) runs; traced as "forge" {"event": "locked" / "waiting"} then.
+    void OpenForge();
+    static constexpr int K_FORGE_MIN_LEVEL = 15;
     void SetClass(EClass charClass);
     // Stores the section (pages call it when shown); traced as "main_menu" {"section"}.
     void SetCurrentSection(EMenuSection section);

@@ -3,13 +3,15 @@
 // colour per forge effect id. The server sends the whole table at start-up
 // ("s_update_shaders_data"); the table is emptied and refilled each time, so
 // an effect id the latest table leaves out has no colour.
-//
-// Only the table lives here for now; the forge's presentation (the items
-// subsystem) adds the painting of a renderer's materials from it.
+// The composer paints a forged item's parts from it.
 
 #include <map>
 
 #include "platform/ui/UITypes.h"
+
+namespace Platform {
+class Renderer;
+}
 
 namespace Korvane {
 
@@ -17,6 +19,11 @@ class ForgeShadersData {
 public:
     // Forge effect id -> RGBA colour.
     static inline std::map<int, Platform::Color> rimColors;
+
+    // "_RimEmissionColor" of the effect on every material of the renderer
+    // whose name lacks "naked" (the skin under the item keeps its own); an
+    // effect without a colour changes nothing.
+    static void SetEffect(Platform::Renderer& renderer, int effectId);
 };
 
 }  // namespace Korvane

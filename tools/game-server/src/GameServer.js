@@ -38,6 +38,7 @@ const MODULES = [
   require('./modules/village'),
   require('./modules/settings'),
   require('./modules/tower'),
+  require('./modules/forge'),
 ];
 
 class GameServer {

@@ -1,0 +1,891 @@
+#include "items/forge/ForgeManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "connection/ConnectionManager.h"
+#include "connection/CoreManager.h"
+#include "foundation/data/CharacterManager.h"
+#include "foundation/data/ItemDef.h"
+#include "foundation/data/ItemDefinitionsDatabase.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/LocalizedUIText.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/ui/CurrenciesUI.h"
+#include "foundation/ui/CurrencyAmount.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
+#include "foundation/ui/YesNoBoxUI.h"
+#include "foundation/util/Constants.h"
+#include "items/ClassIconAndText.h"
+#include "items/InventoryUI.h"
+#include "items/ItemPictures.h"
+#include "items/data/ForgeShadersData.h"
+#include "items/forge/ForgeCritChance.h"
+#include "items/forge/ForgeEffect.h"
+#include "items/forge/ForgeItemButton.h"
+#include "items/forge/ForgeMinigameUI.h"
+#include "items/forge/ForgeRarity.h"
+#include "menu/DropDownMenuUI.h"
+#include "menu/data/ShopScreen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Loose.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Prefabs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace Korvane {
+namespace {
+
+using Platform::Ref;
+constexpr const char* kTag = "ForgeManager";
+constexpr float kMaskAlpha = 0.5f;
+
+std::string Localized(std::string_view key,
+                      Localization::ChangeCase change = Localization::ChangeCase::None) {
+    return Localization::LocalizationManager::GetLocalizedValue(key, change);
+}
+
+void SetText(const Ref<Platform::Text>& text, const std::string& value) {
+    if (text)
+        text->SetText(value);
+}
+
+void SetShown(Platform::GameObject* object, bool shown) {
+    if (object)
+        object->SetActive(shown);
+}
+
+template <class T>
+void SetShown(const Ref<T>& component, bool shown) {
+    if (component)
+        component->GetGameObject().SetActive(shown);
+}
+
+void PlayClick(std::string_view label) {
+    if (SoundManager* sound = SoundManager::GetInstance())
+        sound->PlayFX(label, false, 1.0f, EVolumeType::GUI);
+}
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+CoreManager* Core(std::string_view what) {
+    ConnectionManager* manager = ConnectionManager::Instance();
+    CoreManager* core = manager ? manager->GetCoreManager() : nullptr;
+    if (!core)
+        Platform::Log::Error(kTag, "no connection; " + std::string(what) + " not sent");
+    return core;
+}
+
+void SetCurrenciesLayout(EInfoButtonLayout layout) {
+    if (SceneReferences* references = SceneReferences::Instance())
+        if (CurrenciesUI* bar = references->currenciesUI.Get())
+            bar->SetLayout(layout);
+}
+
+// The shop's gems offer, where the player buys what a forge lacks.
+void OpenGemsOffer() {
+    if (SceneReferences* references = SceneReferences::Instance())
+        if (ShopScreen* shop = references->shopScreen.Get())
+            shop->Show(0);
+}
+
+void Notice(std::string_view messageKey, MessageBox::ButtonAction action = nullptr) {
+    MessageBox::ShowMessageBox(Localized("#notice", Localization::ChangeCase::Uppercase),
+                               Localized(messageKey), Localized("#OK"), EColor::BLUE,
+                               std::move(action));
+}
+
+void AddPrice(Currency currency, int price, int& runes, int& gems) {
+    if (currency == Currency::Runes)
+        runes += price;
+    else if (currency == Currency::Gems)
+        gems += price;
+}
+
+void ShowTotal(const Ref<CurrencyAmount>& amount, int total, Currency currency) {
+    if (!amount)
+        return;
+    if (total > 0)
+        amount->SetValue(total, currency, false);
+    amount->GetGameObject().SetActive(total > 0);
+}
+
+}  // namespace
+
+void ForgeManager::Awake() {
+    SetPoolIfNeeded();
+}
+
+void ForgeManager::SetPoolIfNeeded() {
+    if (_forgeItemButtonPool || _forgeItemButtonTemplate.empty())
+        return;
+    Platform::Transform* idle = _poolRT ? &_poolRT->GetTransform() : nullptr;
+    _forgeItemButtonPool =
+        std::make_unique<GameObjectPool<ForgeItemButton>>(_forgeItemButtonTemplate, 0, idle);
+}
+
+void ForgeManager::OnEnable() {
+    Ref<ForgeManager> self(*this);
+    m_dataListener =
+        CoreManager::OnForgeDataReceived.Add([self](const Json& response, const std::string& tag) {
+            if (ForgeManager* forge = self.Get())
+                forge->InfoUpdated(response, tag);
+        });
+    m_statsListener = CoreManager::OnForgeItemStatsReceived.Add([self](const Json& map) {
+        if (ForgeManager* forge = self.Get())
+            forge->OnForgeItemStatsReceived(map);
+    });
+    m_outputListener = CoreManager::OnForgeItemCreationOutput.Add([self](const Json& map) {
+        if (ForgeManager* forge = self.Get())
+            forge->ForgeItemServerOutput(map);
+    });
+    // A refused command is answered with an error instead of an output.
+    m_errorListener = CoreManager::ServerErrorReceived.Add([self](const Json&) {
+        if (ForgeManager* forge = self.Get(); forge && !forge->_canSendCommandToServer) {
+            Platform::Log::Info(kTag, "server error while forging; the forge button works again");
+            forge->AllowCommand();
+        }
+    });
+    SignalBus<SignalScreenShow>::Fire(SignalScreenShow{_screenInfo});
+    if (SceneReferences* references = SceneReferences::Instance())
+        if (CurrenciesUI* bar = references->currenciesUI.Get())
+            _lastLayout = bar->GetCurrentLayout();
+    SetCurrenciesLayout(EInfoButtonLayout::FORGE);
+    Platform::Trace::Emit("forge", {{"event", "shown"}});
+}
+
+void ForgeManager::Start() {
+    m_started = true;
+    SetPoolIfNeeded();
+    ResetAndShow();
+    _itemsListNeedUpdate = _lastArmorFilter != static_cast<int>(EInventoryArmorFilter::HEAD);
+    _lastArmorFilter = static_cast<int>(EInventoryArmorFilter::HEAD);
+    _lastWeaponFilter = -1;
+    UpdateItems(true);
+}
+
+void ForgeManager::OnDisable() {
+    CoreManager::OnForgeDataReceived.Remove(m_dataListener);
+    CoreManager::OnForgeItemStatsReceived.Remove(m_statsListener);
+    CoreManager::OnForgeItemCreationOutput.Remove(m_outputListener);
+    CoreManager::ServerErrorReceived.Remove(m_errorListener);
+    m_dataListener = m_statsListener = m_outputListener = m_errorListener = 0;
+    ResetForge();
+    ChangePanel(0);
+    if (Platform::Button* tab = _mainTabButton.Get())
+        tab->onClick.Invoke();
+    if (_lastLayout != EInfoButtonLayout::NONE)
+        SetCurrenciesLayout(_lastLayout);
+    DropDownMenuUI* menu = _dropDownMenuUi.Get();
+    if (!menu || menu->GetHighlightedButtonType() != DropDownMenuUI::EButtonType::STORE)
+        SignalBus<SignalScreenClose>::Fire(SignalScreenClose{});
+}
+
+void ForgeManager::OpenForge() {
+    if (Platform::Transform* parent = GetTransform().GetParent())
+        parent->GetGameObject().SetActive(true);
+    GetGameObject().SetActive(true);
+}
+
+void ForgeManager::AskServerForInfo() {
+    if (CoreManager* core = Core("c_get_forge_data"))
+        core->C_GetForgeData();
+}
+
+void ForgeManager::ChangePanel(int panel) {
+    if (panel < 0 || static_cast<size_t>(panel) >= _panels.size())
+        return;
+    if (Platform::GameObject* shown = _panels[static_cast<size_t>(panel)].Get();
+        shown && shown->ActiveSelf())
+        return;
+    for (size_t i = 0; i < _panels.size(); ++i)
+        SetShown(_panels[i].Get(), static_cast<int>(i) == panel);
+}
+
+// ---- filters and the base-look list ----
+
+void ForgeManager::SetArmorFilterValue(EInventoryArmorFilter value) {
+    if (static_cast<int>(value) != _lastArmorFilter)
+        _itemsListNeedUpdate = true;
+    _lastArmorFilter = static_cast<int>(value);
+    _lastWeaponFilter = -1;
+}
+
+void ForgeManager::SetWeaponFilterValue(EInventoryWeaponFilter value) {
+    if (static_cast<int>(value) != _lastWeaponFilter)
+        _itemsListNeedUpdate = true;
+    _lastWeaponFilter = static_cast<int>(value);
+    _lastArmorFilter = -1;
+}
+
+void ForgeManager::UpdateItems(bool isArmorFilter) {
+    PlayClick("UI_SUBTAB");
+    if (!_itemsListNeedUpdate)
+        return;
+    _itemsListNeedUpdate = false;
+    std::vector<std::shared_ptr<ItemDef>> definitions;
+    for (const auto& [excelId, def] : ItemDefinitionsDatabase::s_items) {
+        // A forge-made definition is no look to forge from.
+        if (!def || def->excelId > K_FORGED_DEFINITION_ABOVE)
+            continue;
+        if (isArmorFilter) {
+            if (def->setID == -1)
+                continue;
+            const EWearableObjectType slot = def->ArmorSlotType();
+            bool keep = true;
+            switch (static_cast<EInventoryArmorFilter>(_lastArmorFilter)) {
+                case EInventoryArmorFilter::TORSO:
+                    keep = slot == EWearableObjectType::CHEST;
+                    break;
+                case EInventoryArmorFilter::HEAD:
+                    keep = slot == EWearableObjectType::HEAD;
+                    break;
+                case EInventoryArmorFilter::LEGS:
+                    keep = slot == EWearableObjectType::FEET;
+                    break;
+                case EInventoryArmorFilter::HANDS:
+                    keep = slot == EWearableObjectType::HANDS;
+                    break;
+                default:
+                    break;
+            }
+            // The slot of a definition that is no armour means nothing.
+            if (keep && (_lastArmorFilter == static_cast<int>(EInventoryArmorFilter::TORSO) ||
+                         _lastArmorFilter == static_cast<int>(EInventoryArmorFilter::HEAD) ||
+                         _lastArmorFilter == static_cast<int>(EInventoryArmorFilter::LEGS) ||
+                         _lastArmorFilter == static_cast<int>(EInventoryArmorFilter::HANDS)))
+                keep = def->ItemType() == EItemType::WEARABLE;
+            if (!keep)
+                continue;
+        } else {
+            bool keep = true;
+            switch (static_cast<EInventoryWeaponFilter>(_lastWeaponFilter)) {
+                case EInventoryWeaponFilter::DAGGERS:
+                    keep = def->IsShortWeapon();
+                    break;
+                case EInventoryWeaponFilter::SHIELDS:
+                    keep = def->IsShield();
+                    break;
+                case EInventoryWeaponFilter::ONE_HANDED:
+                    keep = def->IsOneHandedWeapon();
+                    break;
+                case EInventoryWeaponFilter::TWO_HANDED:
+                    keep = def->IsTwoHandedWeapon();
+                    break;
+                default:
+                    break;
+            }
+            if (!keep)
+                continue;
+        }
+        definitions.push_back(def);
+    }
+
+    SetPoolIfNeeded();
+    Platform::RectTransform* content = _itemsContentRT.Get();
+    while (_forgeItembuttonList.size() < definitions.size() && _forgeItemButtonPool) {
+        Ref<ForgeItemButton> button = _forgeItemButtonPool->Get();
+        if (!button)
+            break;
+        if (content)
+            button->GetTransform().SetParent(&content->GetTransform(), false);
+        button->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        button->GetGameObject().SetActive(true);
+        _forgeItembuttonList.push_back(button);
+    }
+    Ref<ForgeManager> self(*this);
+    for (size_t i = 0; i < definitions.size() && i < _forgeItembuttonList.size(); ++i) {
+        ForgeItemButton* button = _forgeItembuttonList[i].Get();
+        if (!button)
+            continue;
+        std::shared_ptr<ItemDef> def = definitions[i];
+        button->GetGameObject().SetName("Look" + std::to_string(def->excelId));
+        (void)button->SetValues(def, _selectedItemDef == def, [self, def] {
+            if (ForgeManager* forge = self.Get())
+                forge->OnNewSelectedItem(def);
+        });
+    }
+    Platform::Transform* idle = _poolRT ? &_poolRT->GetTransform() : nullptr;
+    while (_forgeItembuttonList.size() > definitions.size()) {
+        if (_forgeItemButtonPool)
+            _forgeItemButtonPool->Release(_forgeItembuttonList.back(), idle);
+        _forgeItembuttonList.pop_back();
+    }
+    if (content)
+        Platform::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+}
+
+void ForgeManager::UpdateObjectFilterPressedState(Platform::Image& pressed) {
+    if (Platform::Image* previous = _lastObjectFilterImage.Get())
+        previous->SetSprite(_unselectedObjectFilterSprite);
+    pressed.SetSprite(_selectedObjectFilterSprite);
+    _lastObjectFilterImage = Ref<Platform::Image>(pressed);
+}
+
+// ---- choices ----
+
+void ForgeManager::OnNewSelectedItem(const std::shared_ptr<ItemDef>& definition) {
+    PlayClick("UI_BUTTON_CLICK");
+    _selectedItemDef = _selectedItemDef == definition ? nullptr : definition;
+    if (Platform::Toggle* done = _objectToggle.Get())
+        done->SetIsOnWithoutNotify(_selectedItemDef != nullptr);
+    UpdateButtonsSelection();
+    RefreshPreview();
+}
+
+void ForgeManager::SetRarity(EItemRarityType rarity) {
+    PlayClick("UI_BUTTON_CLICK");
+    _rarity = _rarity == rarity ? static_cast<EItemRarityType>(0) : rarity;
+    if (Platform::Toggle* done = _rarityToggle.Get())
+        done->SetIsOnWithoutNotify(static_cast<int>(_rarity) != 0);
+    RefreshPreview();
+}
+
+void ForgeManager::SetCriticalChance(int percentage) {
+    PlayClick("UI_BUTTON_CLICK");
+    _criticalChance = _criticalChance == percentage ? 0 : percentage;
+    if (Platform::Toggle* done = _criticalToggle.Get())
+        done->SetIsOnWithoutNotify(_criticalChance != 0);
+    RefreshPreview();
+}
+
+void ForgeManager::SetEffect(int effectId) {
+    PlayClick("UI_BUTTON_CLICK");
+    _effect = _effect == effectId ? -1 : effectId;
+    if (Platform::Toggle* done = _effectToggle.Get())
+        done->SetIsOnWithoutNotify(_effect != -1);
+    RefreshPreview();
+}
+
+void ForgeManager::SetName(const std::string& name) {
+    _nameLiteral = name;
+    SetText(_nameText, name);
+    if (Platform::Toggle* done = _nameToggle.Get())
+        done->SetIsOnWithoutNotify(!IsBlank(name));
+    UpdateForgeButtonStateAndPrices();
+}
+
+void ForgeManager::UpdateButtonsSelection() {
+    for (const auto& button : _forgeItembuttonList)
+        if (ForgeItemButton* b = button.Get())
+            b->SetIsSelected(b->itemDef && b->itemDef == _selectedItemDef);
+}
+
+// ---- preview ----
+
+void ForgeManager::RefreshPreview() {
+    (void)UpdateValues();
+}
+
+void ForgeManager::FillPreviewStats() {
+    if (static_cast<int>(_rarity) == 0 || !_selectedItemDef) {
+        SetText(_attackStatText, "0");
+        SetText(_maxAttackStatText, "0");
+        SetText(_defenseStatText, "0");
+        SetText(_maxDefenseStatText, "0");
+        return;
+    }
+    const ForgeData::ForgeItemData data = ForgeData::GetItemDataValues(*_selectedItemDef, _rarity);
+    if (data.ExcelId == 0)
+        return;
+    SetText(_attackStatText, std::to_string(data.Attack));
+    SetText(_maxAttackStatText, std::to_string(data.MaxAttack));
+    SetText(_defenseStatText, std::to_string(data.Defense));
+    SetText(_maxDefenseStatText, std::to_string(data.MaxDefense));
+}
+
+void ForgeManager::FillRarityRowsForLook() {
+    if (!_selectedItemDef)
+        return;
+    const std::vector<ForgeData::ForgeItemData> all =
+        ForgeData::GetAllDataForType(_selectedItemDef->rawItemType);
+    for (const auto& row : _forgeRarities) {
+        ForgeRarity* r = row.Get();
+        if (!r)
+            continue;
+        const auto found = std::find_if(
+            all.begin(), all.end(), [r](const auto& data) { return data.Rarity == r->Rarity(); });
+        if (found != all.end())
+            r->UpdateValues(*found);
+        else
+            r->ResetValues();
+    }
+}
+
+Platform::Task<void> ForgeManager::UpdateValues() {
+    const unsigned generation = ++m_previewGeneration;
+    FillPreviewStats();
+    if (Platform::Image* frame = _obtainedItemRarityImage.Get()) {
+        const int rarity = static_cast<int>(_rarity);
+        const auto& colours = Constants::K_COLOR_RARITIES;
+        frame->SetColor(rarity >= 1 && rarity <= static_cast<int>(colours.size())
+                            ? colours[static_cast<size_t>(rarity - 1)]
+                            : Platform::Colors::Clear);
+    }
+    SetText(_critChanceStatText, std::to_string(_criticalChance) + "%");
+    if (!_selectedItemDef) {
+        if (ClassIconAndText* badge = _classIconAndText.Get())
+            badge->SetAsNone();
+        SetShown(_obtainedItemImage, false);
+        SetShown(_obtainedItemMaskImage, false);
+        for (const auto& row : _forgeRarities)
+            if (ForgeRarity* r = row.Get())
+                r->ResetValues();
+        UpdateForgeButtonStateAndPrices();
+        co_return;
+    }
+    const std::shared_ptr<ItemDef> look = _selectedItemDef;
+    if (ClassIconAndText* badge = _classIconAndText.Get())
+        badge->SetClass(look->itemClass);
+
+    // The look's stats, asked for once per type (one request at a time).
+    const ERawItemType type = look->rawItemType;
+    if (ForgeData::GetAllDataForType(type).empty()) {
+        if (std::find(m_statsPending.begin(), m_statsPending.end(), type) == m_statsPending.end()) {
+            if (CoreManager* core = Core("c_get_forge_item_stats")) {
+                m_statsPending.push_back(type);
+                core->C_GetForgeItemStats(static_cast<int>(type));
+            }
+        }
+    } else {
+        FillRarityRowsForLook();
+    }
+    UpdateForgeButtonStateAndPrices();
+
+    Ref<ForgeManager> self(*this);
+    const std::string pictureKey = "GUI Previews/gui_" + look->resourceName + ".png";
+    Platform::Task<std::optional<std::string>> pictureLoad = ItemPictures::LoadSprite(pictureKey);
+    const std::optional<std::string> picture = co_await pictureLoad;
+    ForgeManager* forge = self.Get();
+    // A newer choice started its own refresh: its picture wins.
+    if (!forge || forge->m_previewGeneration != generation)
+        co_return;
+    if (Platform::Image* image = forge->_obtainedItemImage.Get()) {
+        image->SetSprite(picture ? *picture : forge->_defaultItemSprite);
+        image->GetGameObject().SetActive(true);
+    }
+    for (const auto& row : forge->_forgeEffects)
+        if (ForgeEffect* e = row.Get(); e && e->itemImage)
+            e->itemImage->SetSprite(picture ? *picture : forge->_defaultItemSprite);
+
+    const std::string maskKey =
+        "GUI Previews/Item rim masks/gui_" + look->resourceName + "_mask.png";
+    Platform::Task<std::optional<std::string>> maskLoad = ItemPictures::LoadSprite(maskKey);
+    const std::optional<std::string> mask = co_await maskLoad;
+    forge = self.Get();
+    if (!forge || forge->m_previewGeneration != generation)
+        co_return;
+    if (Platform::Image* image = forge->_obtainedItemMaskImage.Get()) {
+        image->SetSprite(mask.value_or(""));
+        const auto rim = ForgeShadersData::rimColors.find(forge->_effect);
+        if (forge->_effect == -1 || !mask) {
+            image->GetGameObject().SetActive(false);
+        } else {
+            // An effect the shader table lacks shows a white rim.
+            Platform::Color colour =
+                rim != ForgeShadersData::rimColors.end() ? rim->second : Platform::Colors::White;
+            colour.a = kMaskAlpha;
+            image->SetColor(colour);
+            image->GetGameObject().SetActive(true);
+        }
+    }
+    for (const auto& row : forge->_forgeEffects)
+        if (ForgeEffect* e = row.Get(); e && e->itemMaskImage)
+            e->itemMaskImage->SetSprite(mask.value_or(""));
+}
+
+void ForgeManager::OnForgeItemStatsReceived(const Json& map) {
+    if (!m_statsPending.empty())
+        m_statsPending.pop_front();
+    const Json* response = Platform::Loose::Find(map, "response");
+    if (!response || !response->is_array()) {
+        Platform::Log::Warning(kTag, "forge item stats without a \"response\" list");
+    } else {
+        for (const Json& element : *response)
+            if (auto data = ForgeData::ParseItemStat(element))
+                ForgeData::AddForgeItemStat(*data);
+    }
+    if (!_selectedItemDef)
+        return;
+    FillPreviewStats();
+    FillRarityRowsForLook();
+    UpdateForgeButtonStateAndPrices();
+}
+
+// ---- forge button, totals, forging ----
+
+void ForgeManager::UpdateForgeButtonStateAndPrices() {
+    // Without a stats record the command would carry no item; the button
+    // waits for the record.
+    const bool ready = static_cast<int>(_rarity) != 0 && _selectedItemDef &&
+                       !IsBlank(_nameLiteral) &&
+                       ForgeData::GetItemDataValues(*_selectedItemDef, _rarity).ExcelId != 0;
+    SetShown(_forgeButtonInactive.Get(), !ready);
+    SetShown(_forgeButtonActive.Get(), ready);
+    m_runesTotal = 0;
+    m_gemsTotal = 0;
+    if (ready) {
+        for (const auto& option : ForgeData::rarities)
+            if (option.Value == _rarity) {
+                AddPrice(option.Currency, option.Price, m_runesTotal, m_gemsTotal);
+                break;
+            }
+        if (_criticalChance != 0)
+            for (const auto& option : ForgeData::critChances)
+                if (option.Value == _criticalChance) {
+                    AddPrice(option.Currency, option.Price, m_runesTotal, m_gemsTotal);
+                    break;
+                }
+        if (_effect != -1)
+            for (const auto& option : ForgeData::effects)
+                if (option.Value == _effect) {
+                    AddPrice(option.Currency, option.Price, m_runesTotal, m_gemsTotal);
+                    break;
+                }
+    }
+    ShowTotal(_finalRunesCurrencyAmount, m_runesTotal, Currency::Runes);
+    ShowTotal(_finalGemsCurrencyAmount, m_gemsTotal, Currency::Gems);
+}
+
+void ForgeManager::OnForgeButtonClicked() {
+    if (!_canSendCommandToServer)
+        return;
+    if (!_selectedItemDef || static_cast<int>(_rarity) == 0 || IsBlank(_nameLiteral))
+        return;
+    for (const auto& [id, item] : CharacterManager::Player.InventoryDictionary()) {
+        if (item && !item->IsSharedItem && item->ItemDefinition &&
+            item->ItemDefinition->nameLiteral == _nameLiteral) {
+            Notice("#error_repeated_name");
+            return;
+        }
+    }
+    if (ForgeData::GetItemDataValues(*_selectedItemDef, _rarity).ExcelId == 0)
+        return;
+    _canSendCommandToServer = false;
+    Ref<ForgeManager> self(*this);
+    const std::string question =
+        Localization::LocalizationManager::GetLocalizedValue("#forge_warning");
+    std::string text = question;
+    if (const size_t at = text.find('@'); at != std::string::npos)
+        text.replace(at, 1, _nameLiteral);
+    YesNoBoxUI* box = _confirmPurchaseBoxUI.Get();
+    if (!box) {
+        TryToForge();
+        return;
+    }
+    box->Show(
+        Localized("#notice"), text,
+        [self] {
+            if (ForgeManager* forge = self.Get())
+                forge->TryToForge();
+        },
+        [self] {
+            if (ForgeManager* forge = self.Get())
+                forge->AllowCommand();
+        });
+}
+
+void ForgeManager::TryToForge() {
+    const CharacterData& player = CharacterManager::Player;
+    if (player.GetCurrencyQuantity(Currency::Runes) < m_runesTotal) {
+        AllowCommand();
+        Notice("#not_enough_runes_to_buy");
+        return;
+    }
+    if (player.GetCurrencyQuantity(Currency::Gems) < m_gemsTotal) {
+        AllowCommand();
+        Notice("#not_enough_gems_to_buy", [](const std::any&) { OpenGemsOffer(); });
+        return;
+    }
+    if (!_selectedItemDef || static_cast<int>(_rarity) == 0) {
+        AllowCommand();
+        return;
+    }
+    const ForgeData::ForgeItemData data = ForgeData::GetItemDataValues(*_selectedItemDef, _rarity);
+    CoreManager* core = data.ExcelId != 0 ? Core("c_forge_item") : nullptr;
+    if (!core) {
+        AllowCommand();
+        return;
+    }
+    _canSendCommandToServer = false;
+    m_forgingName = _nameLiteral;
+    core->C_ForgeItem(data.ExcelId, *_selectedItemDef, static_cast<int>(_rarity), _nameLiteral,
+                      _effect, _criticalChance);
+    StopRoutine(m_timeout);
+    m_timeout = StartRoutine(ForgeTimeout());
+}
+
+Platform::Routine ForgeManager::ForgeTimeout() {
+    co_await Platform::WaitForSecondsRealtime(K_FORGE_TIMEOUT);
+    if (!_canSendCommandToServer) {
+        Platform::Log::Warning(kTag, "no answer to the forge command; the button works again");
+        _canSendCommandToServer = true;
+    }
+}
+
+void ForgeManager::AllowCommand() {
+    _canSendCommandToServer = true;
+    StopRoutine(m_timeout);
+}
+
+void ForgeManager::ForgeItemServerOutput(const Json& map) {
+    AllowCommand();
+    const std::string response = Platform::Loose::GetText(map, "response", "");
+    const auto& inventory = CharacterManager::Player.InventoryDictionary();
+    const auto owned = inventory.find(response);
+    if (!response.empty() && owned != inventory.end() && owned->second &&
+        !owned->second->IsSharedItem) {
+        const std::string name = m_forgingName.empty() ? _nameLiteral : m_forgingName;
+        Platform::Trace::Emit("forge", {{"event", "forged"}, {"item", response}});
+        if (ForgeMinigameUI* game = _forgeMinigameUI.Get())
+            game->Show(owned->second->ItemInfo.DefinitionExcelId, response, name);
+        ResetForge();
+        if (InventoryUI* inventoryUI = _inventoryUI.Get();
+            inventoryUI && inventoryUI->IsActiveAndEnabled())
+            inventoryUI->Initialize();
+        return;
+    }
+    struct Refusal {
+        const char* code;
+        const char* key;
+        bool gems;
+    };
+    static constexpr Refusal kRefusals[] = {
+        {"no_inventory_capacity_armor", "#not_enough_armor_space_forge", false},
+        {"no_inventory_capacity_weapons", "#not_enough_weapon_space_forge", false},
+        {"repeated_name", "#error_repeated_name", false},
+        {"not_enough_gems", "#not_enough_gems_to_buy", true},
+        {"not_enough_runes", "#not_enough_runes_to_buy", false},
+    };
+    const char* key = "#ERR_GENERIC";
+    bool gems = false;
+    for (const Refusal& refusal : kRefusals)
+        if (response == refusal.code) {
+            key = refusal.key;
+            gems = refusal.gems;
+        }
+    Platform::Trace::Emit("forge", {{"event", "refused"}, {"code", response}});
+    if (gems)
+        Notice(key, [](const std::any&) { OpenGemsOffer(); });
+    else
+        Notice(key);
+}
+
+void ForgeManager::ResetForge() {
+    for (Ref<Platform::Toggle>* last :
+         {&_lastRarityActiveToggle, &_lastEffectActiveToggle, &_lastCriticalActiveToggle}) {
+        if (Platform::Toggle* toggle = last->Get())
+            toggle->SetIsOnWithoutNotify(false);
+    }
+    for (const auto& row : _forgeRarities)
+        if (ForgeRarity* r = row.Get())
+            SetShown(r->checkmarkImagesGO.Get(), false);
+    for (const auto& row : _forgeCritChances)
+        if (ForgeCritChance* r = row.Get())
+            SetShown(r->checkmarkImagesGO.Get(), false);
+    for (const auto& row : _forgeEffects)
+        if (ForgeEffect* r = row.Get())
+            SetShown(r->checkmarkImagesGO.Get(), false);
+    _selectedItemDef = nullptr;
+    _nameLiteral.clear();
+    m_forgingName.clear();
+    _rarity = static_cast<EItemRarityType>(0);
+    _effect = -1;
+    _criticalChance = 0;
+    UpdateButtonsSelection();
+    RefreshPreview();
+    for (const auto& done :
+         {_objectToggle, _rarityToggle, _nameToggle, _effectToggle, _criticalToggle})
+        if (Platform::Toggle* toggle = done.Get())
+            toggle->SetIsOnWithoutNotify(false);
+    if (Platform::InputField* input = _nameInputField.Get())
+        input->SetTextWithoutNotify("");
+    SetText(_nameText, "");
+    SetText(_attackStatText, "0");
+    SetText(_maxAttackStatText, "0");
+    SetText(_defenseStatText, "0");
+    SetText(_maxDefenseStatText, "0");
+    SetText(_critChanceStatText, "0%");
+    SetShown(_forgeButtonInactive.Get(), true);
+    SetShown(_forgeButtonActive.Get(), false);
+    SetShown(_finalRunesCurrencyAmount, false);
+    SetShown(_finalGemsCurrencyAmount, false);
+    m_runesTotal = m_gemsTotal = 0;
+    if (Platform::Image* frame = _obtainedItemRarityImage.Get())
+        frame->SetColor(Platform::Colors::Clear);
+}
+
+// ---- forge data and option rows ----
+
+void ForgeManager::FillInfo(const Json& replyInfo, const std::string& /*tag*/) {
+    if (!ForgeData::UpdateValues(replyInfo))
+        return;
+    HookRarityRows();
+    MakeOptionRows();
+    Platform::Trace::Emit("forge",
+                          {{"event", "options"},
+                           {"rarities", static_cast<int>(ForgeData::rarities.size())},
+                           {"crit_chances", static_cast<int>(ForgeData::critChances.size())},
+                           {"effects", static_cast<int>(ForgeData::effects.size())}});
+}
+
+namespace {
+
+// The row's toggle chooses its option when switched on and clears it when
+// switched off; a switch that does not change the choice does nothing.
+template <class Choose>
+void Hook(Platform::Toggle& toggle, Platform::GameObject* checkmark, Ref<Platform::Toggle>& last,
+          Platform::Object& owner, Choose choose) {
+    toggle.onValueChanged.RemoveAllListeners();
+    Ref<Platform::Toggle> self(toggle);
+    Ref<Platform::GameObject> mark(checkmark);
+    Ref<Platform::Toggle>* lastRef = &last;
+    Ref<Platform::Object> ownerRef(owner);
+    toggle.onValueChanged.AddListener([self, mark, lastRef, ownerRef, choose](bool isOn) {
+        if (!ownerRef)
+            return;
+        if (Platform::GameObject* m = mark.Get())
+            m->SetActive(isOn);
+        choose(isOn);
+        if (isOn)
+            *lastRef = self;
+    });
+}
+
+}  // namespace
+
+void ForgeManager::HookRarityRows() {
+    Ref<ForgeManager> self(*this);
+    const size_t options = ForgeData::rarities.size();
+    for (size_t k = 0; k < _forgeRarities.size(); ++k) {
+        ForgeRarity* row = _forgeRarities[k].Get();
+        if (!row)
+            continue;
+        if (k >= options) {
+            row->GetGameObject().SetActive(false);
+            continue;
+        }
+        const ForgeData::ForgeRarityData& option = ForgeData::rarities[k];
+        row->GetGameObject().SetActive(true);
+        row->SetRarity(option.Value);
+        if (CurrencyAmount* price = row->currencyAmount.Get())
+            price->SetValue(option.Price, option.Currency, false);
+        row->GetGameObject().SetName("Rarity" + std::to_string(static_cast<int>(option.Value)));
+        if (Platform::Toggle* toggle = row->toggle.Get()) {
+            toggle->SetIsOnWithoutNotify(false);
+            const EItemRarityType value = option.Value;
+            Hook(*toggle, row->checkmarkImagesGO.Get(), _lastRarityActiveToggle, *this,
+                 [self, value](bool isOn) {
+                     ForgeManager* forge = self.Get();
+                     if (forge && isOn == (forge->_rarity != value))
+                         forge->SetRarity(value);
+                 });
+        }
+        SetShown(row->checkmarkImagesGO.Get(), false);
+    }
+}
+
+void ForgeManager::MakeOptionRows() {
+    Ref<ForgeManager> self(*this);
+    // Critical chances: rows made for the options beyond the existing ones.
+    while (_forgeCritChances.size() < ForgeData::critChances.size() &&
+           !_critChanceRowTemplate.empty()) {
+        Platform::Transform* parent =
+            _forgeCritChanceRT ? &_forgeCritChanceRT->GetTransform() : nullptr;
+        auto copy = Platform::Prefabs::Instantiate(_critChanceRowTemplate, parent);
+        if (!copy)
+            break;
+        copy->SetActive(true);
+        _forgeCritChances.push_back(copy->GetComponentInChildren<ForgeCritChance>(true));
+    }
+    for (size_t j = 0; j < _forgeCritChances.size(); ++j) {
+        ForgeCritChance* row = _forgeCritChances[j].Get();
+        if (!row)
+            continue;
+        if (j >= ForgeData::critChances.size()) {
+            row->GetGameObject().SetActive(false);
+            continue;
+        }
+        const ForgeData::ForgeGenericData& option = ForgeData::critChances[j];
+        row->GetGameObject().SetActive(true);
+        row->GetGameObject().SetName("Crit" + std::to_string(option.Value));
+        row->value = option.Value;
+        if (CurrencyAmount* price = row->currencyAmount.Get())
+            price->SetValue(option.Price, option.Currency, false);
+        SetText(row->textMain, std::to_string(option.Value) + "%");
+        SetText(row->textStat, std::to_string(option.Value) + "%");
+        if (Platform::Toggle* toggle = row->toggle.Get()) {
+            toggle->SetIsOnWithoutNotify(false);
+            toggle->SetGroup(_forgeCritChanceToggleGroup.Get());
+            const int value = option.Value;
+            Hook(*toggle, row->checkmarkImagesGO.Get(), _lastCriticalActiveToggle, *this,
+                 [self, value](bool isOn) {
+                     ForgeManager* forge = self.Get();
+                     if (forge && isOn == (forge->_criticalChance != value))
+                         forge->SetCriticalChance(value);
+                 });
+        }
+        SetShown(row->checkmarkImagesGO.Get(), false);
+    }
+    // Effects.
+    while (_forgeEffects.size() < ForgeData::effects.size() && !_effectRowTemplate.empty()) {
+        Platform::Transform* parent = _forgeEffectsRT ? &_forgeEffectsRT->GetTransform() : nullptr;
+        auto copy = Platform::Prefabs::Instantiate(_effectRowTemplate, parent);
+        if (!copy)
+            break;
+        copy->SetActive(true);
+        _forgeEffects.push_back(copy->GetComponentInChildren<ForgeEffect>(true));
+    }
+    for (size_t i = 0; i < _forgeEffects.size(); ++i) {
+        ForgeEffect* row = _forgeEffects[i].Get();
+        if (!row)
+            continue;
+        if (i >= ForgeData::effects.size()) {
+            row->GetGameObject().SetActive(false);
+            continue;
+        }
+        const ForgeData::ForgeEffectData& option = ForgeData::effects[i];
+        row->GetGameObject().SetActive(true);
+        row->GetGameObject().SetName("Effect" + std::to_string(option.Value));
+        row->effect = option.Value;
+        if (CurrencyAmount* price = row->currencyAmount.Get())
+            price->SetValue(option.Price, option.Currency, false);
+        if (Platform::Image* mask = row->itemMaskImage.Get()) {
+            Platform::Color colour = option.Color;
+            colour.a = kMaskAlpha;
+            mask->SetColor(colour);
+        }
+        if (Localization::LocalizedUIText* label = row->localizedUiText.Get())
+            label->SetValues(option.NameKey);
+        if (Platform::Toggle* toggle = row->toggle.Get()) {
+            toggle->SetIsOnWithoutNotify(false);
+            toggle->SetGroup(_forgeEffectsToggleGroup.Get());
+            const int value = option.Value;
+            Hook(*toggle, row->checkmarkImagesGO.Get(), _lastEffectActiveToggle, *this,
+                 [self, value](bool isOn) {
+                     ForgeManager* forge = self.Get();
+                     if (forge && isOn == (forge->_effect != value))
+                         forge->SetEffect(value);
+                 });
+        }
+        SetShown(row->checkmarkImagesGO.Get(), false);
+    }
+}
+
+}  // namespace Korvane
