@@ -186,6 +186,10 @@ void ForgeManager::OnDisable() {
     CoreManager::OnForgeItemCreationOutput.Remove(m_outputListener);
     CoreManager::ServerErrorReceived.Remove(m_errorListener);
     m_dataListener = m_statsListener = m_outputListener = m_errorListener = 0;
+    // Answers arriving while closed are not heard: a request still open
+    // would block its type, and a forge in flight the button, for good.
+    m_statsPending.clear();
+    AllowCommand();
     ResetForge();
     ChangePanel(0);
     if (Platform::Button* tab = _mainTabButton.Get())

@@ -14,6 +14,7 @@
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "foundation/util/Constants.h"
 #include "items/data/ForgeData.h"
 #include "items/data/ForgeShadersData.h"
 #include "items/forge/ForgeCritChance.h"
@@ -23,6 +24,7 @@
 #include "items/forge/ForgeMinigameUI.h"
 #include "items/forge/ForgeRarity.h"
 #include "items/forge/ForgeScene.h"
+#include "items/forge/ItemEffect.h"
 #include "menu/data/ShopScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -195,6 +197,26 @@ TEST_F(ForgeTest, ARarityRowShowsItsTierKeyAtOnce) {
     EXPECT_EQ(row->_tierLocalizedText->localizationKey, "#rarity_4");
     EXPECT_EQ(Platform::UITree::ReadText(std::string(kMain) + "/Rarities/Rarity4/Tier"),
               Localization::LocalizationManager::GetLocalizedValue("#rarity_4"));
+    EXPECT_EQ(row->_tierBorder->GetColor(), Constants::K_COLOR_RARITIES[3]);
+}
+
+TEST_F(ForgeTest, AnEffectBadgeShowsItsIconOrTheDefault) {
+    auto badge = Platform::GameObject::Create("Badge")->AddComponent<ItemEffect>();
+    badge->_image = badge->GetGameObject().AddComponent<Platform::Image>();
+    badge->_defaultIcon = "GUI/Effects/none";
+    badge->_effectIcons = {"GUI/Effects/0", "GUI/Effects/1", "GUI/Effects/2"};
+    badge->GetGameObject().SetActive(false);
+    const std::pair<int, const char*> cases[] = {{-1, "GUI/Effects/none"},
+                                                 {2, "GUI/Effects/2"},
+                                                 {0, "GUI/Effects/0"},
+                                                 {9, "GUI/Effects/none"}};
+    for (const auto& [effect, sprite] : cases) {
+        SCOPED_TRACE(effect);
+        badge->GetGameObject().SetActive(false);
+        badge->SetIcon(effect);
+        EXPECT_TRUE(badge->GetGameObject().ActiveSelf());
+        EXPECT_EQ(badge->_image->GetSprite(), sprite);
+    }
 }
 
 TEST_F(ForgeTest, AnEffectColourThatIsNoColourGivesABlackHalfTransparentMask) {
@@ -495,6 +517,31 @@ TEST_F(ForgeTest, LeavingAndComingBackLeavesNoChoiceAndNoSecondRequest) {
     EXPECT_EQ(Platform::UITree::ReadText(std::string(kMain) + "/NameInput/Text"), "");
     EXPECT_FALSE(forge->_forgeCritChances[0]->toggle->GetIsOn());
     EXPECT_EQ(CommandData("c_get_forge_data").size(), 1u);
+}
+
+TEST_F(ForgeTest, AnswersMissedWhileClosedBlockNothingAfterReopening) {
+    const auto daggerRequests = [this] {
+        int count = 0;
+        for (const Json& data : CommandData("c_get_forge_item_stats"))
+            count += data == Json{{"type", 5}};
+        return count;
+    };
+    Open();
+    ChooseHelmet(3);
+    ASSERT_TRUE(Tap("ForgeButton"));
+    Confirm();
+    ASSERT_TRUE(Tap("Filters/DAGGERS"));
+    ASSERT_TRUE(Tap("Looks/Look1005"));
+    ASSERT_EQ(daggerRequests(), 1);
+    ASSERT_FALSE(forge->CanSendCommandToServer());
+    ASSERT_TRUE(Click("Forge/BackButton"));
+    Settle();
+
+    forge->OpenForge();
+    Settle();
+    EXPECT_TRUE(forge->CanSendCommandToServer());
+    ASSERT_TRUE(Tap("Looks/Look1005"));
+    EXPECT_EQ(daggerRequests(), 2);
 }
 
 TEST_F(ForgeTest, TheSameFilterTwiceDoesNotRebuildTheList) {

@@ -108,7 +108,9 @@ TEST_F(ServerFixturesTest, TheInitialBurstFillsEveryCatalogueAndEndsWithItsTrigg
     EXPECT_EQ(last.back()["command"], "trigger_initial_data_sent");
 
     EXPECT_EQ(ItemTypesDatabase::itemTypes.size(), 21u);
-    EXPECT_EQ(ItemDefinitionsDatabase::s_items.size(), 77u);
+    // 77 equipment definitions and 30 forge-made ones, 60 forge bases apart.
+    EXPECT_EQ(ItemDefinitionsDatabase::s_items.size(), 107u);
+    EXPECT_EQ(ItemDefinitionsDatabase::s_forge_items.size(), 60u);
     EXPECT_EQ(ItemEvolutionsDatabase::s_items.size(), 90u);
     ASSERT_NE(ItemEvolutionsDatabase::Find(10062), nullptr);
     EXPECT_EQ(ItemEvolutionsDatabase::Find(10062)->definitionExcelId, 1006);
