@@ -15,8 +15,10 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/CurrencyAmount.h"
+#include "foundation/ui/IShopScreen.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
@@ -32,7 +34,7 @@
 #include "items/forge/ForgeMinigameUI.h"
 #include "items/forge/ForgeRarity.h"
 #include "menu/DropDownMenuUI.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopGemsPopUp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -98,11 +100,13 @@ void SetCurrenciesLayout(EInfoButtonLayout layout) {
             bar->SetLayout(layout);
 }
 
-// The shop's gems offer, where the player buys what a forge lacks.
+// The gems pop-up, where the player buys what a forge lacks; the shop's
+// gems tab in a scene without one.
 void OpenGemsOffer() {
-    if (SceneReferences* references = SceneReferences::Instance())
-        if (ShopScreen* shop = references->shopScreen.Get())
-            shop->Show(0);
+    if (ShopGemsPopUp::Open())
+        return;
+    if (IShopScreen* shop = IShopScreen::GetInstance())
+        shop->Show(0);
 }
 
 void Notice(std::string_view messageKey, MessageBox::ButtonAction action = nullptr) {
@@ -196,9 +200,17 @@ void ForgeManager::OnDisable() {
         tab->onClick.Invoke();
     if (_lastLayout != EInfoButtonLayout::NONE)
         SetCurrenciesLayout(_lastLayout);
+    // Only while the forge is the top screen: a screen that replaced it
+    // (the stack then holds that one) must not be closed in its stead.
+    ScreenControllerUI* stack = ScreenControllerUI::GetInstance();
+    if (!stack || !_screenInfo || stack->Top() != _screenInfo.Get())
+        return;
     DropDownMenuUI* menu = _dropDownMenuUi.Get();
     if (!menu || menu->GetHighlightedButtonType() != DropDownMenuUI::EButtonType::STORE)
         SignalBus<SignalScreenClose>::Fire(SignalScreenClose{});
+    else
+        // Opened from the shop, which stays open under it.
+        stack->StackPop();
 }
 
 void ForgeManager::OpenForge() {

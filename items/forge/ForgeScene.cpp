@@ -21,9 +21,8 @@
 #include "items/forge/ForgeManager.h"
 #include "items/forge/ForgeMinigameUI.h"
 #include "items/forge/ForgeRarity.h"
-#include "items/forge/ForgeShortcut.h"
-#include "menu/HomeUI.h"
 #include "menu/MainMenuUI.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -45,8 +44,8 @@ namespace {
 
 using namespace Platform;
 
-constexpr int kForgeOrder = ItemTemplates::K_INVENTORY_ORDER;
-// Over the bars and the shop, under the dialogs.
+// Over the shop it is opened from, under the gems pop-up and the dialogs.
+constexpr int kForgeOrder = 35;
 constexpr int kMinigameOrder = 40;
 constexpr int kCurrencyCount = 25;
 
@@ -352,10 +351,9 @@ Ref<ForgeManager> ForgeScene::Build() {
     UIFactory::CreateStretched("Background", root)
         ->AddComponent<Image>()
         ->SetColor({0.1f, 0.08f, 0.07f, 0.95f});
+    // Stacked over the screen it was opened from (the shop), which stays.
     auto screenInfo = root->AddComponent<ScreenTypeInfo>();
-    screenInfo->screenType = EScreenType::BASE_SCREEN;
-    if (menu && menu->m_homeUI)
-        screenInfo->previousScreen = menu->m_homeUI->screenInfo;
+    screenInfo->screenType = EScreenType::POP_UP;
 
     // The page object, inactive until the canvas opens so its fields are
     // set before it wakes.
@@ -473,19 +471,17 @@ Ref<ForgeManager> ForgeScene::Build() {
 
     if (menu) {
         menu->m_forgeManager = forge;
-        if (menu->m_homeCanvas) {
-            Ref<GameObject> home(menu->m_homeCanvas->GetGameObject());
-            auto shortcut =
-                PlacedButton("ForgeShortcut", home, Localized("#forge"), {760, -240}, {260, 80});
-            auto rule = shortcut->GetGameObject().AddComponent<ForgeShortcut>();
-            rule->button = shortcut;
-            rule->label = shortcut->GetGameObject().GetComponentInChildren<Text>(true);
-            Ref<ForgeShortcut> ruleRef = rule;
-            shortcut->onClick.AddPersistentListener(*rule, [ruleRef] {
-                if (ForgeShortcut* r = ruleRef.Get())
-                    r->OnClicked();
+        // The shop's forge shortcut (the shop shows which of its buttons).
+        SceneReferences* references = SceneReferences::Instance();
+        ShopScreen* shop = references ? references->shopScreen.Get() : nullptr;
+        if (!shop)
+            if (auto found = FindObjectOfType<ShopScreen>(true))
+                shop = found.Get();
+        if (Button* shortcut = shop ? shop->_forgeButton.Get() : nullptr)
+            shortcut->onClick.AddPersistentListener(*forge, [] {
+                if (MainMenuUI* m = MainMenuUI::GetInstance())
+                    m->OpenForge();
             });
-        }
     }
     return forge;
 }

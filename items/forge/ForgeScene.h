@@ -3,9 +3,10 @@
 // builder after the item screens: the forge's canvas (filters, base looks,
 // rarity, critical-chance and effect rows, the name, the preview, the totals
 // and the forge button), its confirmation box, the hammering game on a
-// canvas above, the shortcut on the home page, and the row templates.
+// canvas above, and the row templates; the shop's forge shortcut opens it.
 //
-//   "HomeCanvas/ForgeShortcut"                      opens the forge (level 15,
+//   "ShopCanvas/Forge/ForgeButton"                  opens the forge (the shop
+//                                                   shows it from level 15,
 //                                                   no cool-down running)
 //   "Forge/Main/Filters/HEAD" (TORSO, HANDS, LEGS, DAGGERS, SHIELDS,
 //        ONE_HANDED, TWO_HANDED)                    filter the looks

@@ -43,7 +43,8 @@ TEST_F(ForgeRoadTest, AHelmetIsDesignedForgedAndHammered) {
             {"level", 15}});
     WaitForMenu();
 
-    ASSERT_TRUE(Click("HomeCanvas/ForgeShortcut", 20));
+    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/StoreButton", 20));
+    ASSERT_TRUE(Click("ShopCanvas/Forge/ForgeButton", 20));
     ASSERT_TRUE(WaitTrace("forge", {{"event", "options"}}, 20));
     ASSERT_EQ(Sent("c_get_forge_data").size(), 1u);
 
@@ -95,6 +96,11 @@ TEST_F(ForgeRoadTest, AHelmetIsDesignedForgedAndHammered) {
     EXPECT_EQ(Read("Forge/Main/NameInput"), "");
     EXPECT_NE(DumpLine("Forge/Main/Looks/Look1000/Checkmark").find("active=0"), std::string::npos)
         << DumpLine("Forge/Main/Looks/Look1000/Checkmark");
+
+    // Leaving the forge finds the shop it was opened from.
+    ASSERT_TRUE(Click("Forge/BackButton", 10));
+    const Json shop = client.Command({{"cmd", "wait"}, {"path", "ShopCanvas/Forge/ForgeButton"}});
+    EXPECT_TRUE(shop.value("ok", false)) << shop.dump();
 }
 
 }  // namespace

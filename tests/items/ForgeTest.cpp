@@ -25,7 +25,7 @@
 #include "items/forge/ForgeRarity.h"
 #include "items/forge/ForgeScene.h"
 #include "items/forge/ItemEffect.h"
-#include "menu/data/ShopScreen.h"
+#include "menu/shop/ShopGemsPopUp.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -85,8 +85,8 @@ protected:
         ForgeShadersData::rimColors = {{1, {0.2f, 1.0f, 0.3f, 1.0f}},
                                        {2, {0.2f, 0.6f, 1.0f, 1.0f}}};
         forge = ForgeScene::Build();
-        shop = canvas->AddComponent<ShopScreen>();
-        references->shopScreen = shop;
+        gems = ShopGemsPopUp::Create(canvas);
+        references->shopGemsPopUp = gems;
         CharacterManager::Player.SetCurrencyQuantity(Currency::Runes, 500);
         CharacterManager::Player.SetCurrencyQuantity(Currency::Gems, 500);
     }
@@ -155,7 +155,7 @@ protected:
     }
 
     Platform::Ref<ForgeManager> forge;
-    Platform::Ref<ShopScreen> shop;
+    Platform::Ref<ShopGemsPopUp> gems;
 };
 
 TEST_F(ForgeTest, TheFirstOpeningAsksForTheDataAndListsTheHelmets) {
@@ -398,7 +398,7 @@ TEST_F(ForgeTest, RunesAreCheckedBeforeGemsAndAGemShortfallOffersGems) {
                           {30, 30, nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.runes) + " runes, " + std::to_string(c.gems) + " gems");
-        shop->GetGameObject().SetActive(false);
+        gems->GetGameObject().SetActive(false);
         CharacterManager::Player.SetCurrencyQuantity(Currency::Runes, c.runes);
         CharacterManager::Player.SetCurrencyQuantity(Currency::Gems, c.gems);
         socket->emits.clear();
@@ -417,8 +417,7 @@ TEST_F(ForgeTest, RunesAreCheckedBeforeGemsAndAGemShortfallOffersGems) {
                       Localization::LocalizationManager::GetLocalizedValue(c.message));
             ASSERT_TRUE(Click("MessageBox/Box/Button"));
             Settle();
-            EXPECT_EQ(shop->GetShownSection() == 0 && shop->GetGameObject().ActiveSelf(),
-                      c.opensShop);
+            EXPECT_EQ(gems->GetGameObject().ActiveSelf(), c.opensShop);
             EXPECT_TRUE(forge->CanSendCommandToServer());
         }
         Settle();
@@ -445,7 +444,7 @@ TEST_F(ForgeTest, RefusalsMapToTheirMessagesAndKeepTheChoices) {
     ChooseHelmet(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.response);
-        shop->GetGameObject().SetActive(false);
+        gems->GetGameObject().SetActive(false);
         ASSERT_TRUE(Tap("ForgeButton"));
         Confirm();
         Answer(c.response);
@@ -453,7 +452,7 @@ TEST_F(ForgeTest, RefusalsMapToTheirMessagesAndKeepTheChoices) {
                   Localization::LocalizationManager::GetLocalizedValue(c.message));
         ASSERT_TRUE(Click("MessageBox/Box/Button"));
         Settle();
-        EXPECT_EQ(shop->GetGameObject().ActiveSelf(), c.opensShop);
+        EXPECT_EQ(gems->GetGameObject().ActiveSelf(), c.opensShop);
         EXPECT_TRUE(forge->CanSendCommandToServer());
         EXPECT_EQ(forge->NameLiteral(), "Dawnbreaker");
     }
