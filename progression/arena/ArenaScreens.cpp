@@ -46,7 +46,8 @@ namespace {
 
 using namespace Platform;
 
-constexpr int K_ARENA_ORDER = 0;
+// Over the menu pages and the app's shortcut buttons, under the bars.
+constexpr int K_ARENA_ORDER = 6;
 constexpr const char* K_FIGHTER_TEMPLATE = "Prefabs/Fighter";
 
 Ref<GameObject> ObjectOf(Component& component) {

@@ -111,6 +111,8 @@ function install(server) {
     };
     const data = fill(enemyTemplate);
     data.character.is_npc = false;
+    data.character.name_visible = opponent.name;
+    data.character.name_plain = opponent.name.split('#')[0];
     data.character.rank = opponent.rank;
     return data;
   }

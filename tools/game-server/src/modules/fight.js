@@ -107,7 +107,7 @@ function install(server) {
     // node: the campaign node fought, whose win the report may record.
     openingSubcommands(account, kind, node) {
       const fightId = newFightId();
-      const short = kind === 'campaign' && !variantChosen;
+      const short = (kind === 'campaign' || kind === 'arena') && !variantChosen;
       const name = short ? 'campaign' : variant;
       const data = short ? campaign.fightData : fightData.variants[variant];
       fights.set(fightId, {
