@@ -169,6 +169,10 @@ void ArenaRanking::FillInfo(const Json& map, EArenaRankingType rankingType) {
         return;
     }
     m_pending = 0;
+    ShowRanking(map, rankingType);
+}
+
+void ArenaRanking::ShowRanking(const Json& map, EArenaRankingType rankingType) {
     const Json* info = Loose::Find(map, "ranking_info");
     if (!info) {
         Platform::Log::Warning(K_TAG, "a ranking without \"ranking_info\"; dropped");

@@ -72,7 +72,10 @@ public:
     void GetPreviousRanking();
     void GetGlobalRanking();
     void PrepareShowRanking(EArenaTournamentType type);
+    // Drops a reply that is not to the last request, then ShowRanking.
     void FillInfo(const Json& map, EArenaRankingType rankingType);
+    // Fills the tab from a reply, whichever request it answers.
+    void ShowRanking(const Json& map, EArenaRankingType rankingType);
     void ClearPreviousData();
     void SetTransformValues(Platform::Transform& line, Platform::Transform& parent);
     void UpdateScrollView(int ownCharacterPosition);
