@@ -18,6 +18,7 @@
 #include "creation/InitSequence.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
+#include "fight/tutorial/TutorialCombatScene.h"
 #include "fight/ui/CombatHud.h"
 #include "foundation/input/TouchInput.h"
 #include "foundation/localization/Localization.h"
@@ -132,6 +133,11 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     static const int hudHook = CombatScene::AddBuilderHook(
         [](const CombatScene::Objects& scene) { CombatHud::Build(scene); });
     (void)hudHook;
+    // The first fight's lesson; every fight carries it, the fight controller
+    // starts it only in the first tutorial fight.
+    static const int lessonHook = CombatScene::AddBuilderHook(
+        [](const CombatScene::Objects& scene) { TutorialCombatScene::Build(scene); });
+    (void)lessonHook;
     // The fighters' looks behind the loading screen: the sequence the fight
     // controller starts, which also hands the loading screen off.
     static const int renderSequenceHook =

@@ -60,12 +60,4 @@ void LeastMenuPage::OnEnable() {
         menu->SetCurrentSection(m_section);
 }
 
-void FightScreenHelper::OnEnable() {
-    m_section = EMenuSection::FIGHT;
-    LeastMenuPage::OnEnable();
-    if (MainMenuUI* menu = MainMenuUI::GetInstance())
-        if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get())
-            bar->ToggleShow(false, false);
-}
-
 }  // namespace Korvane

@@ -39,10 +39,4 @@ protected:
     void OnEnable() override;
 };
 
-// The fight hub: shown, it is the FIGHT section and the top bar closes.
-class FightScreenHelper : public LeastMenuPage {
-protected:
-    void OnEnable() override;
-};
-
 }  // namespace Korvane

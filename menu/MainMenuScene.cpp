@@ -6,6 +6,8 @@
 #include "connection/recovery/LinkEmailUI.h"
 #include "creation/ClassSelectorUI.h"
 #include "creation/InitSequence.h"
+#include "fight/hub/FightHubScreen.h"
+#include "fight/hub/FightScreenHelper.h"
 #include "foundation/data/EClass.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrenciesUI.h"
@@ -408,10 +410,7 @@ MainMenuUI& Build() {
     const Ref<ScreenTypeInfo> home = menu->m_homeUI->screenInfo;
     if (ShopScreen* shop = refs->shopScreen.Get())
         shop->screenInfo = ScreenInfo(shop->GetGameObject(), EScreenType::BASE_SCREEN, home);
-    using S = EMenuSection;
-    using E = EScreenType;
-    menu->m_fightScreen =
-        MakePage<FightScreenHelper>("FightCanvas", "FightScreen", S::FIGHT, E::BASE_SCREEN, home);
+    menu->m_fightScreen = FightHubScreen::Build(home);
     // The arena's opponent on its own turntable.
     auto opponentPivot = GameObject::Create("OpponentPivot");
     opponentPivot->GetTransform().SetLocalEulerAngles({0.0f, MainMenuUI::K_ENEMY_REST_YAW, 0.0f});
@@ -437,19 +436,6 @@ MainMenuUI& Build() {
     menu->m_rateScreenUI = settings.rate;
     menu->m_classSelectorUI = BuildClassSelector(*menu);
     menu->m_linkEmailUI = LinkEmailUI::Create();
-
-    // The fight hub's ways on.
-    const Ref<ArenaModeScreen> arena = menu->m_arenaModeScreen;
-    const Ref<CampaignUI> campaign = menu->m_campaignUI;
-    Ref<GameObject> fight(menu->m_fightScreen->GetGameObject());
-    Action(fight, "ArenaButton", "#ARENA", {300, 0}, *menu->m_fightScreen, [arena] {
-        if (auto* a = arena.Get())
-            a->Show(1);
-    });
-    Action(fight, "CampaignButton", "#CAMPAIGN", {-300, 0}, *menu->m_fightScreen, [campaign] {
-        if (auto* c = campaign.Get())
-            c->Show(true);
-    });
 
     // The chat window on the bars' chat button, badge and preview.
     ChatScene::Build(*refs, *menu);

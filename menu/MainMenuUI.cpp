@@ -20,6 +20,7 @@
 #include "fight/FightLoader.h"
 #include "fight/GyroCamera.h"
 #include "fight/TutorialManager.h"
+#include "fight/hub/FightScreenHelper.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"

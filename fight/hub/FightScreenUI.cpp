@@ -13,7 +13,6 @@
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/Constants.h"
-#include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/AssetLoader.h"
@@ -206,7 +205,7 @@ void FightScreenUI::OnVersusButtonPressed() {
     if (!menu)
         return;
     if (ArenaModeScreen* arena = menu->m_arenaModeScreen.Get())
-        arena->Show(true);
+        arena->Show(1);
     if (MainMenuFighter* fighter = menu->m_menuFighter.Get())
         fighter->GetGameObject().SetActive(true);
 }

@@ -334,7 +334,18 @@ void RegisterTemplates() {
         cooldown->SetRaycastTarget(false);
         auto locked = UIFactory::CreateImage("Locked", Self(root), "GUI/SkillLocked", {150, 150});
         locked->SetRaycastTarget(false);
+        auto arrow =
+            UIFactory::CreateImage("TutorialArrow", Self(root), "GUI/TutorialArrow", {80, 80});
+        arrow->SetRaycastTarget(false);
+        arrow->GetTransform().SetLocalPosition({0, 120, 0});
+        arrow->GetGameObject().SetActive(false);
+        // Over the button while the lesson keeps it out of reach.
+        auto block = UIFactory::CreateImage("InvisibleBlock", Self(root), "", {150, 150});
+        block->GetGameObject().SetActive(false);
         auto skill = root.AddComponent<SkillButton>();
+        skill->m_imageFrame = image;
+        skill->m_tutorialArrow = Ref<GameObject>(arrow->GetGameObject());
+        skill->m_invisibleBlock = Ref<GameObject>(block->GetGameObject());
         skill->m_image = image;
         skill->m_button = button;
         skill->m_cooldownImage = cooldown;

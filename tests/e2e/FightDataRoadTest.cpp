@@ -46,11 +46,12 @@ TEST_F(FightDataRoadTest, TheTutorialFightsDataIsTakenBeforeItsFightId) {
     EXPECT_EQ(line["taken"], true);
     EXPECT_EQ(line["player"]["lists"]["normal_damage"], 6);
     EXPECT_EQ(line["player"]["values"]["hitpoints"], 250);
+    // The lesson's special attacks: the player's intercept and devastating
+    // attack, the opponent's tremor.
     EXPECT_EQ(line["player"]["skills"],
-              (Json::array(
-                  {"tremor_skill_data", "devastating_attack_skill_data", "intercept_skill_data"})));
+              (Json::array({"devastating_attack_skill_data", "intercept_skill_data"})));
     EXPECT_EQ(line["enemy"]["values"]["roll_cooldown"], -1);
-    EXPECT_EQ(line["enemy"]["skills"], Json::array());
+    EXPECT_EQ(line["enemy"]["skills"], Json::array({"tremor_skill_data"}));
     EXPECT_EQ(line["common"]["values"]["max_fov_angle"], 60);
     // The fight data empties the id; the one sent after it counts.
     EXPECT_EQ(line["fight_id"], "");

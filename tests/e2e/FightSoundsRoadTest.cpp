@@ -1,7 +1,8 @@
 // The first tutorial fight in the real executable, heard through --trace:
-// the fighters are dressed from their records, so the opponent's steps as
-// it walks in, its weapon's swings and the blows landing play their labels
-// in the combat-effects group, and the client exits cleanly.
+// the fighters are dressed from their records, so the steps as the player
+// walks away and the opponent walks in, the weapons' swings and the blows
+// landing play their labels in the combat-effects group, and the client
+// exits cleanly.
 
 #include <chrono>
 #include <iostream>
@@ -20,9 +21,20 @@ using namespace std::chrono_literals;
 class FightSoundsRoadTest : public RoadTest {};
 
 TEST_F(FightSoundsRoadTest, TheTutorialFightPlaysStepSwingAndHitSounds) {
-    // Time for the opponent to walk in and land a few blows.
-    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 20}}).value("ok", false));
+    // Time to walk away, for the opponent to walk in and for a few blows.
+    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 40}}).value("ok", false));
     StartClient();
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& line) {
+            return line["kind"] == "tutorial_combat" && line.value("stage", "") == "movement";
+        },
+        75s));
+    // The lesson's opponent walks in once the player has walked away.
+    ASSERT_TRUE(Walk(-260, 0, 2.5));
+    for (int i = 0; i < 80 && client.Lines("combat_ended").empty(); ++i) {
+        ASSERT_TRUE(client.Command({{"cmd", "tap"}, {"x", 1500}, {"y", 540}}).value("ok", false));
+        ASSERT_TRUE(client.Command({{"cmd", "sleep"}, {"seconds", 0.5}}).value("ok", false));
+    }
     ASSERT_TRUE(
         client.WaitFor([](const Json& line) { return line["kind"] == "combat_ended"; }, 75s));
 

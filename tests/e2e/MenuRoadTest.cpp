@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(MenuRoadTest, AMemberLandsHomeAndReachesEverySection) {
-    Land({{"member_remaining_time", 86400}});
+    // At the arena's level: the hub locks its button below it.
+    Land({{"member_remaining_time", 86400}, {"level", 10}});
     std::vector<int> steps;
     for (const Json& line : client.Lines("main_menu"))
         if (line.contains("step"))

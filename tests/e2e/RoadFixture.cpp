@@ -81,6 +81,30 @@ bool RoadTest::Ok(const Json& command, std::chrono::milliseconds limit) {
     return answer.value("ok", false);
 }
 
+bool RoadTest::Walk(double dx, double dy, double seconds) {
+    // The stick is placed where the touch begins, on the left half.
+    constexpr double kX = 420;
+    constexpr double kY = 400;
+    constexpr int kFinger = 3;
+    return Ok({{"cmd", "touch"}, {"finger", kFinger}, {"phase", "down"}, {"x", kX}, {"y", kY}}) &&
+           Ok({{"cmd", "touch"},
+               {"finger", kFinger},
+               {"phase", "move"},
+               {"x", kX + dx / 2},
+               {"y", kY + dy / 2}}) &&
+           Ok({{"cmd", "touch"},
+               {"finger", kFinger},
+               {"phase", "move"},
+               {"x", kX + dx},
+               {"y", kY + dy}}) &&
+           Ok({{"cmd", "sleep"}, {"seconds", seconds}}) &&
+           Ok({{"cmd", "touch"},
+               {"finger", kFinger},
+               {"phase", "up"},
+               {"x", kX + dx},
+               {"y", kY + dy}});
+}
+
 bool RoadTest::Click(const std::string& path, double timeout_s) {
     return Ok({{"cmd", "click"}, {"path", path}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
 }

@@ -50,6 +50,10 @@ protected:
     // ... whose fields hold these values.
     bool WaitTrace(const std::string& kind, const Json& fields, double timeout_s = 30);
 
+    // In a fight: holds the left stick pushed by (dx, dy) pixels for that
+    // long, so the player walks.
+    bool Walk(double dx, double dy, double seconds);
+
     // The data of the commands of that name the client sent (first sendings).
     std::vector<Json> Sent(const std::string& name) const;
     // The frame of the first command of that name sent, or -1.
