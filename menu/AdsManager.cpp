@@ -31,7 +31,11 @@ Platform::Ref<AdsManager> AdsManager::Create() {
     auto object = Platform::GameObject::Create(std::string(K_OBJECT_NAME));
     if (!object)
         return {};
-    return object->AddComponent<AdsManager>();
+    auto cas = object->AddComponent<AdsCAS>();
+    auto manager = object->AddComponent<AdsManager>();
+    if (manager)
+        manager->adsCas = cas;
+    return manager;
 }
 
 void AdsManager::Awake() {
@@ -44,35 +48,52 @@ void AdsManager::Awake() {
     Platform::DontDestroyOnLoad(GetGameObject());
 }
 
+void AdsManager::Start() {
+    if (m_registered)
+        Initialize();
+}
+
 void AdsManager::OnDestroy() {
     if (m_registered && Registered().Get() == this)
         Registered().Reset();
 }
 
+void AdsManager::Initialize() {
+    if (AdsCAS* cas = adsCas.Get())
+        cas->Initialize();
+}
+
+bool AdsManager::RewardedAdLoaded() const {
+    const AdsCAS* cas = adsCas.Get();
+    return cas && cas->RewardedAdLoaded();
+}
+
+bool AdsManager::InterstitialAdLoaded() const {
+    const AdsCAS* cas = adsCas.Get();
+    return cas && cas->InterstitialAdLoaded();
+}
+
 void AdsManager::ShowRewardedAd(std::string_view placement, std::function<void()> callBackSuccess,
                                 std::function<void()> callBackFail) {
-    m_success = std::move(callBackSuccess);
-    m_fail = std::move(callBackFail);
+    AdsCAS* cas = adsCas.Get();
+    if (!cas) {
+        Platform::Log::Warning(kTag, "no ads service wrapper; the ad is not shown");
+        return;
+    }
     ++m_shown;
     Platform::Log::Info(kTag, "rewarded ad shown for \"" + std::string(placement) + "\"");
     Platform::Trace::Emit("rewarded_ad", {{"placement", placement}, {"step", "shown"}});
-    StartRoutine(Report(++m_ticket));
+    cas->ShowRewardedAd(std::move(callBackSuccess), std::move(callBackFail));
 }
 
-Platform::Routine AdsManager::Report(int ticket) {
-    co_await Platform::NextFrame{};
-    if (ticket != m_ticket)
-        co_return;
-    // Each action runs at most once: taken out before it runs.
-    auto success = std::exchange(m_success, nullptr);
-    auto fail = std::exchange(m_fail, nullptr);
-    const bool succeeded = rewardedAdSucceeds;
-    Platform::Log::Info(kTag, succeeded ? "rewarded ad watched" : "rewarded ad failed");
-    Platform::Trace::Emit("rewarded_ad", {{"step", succeeded ? "watched" : "failed"}});
-    if (succeeded && success)
-        success();
-    else if (!succeeded && fail)
-        fail();
+void AdsManager::ShowInterstitialAd(std::string_view placement, std::function<void()> callBack) {
+    AdsCAS* cas = adsCas.Get();
+    if (!cas) {
+        Platform::Log::Warning(kTag, "no ads service wrapper; the ad is not shown");
+        return;
+    }
+    Platform::Log::Info(kTag, "interstitial shown for \"" + std::string(placement) + "\"");
+    cas->ShowInterstitialAd(std::move(callBack));
 }
 
 }  // namespace Korvane

@@ -1,20 +1,20 @@
 #pragma once
-// The ads facade as its callers use it: whether a rewarded ad is ready, and
-// showing one with a success and a failure action, each run at most once.
-// The placement stays inside the client (it names the caller in the log).
+// The ads facade as its callers use it: whether a rewarded or interstitial
+// ad is ready, and showing one with its actions (each run at most once, see
+// AdsCAS). The placement stays inside the client: it names the caller in
+// the log and the trace.
 //
 //   if (AdsManager* ads = AdsManager::Instance(); ads && ads->RewardedAdLoaded())
 //       ads->ShowRewardedAd("Quests", [] { ... }, [] { ... });
 //
-// Least version until the ads service exists: the persistent component
-// decides by its two fields (tests and --control choose), and reports the
-// outcome on the next frame, as the service reports later. A second show
-// before the outcome replaces the pending pair.
+// One persistent instance (a later copy destroys itself); its first frame
+// starts the ads service.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "menu/AdsCAS.h"
 #include "platform/core/Component.h"
 
 namespace Korvane {
@@ -25,28 +25,26 @@ public:
 
     // The registered instance, or null.
     static AdsManager* Instance();
-    // The registered instance, or a new persistent one.
+    static AdsManager* GetInstance() { return Instance(); }
+    // The registered instance, or a new persistent one (with its AdsCAS).
     static Platform::Ref<AdsManager> Create();
 
-    // The least service's outcome.
-    bool rewardedAdReady = true;
-    bool rewardedAdSucceeds = true;
+    Platform::Ref<AdsCAS> adsCas;
 
-    bool RewardedAdLoaded() const { return rewardedAdReady; }
+    void Initialize();
+    bool RewardedAdLoaded() const;
     void ShowRewardedAd(std::string_view placement, std::function<void()> callBackSuccess,
                         std::function<void()> callBackFail);
+    bool InterstitialAdLoaded() const;
+    void ShowInterstitialAd(std::string_view placement, std::function<void()> callBack);
     int RewardedAdsShown() const { return m_shown; }
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
-    Platform::Routine Report(int ticket);
-
-    std::function<void()> m_success;
-    std::function<void()> m_fail;
-    int m_ticket = 0;
     int m_shown = 0;
     bool m_registered = false;
 };

@@ -1,33 +1,84 @@
 #pragma once
-// The membership offer as the gates open it (the village, the quests, the
-// arena's loot), and the forced wait it shows instead of an ad that could not
-// be shown. Least version until the offer screen is built: Show activates
-// the root object and counts; the wait counts its enabling.
+// The membership offer ("subs_monthly"): the month button or the member's
+// badge, the price and free-trial wording of the road in force (the platform
+// store, or the web road when the server names it), the legal text, and the
+// buy button. It closes itself when the membership changes.
+//
+// SubscriptionUiRewardAd is the forced wait shown over the offer instead of
+// a rewarded ad that could not be shown: a filling bar and a seconds count,
+// then the close button. A wait enabled again before its end goes on from
+// the same end.
 
+#include <chrono>
+#include <string>
+
+#include "foundation/ui/ScreenTypeInfo.h"
 #include "platform/core/Component.h"
+
+namespace Platform {
+class Button;
+class Image;
+class Text;
+}  // namespace Platform
 
 namespace Korvane {
 
 class SubscriptionUI : public Platform::Component {
 public:
+    static constexpr std::string_view K_PLATFORM_NAME = "Google Play";
+
     // Shown by Show; the component's own object when unset.
     Platform::Ref<Platform::GameObject> rootObject;
+    Platform::Ref<Platform::GameObject> moreInfoWindow;
+    Platform::Ref<Platform::GameObject> closeButton;
+    Platform::Ref<Platform::GameObject> monthButtonGO;
+    Platform::Ref<Platform::GameObject> alreadyMemberButtonGO;
+    Platform::Ref<Platform::Text> legalInfoText;
+    Platform::Ref<Platform::Text> monthPrice;
+    Platform::Ref<Platform::Text> monthTitle;
+    Platform::Ref<ScreenTypeInfo> screenInfo;
+    std::string platform;
 
     void Show();
+    void Close();
+    void OnBuySubscriptionButtonPress();
+    void ShowMoreInfoWindow();
+    void CloseMoreInfoWindow();
+    void CheckSubscriptionStatus();
+    void SetLegalInfoText();
     int ShownCount() const { return m_shown; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     int m_shown = 0;
+    int m_subscriptionListener = 0;
 };
 
 class SubscriptionUiRewardAd : public Platform::Component {
 public:
+    using DateTime = std::chrono::system_clock::time_point;
+
+    Platform::Ref<Platform::Image> _loadingImage;
+    Platform::Ref<Platform::Button> _closeButton;
+    Platform::Ref<Platform::Text> _timeLeftText;
+    float _secondsToWait = 5.0f;
+    DateTime _endTime;
+
+    SubscriptionUiRewardAd();
     int EnabledCount() const { return m_enabled; }
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    Platform::Routine WaitForSeconds();
+
+    Platform::RoutineHandle m_wait;
     int m_enabled = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "menu/AdsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/services/AdsService.h"
 #include "progression/quests/QuestsScreen.h"
 #include "tests/support/DispatchSupport.h"
 
@@ -61,6 +62,8 @@ protected:
         Korvane::DialogTemplates::CreateSceneDialogs(*refs);
         player = Platform::GameObject::Create("MenuFighter");
         quests = Korvane::QuestsScreen::Build(*refs, {}, player);
+        // A fresh ads service: an ad of each kind ready, watched to the end.
+        Platform::Ads::SetService(nullptr);
         ads = Korvane::AdsManager::Instance();
         Step();
     }

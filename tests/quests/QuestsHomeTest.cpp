@@ -9,6 +9,7 @@
 
 #include "foundation/ui/Countdown.h"
 #include "menu/SubscriptionUI.h"
+#include "platform/services/AdsService.h"
 #include "platform/services/NotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -128,7 +129,7 @@ TEST_F(QuestsHomeTest, SeeAdWithAnAdSendsItAndReschedulesTheNotification) {
 }
 
 TEST_F(QuestsHomeTest, SeeAdWithNoAdReadyCountsItAndOpensTheOffer) {
-    ads->rewardedAdReady = false;
+    Platform::Ads::Local()->GetOptions().rewardedReady = false;
     DeliverActive(Active(2, 1, 3000));
     Home()._seeAdButton->onClick.Invoke();
     EXPECT_EQ(TakeCommandNames(), std::vector<std::string>{"c_add_ad_viewed_on_quest_character"});

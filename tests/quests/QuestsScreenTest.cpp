@@ -16,6 +16,7 @@
 #include "items/CurrencyObtained.h"
 #include "items/StackableItemButton.h"
 #include "menu/SubscriptionUI.h"
+#include "platform/services/AdsService.h"
 #include "platform/services/NotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -176,8 +177,10 @@ TEST_F(QuestsScreenTest, LaunchDependsOnMembershipAndTheAd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetMember(c.member);
-        ads->rewardedAdReady = c.adReady;
-        ads->rewardedAdSucceeds = c.adSucceeds;
+        auto& adOptions = Platform::Ads::Local()->GetOptions();
+        adOptions.rewardedReady = c.adReady;
+        adOptions.outcome = c.adSucceeds ? Platform::LocalAdsService::EOutcome::WATCHED
+                                         : Platform::LocalAdsService::EOutcome::CLOSED_EARLY;
         const int adsBefore = ads->RewardedAdsShown();
         const int offersBefore = quests.subscription->ShownCount();
         quests.canvas->GetGameObject().SetActive(false);
@@ -238,7 +241,8 @@ TEST_F(QuestsScreenTest, CollectingAndTheOutcomes) {
          "The quest could not be collected. Try again."},
     };
     SetMember(true);
-    auto* popUp = dynamic_cast<Korvane::CurrencyObtained*>(Korvane::ICurrencyObtained::GetInstance());
+    auto* popUp =
+        dynamic_cast<Korvane::CurrencyObtained*>(Korvane::ICurrencyObtained::GetInstance());
     ASSERT_NE(popUp, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,249 @@
+#include "menu/MemberChestUI.h"
+
+#include <chrono>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "connection/ConnectionManager.h"
+#include "connection/CoreManager.h"
+#include "connection/notifications/LocalNotifications.h"
+#include "foundation/data/CharacterManager.h"
+#include "foundation/data/ItemEnums.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/Countdown.h"
+#include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/YesNoBoxUI.h"
+#include "foundation/util/TextCase.h"
+#include "foundation/util/Utils.h"
+#include "items/ContentChestScreen.h"
+#include "items/ItemPictures.h"
+#include "menu/MainMenuUI.h"
+#include "menu/SubscriptionUI.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Loose.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace Korvane {
+namespace {
+
+constexpr const char* kTag = "MemberChestUI";
+using Localization::LocalizationManager;
+namespace Loose = Platform::Loose;
+
+std::optional<std::string> TextOf(const nlohmann::ordered_json& map, const char* key) {
+    const auto* value = Loose::Find(map, key);
+    if (!value || value->is_object() || value->is_array() || value->is_null()) {
+        Platform::Log::Warning(
+            kTag, std::string("member chest without \"") + key + "\"; the fill stops there");
+        return std::nullopt;
+    }
+    return Loose::ToText(*value);
+}
+
+std::optional<int> IntOf(const nlohmann::ordered_json& map, const char* key) {
+    auto text = TextOf(map, key);
+    if (!text)
+        return std::nullopt;
+    auto value = Loose::ParseInt(*text);
+    if (!value)
+        Platform::Log::Warning(kTag, std::string("member chest's \"") + key +
+                                         "\" is not a whole number; the fill stops there");
+    return value;
+}
+
+std::string UpperLocalized(const std::string& key) {
+    return TextCase::ToUpperInvariant(LocalizationManager::GetLocalizedValue(key));
+}
+
+void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
+    if (Platform::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+CoreManager* Core() {
+    ConnectionManager* manager = ConnectionManager::Instance();
+    return manager ? manager->GetCoreManager() : nullptr;
+}
+
+}  // namespace
+
+void MemberChestUI::Start() {
+    GetMemberChestInfo();
+    m_listener = CoreManager::OnMemberChestInfoUpdated.Add(
+        [self = Platform::Ref<MemberChestUI>(*this)](const Json& subcommand) {
+            if (self)
+                self->FillChestInfo(Loose::GetMap(subcommand, "member_chest_info"));
+        });
+}
+
+void MemberChestUI::OnDestroy() {
+    CoreManager::OnMemberChestInfoUpdated.Remove(m_listener);
+}
+
+void MemberChestUI::OnEnable() {
+    if (Platform::Button* claim = memberAvailableButton.Get())
+        claim->SetInteractable(true);
+    UpdateAnimationState();
+}
+
+void MemberChestUI::GetMemberChestInfo() {
+    if (CoreManager* core = Core())
+        core->C_GetMemberChestInfo();
+}
+
+void MemberChestUI::FillChestInfo(const Json& map) {
+    auto id = TextOf(map, "id");
+    if (!id)
+        return;
+    chestInstanceId = *id;
+    auto excel = IntOf(map, "excel_id");
+    if (!excel)
+        return;
+    excel_id = *excel;
+    auto items = IntOf(map, "num_items");
+    if (!items)
+        return;
+    numItems = *items;
+    auto title = TextOf(map, "text_1");
+    if (!title)
+        return;
+    if (text1)
+        text1->SetText(UpperLocalized(*title));
+    auto subtitle = TextOf(map, "text_2");
+    if (!subtitle)
+        return;
+    if (text2) {
+        std::string line = UpperLocalized(*subtitle);
+        if (auto at = line.find('@'); at != std::string::npos)
+            line.replace(at, 1, std::to_string(numItems));
+        text2->SetText(line);
+    }
+    if (const auto* image = Loose::Find(map, "image")) {
+        if (auto n = Loose::ParseInt(Loose::ToText(*image))) {
+            chestSpriteIndex = *n - 1;
+            (void)SetChestImage(chestSpriteIndex);
+        }
+    }
+    auto type = IntOf(map, "items_type");
+    if (!type)
+        return;
+    itemsType = *type;
+    const auto* first = Loose::Find(map, "first_time_member_chest");
+    const auto firstValue = first ? Loose::ParseBool(Loose::ToText(*first)) : std::nullopt;
+    if (!firstValue) {
+        Platform::Log::Warning(kTag, "member chest without a readable \"first_time_member_chest\"");
+        return;
+    }
+    firstTimeMemberChest = *firstValue;
+    auto seconds = IntOf(map, "seconds_to_chest_available");
+    if (!seconds)
+        return;
+    secondsToChestAvailable = *seconds;
+    if (secondsToChestAvailable > 0 && timeCountdown)
+        timeCountdown->SetEndDateTime(Platform::Time::WallClock() +
+                                      std::chrono::seconds(secondsToChestAvailable));
+    isAvailableToClaim = secondsToChestAvailable <= 0;
+    const bool member = CharacterManager::Player.IsUserMember();
+    SetActive(timeInfo, secondsToChestAvailable > 0 && !(firstTimeMemberChest && !member));
+    if (!chestContent)
+        chestContent = std::make_unique<ChestContent>();
+    chestContent->Fill(Loose::GetList(map, "content"));
+    UpdateUIInfo();
+    UpdateAnimationState();
+    UpdateLocalNotification();
+}
+
+Platform::Task<void> MemberChestUI::SetChestImage(int index) {
+    if (index < 0 || index > 4)
+        co_return;
+    const std::string key = "GUI Previews/gui_store_chest_0" + std::to_string(index + 1) + ".png";
+    std::optional<std::string> sprite = co_await ItemPictures::LoadSprite(key);
+    if (sprite && chestImage)
+        chestImage->SetSprite(*sprite);
+}
+
+void MemberChestUI::UpdateUIInfo() {
+    const bool member = CharacterManager::Player.IsUserMember();
+    SetActive(noMemberInfo, !member && firstTimeMemberChest);
+    SetActive(memberInfo, member || !firstTimeMemberChest);
+    if (Platform::Button* claim = memberAvailableButton.Get())
+        claim->GetGameObject().SetActive(isAvailableToClaim);
+    SetActive(memberLockedButton, !isAvailableToClaim);
+}
+
+void MemberChestUI::SetTrigger(const char* name) {
+    m_lastTrigger = name;
+    if (Platform::Anim::Animator* animator = anim.Get())
+        animator->SetTrigger(name);
+}
+
+void MemberChestUI::UpdateAnimationState() {
+    if (CharacterManager::Player.IsUserMember())
+        SetTrigger(isAvailableToClaim ? "claim" : "wait");
+    else
+        SetTrigger("beMember");
+}
+
+void MemberChestUI::UpdateLocalNotification() {
+    LocalNotifications* notifications = LocalNotifications::GetInstance();
+    if (secondsToChestAvailable < 1) {
+        notifications->CancelLocalNotification(notifications->memberChestId);
+        return;
+    }
+    const int seconds =
+        timeCountdown ? static_cast<int>(timeCountdown->GetTimeSpan()) : secondsToChestAvailable;
+    notifications->SetLocalNotification("#notice", "#member_chest_available",
+                                        seconds > 0 ? seconds : secondsToChestAvailable,
+                                        notifications->memberChestId, "chest_channel");
+}
+
+void MemberChestUI::OnClaimButtonPress() {
+    if (!CharacterManager::Player.IsUserMember()) {
+        OnNoMemberButtonPress();
+        return;
+    }
+    if (!Utils::HandleEnoughEquipInventorySpace(CharacterManager::Player, numItems,
+                                                static_cast<EItemType>(itemsType)))
+        return;
+    if (Platform::Button* claim = memberAvailableButton.Get())
+        claim->SetInteractable(false);
+    if (CoreManager* core = Core())
+        core->C_ClaimMemberChest(excel_id);
+}
+
+void MemberChestUI::OnNoMemberButtonPress() {
+    SceneReferences* refs = SceneReferences::Instance();
+    NewMessageBoxUI* box = refs ? refs->newMessageBox.Get() : nullptr;
+    if (!box)
+        return;
+    box->Show(LocalizationManager::GetLocalizedValue("#notice"),
+              LocalizationManager::GetLocalizedValue("#subscribe_to_unlock_member_chest"),
+              [self = Platform::Ref<MemberChestUI>(*this)] {
+                  if (self)
+                      self->ShowSubscriptionScreen();
+              });
+}
+
+void MemberChestUI::ShowSubscriptionScreen() {
+    if (MainMenuUI* menu = MainMenuUI::GetInstance())
+        if (SubscriptionUI* offer = menu->m_subscriptionScreen.Get())
+            offer->Show();
+}
+
+void MemberChestUI::OnMoreInfoButtonPress() {
+    SceneReferences* refs = SceneReferences::Instance();
+    ContentChestScreen* screen = refs ? refs->contentChestScreen.Get() : nullptr;
+    if (!screen)
+        return;
+    static const ChestContent kEmpty;
+    screen->Show(text1 ? text1->GetText() : std::string(), text2 ? text2->GetText() : std::string(),
+                 chestSpriteIndex, chestContent ? *chestContent : kEmpty);
+}
+
+}  // namespace Korvane
