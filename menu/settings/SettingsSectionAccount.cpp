@@ -113,7 +113,7 @@ void SettingsSectionAccount::Update() {
 }
 
 void SettingsSectionAccount::ResetEmailView() {
-    SetInfo("", static_cast<int>(EColor::WHITE));
+    SetInfo("", EColor::WHITE);
     ShowCurrentEmail(!ConnectionManager::email.empty());
 }
 
@@ -126,14 +126,14 @@ void SettingsSectionAccount::ShowCurrentEmail(bool current) {
             text->SetText(ConnectionManager::email);
 }
 
-void SettingsSectionAccount::SetInfo(const std::string& text, int color) {
+void SettingsSectionAccount::SetInfo(const std::string& text, EColor color) {
     Platform::Text* info = m_infoText.Get();
     if (!info)
         return;
     info->SetText(text);
-    if (color != static_cast<int>(EColor::WHITE))
-        TextColorUtils::SetTextGradientColor(
-            info->GetGameObject().GetComponent<GradientColor>().Get(), static_cast<EColor>(color));
+    // Every line sets its colour: a success after a failure must not stay red.
+    TextColorUtils::SetTextGradientColor(info->GetGameObject().GetComponent<GradientColor>().Get(),
+                                         color);
 }
 
 void SettingsSectionAccount::CopyIdToClipboard() {
@@ -142,13 +142,13 @@ void SettingsSectionAccount::CopyIdToClipboard() {
 
 void SettingsSectionAccount::OnChangeEmailButtonPressed() {
     ShowCurrentEmail(false);
-    SetInfo("", static_cast<int>(EColor::WHITE));
+    SetInfo("", EColor::WHITE);
     if (Platform::InputField* input = m_emailInput.Get())
         input->SetTextWithoutNotify(ConnectionManager::email);
 }
 
 void SettingsSectionAccount::OnEmailInputValueChanged() {
-    SetInfo("", static_cast<int>(EColor::WHITE));
+    SetInfo("", EColor::WHITE);
 }
 
 void SettingsSectionAccount::OnSendButtonPressed() {
@@ -165,17 +165,17 @@ void SettingsSectionAccount::OnSendButtonPressed() {
 
 void SettingsSectionAccount::OnSendVerificationEmailDone(const std::string& responseType) {
     if (!IsVerificationSent(responseType)) {
-        SetInfo(FailureText(responseType), static_cast<int>(EColor::RED));
+        SetInfo(FailureText(responseType), EColor::RED);
         return;
     }
     MessageBox::ShowMessageBox(Localized("#notice"), Localized("#email_verification_sent"),
                                Localized("#OK"), EColor::BLUE);
-    SetInfo(Localized("#check_email_verification"), static_cast<int>(EColor::GREEN));
+    SetInfo(Localized("#check_email_verification"), EColor::GREEN);
 }
 
 void SettingsSectionAccount::OnSetEmailDone() {
     ShowCurrentEmail(true);
-    SetInfo(Localized("#UPDATED_EMAIL"), static_cast<int>(EColor::WHITE));
+    SetInfo(Localized("#UPDATED_EMAIL"), EColor::WHITE);
 }
 
 void SettingsSectionAccount::OnLogoutButtonPressed() {

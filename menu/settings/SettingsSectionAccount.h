@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/util/EColor.h"
 #include "menu/settings/SettingsSection.h"
 #include "platform/core/Routine.h"
 
@@ -60,7 +61,7 @@ protected:
 private:
     void ResetEmailView();
     void ShowCurrentEmail(bool current);
-    void SetInfo(const std::string& text, int color);
+    void SetInfo(const std::string& text, EColor color);
     void AskDeletion(int step);
     void DeleteAccount();
 

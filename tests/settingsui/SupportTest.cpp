@@ -146,6 +146,37 @@ TEST_F(SupportTab, BrokenTreesAreRefused) {
     }
 }
 
+TEST_F(SupportTab, JunkInTheTreeNeverBreaksTheTab) {
+    struct Case {
+        const char* what;
+        Json tree;
+        bool read;
+    };
+    Json numbers = Tree();
+    numbers["sections"][0]["excel_id"] = 0;
+    numbers["sections_lines"][0] = {{"section_id", 0}, {"line_id", 1}};
+    Json huge = Tree();
+    huge["sections_lines"][0]["line_id"] = "99999999999999999999";
+    Json notMaps = Tree();
+    notMaps["sections"].push_back("x");
+    notMaps["lines"].push_back(nullptr);
+    const Case cases[] = {
+        {"numbers instead of texts", numbers, true},
+        {"a number too big for an id", huge, false},
+        {"elements that are no maps", notMaps, false},
+        {"no lists at all", {{"sections", 5}, {"lines", "x"}, {"sections_lines", nullptr}}, true},
+        {"not a map", Json::array({1, 2}), false},
+    };
+    OpenSupport();
+    for (const Case& c : cases) {
+        Support().hasData = false;
+        Support().QueryData();
+        SendTree(c.tree);
+        EXPECT_EQ(Support().hasData, c.read) << c.what;
+        EXPECT_EQ(Support().ShownPart(), c.read ? Part::SECTIONS : Part::LOADING) << c.what;
+    }
+}
+
 TEST_F(SupportTab, SectionsAreReplacedByIdAndTheBackButtonComesLastOutsideTheRoot) {
     OpenSupport();
     SendTree();
