@@ -67,10 +67,7 @@ constexpr int K_SELECTOR_ORDER = 20;
 constexpr int K_SHOP_ORDER = 30;
 constexpr int K_GEMS_POPUP_ORDER = 65;
 
-void Place(const Ref<GameObject>& object, glm::vec2 at) {
-    if (RectTransform* rect = UIFactory::RectOf(object))
-        rect->SetAnchoredPosition(at);
-}
+using UIFactory::Place;
 
 Ref<Button> Action(const Ref<GameObject>& parent, std::string name, std::string label, glm::vec2 at,
                    Component& owner, std::function<void()> onClick, glm::vec2 size = {260, 90}) {

@@ -50,37 +50,23 @@ using namespace Platform;
 constexpr int K_ARENA_ORDER = 6;
 constexpr const char* K_FIGHTER_TEMPLATE = "Prefabs/Fighter";
 
-Ref<GameObject> ObjectOf(Component& component) {
-    return Ref<GameObject>(component.GetGameObject());
-}
-
-void Place(const Ref<GameObject>& object, glm::vec2 at) {
-    if (RectTransform* rect = UIFactory::RectOf(object))
-        rect->SetAnchoredPosition(at);
-}
+using UIFactory::ObjectOf;
+using UIFactory::Place;
 
 Ref<Text> Label(const char* name, const Ref<GameObject>& parent, glm::vec2 at,
                 glm::vec2 size = {300, 44}, int fontSize = 26) {
-    auto text = UIFactory::CreateText(name, parent, "", fontSize, size);
-    text->SetRaycastTarget(false);
-    Place(ObjectOf(*text), at);
-    return text;
+    return UIFactory::CreateLabel(name, parent, "", at, size, fontSize);
 }
 
 Ref<Image> Picture(const char* name, const Ref<GameObject>& parent, const char* sprite,
                    glm::vec2 at, glm::vec2 size) {
-    auto image = UIFactory::CreateImage(name, parent, sprite, size);
-    image->SetRaycastTarget(false);
-    Place(ObjectOf(*image), at);
-    return image;
+    return UIFactory::CreatePicture(name, parent, sprite, at, size);
 }
 
 Ref<Button> Action(const char* name, const Ref<GameObject>& parent, const char* label, glm::vec2 at,
                    Component& owner, std::function<void()> onClick, glm::vec2 size = {260, 80}) {
-    auto button = UIFactory::CreateButton(name, parent, "GUIUtils/ButtonBlue", label, size);
-    Place(ObjectOf(*button), at);
-    button->onClick.AddPersistentListener(owner, std::move(onClick));
-    return button;
+    return UIFactory::CreateAction(name, parent, "GUIUtils/ButtonBlue", label, at, size, owner,
+                                   std::move(onClick));
 }
 
 std::vector<std::string> CurrencySprites() {

@@ -63,21 +63,12 @@ std::string Loc(const char* label) {
                            : std::string(label);
 }
 
-Ref<GameObject> ObjectOf(Component& component) {
-    return Ref<GameObject>(component.GetGameObject());
-}
-
-void Place(const Ref<GameObject>& object, glm::vec2 at) {
-    if (RectTransform* rect = UIFactory::RectOf(object))
-        rect->SetAnchoredPosition(at);
-}
+using UIFactory::ObjectOf;
+using UIFactory::Place;
 
 Ref<Text> Label(const char* name, const Ref<GameObject>& parent, glm::vec2 at,
                 glm::vec2 size = {300, 44}, int fontSize = 26) {
-    auto text = UIFactory::CreateText(name, parent, "", fontSize, size);
-    text->SetRaycastTarget(false);
-    Place(ObjectOf(*text), at);
-    return text;
+    return UIFactory::CreateLabel(name, parent, "", at, size, fontSize);
 }
 
 template <class Owner>

@@ -73,35 +73,8 @@ protected:
     ArenaLog& Log() { return *Screen().arenaLog; }
     ArenaRanking& Ranking() { return *objects.ranking; }
 
-    void Deliver(const Json& subcommands) {
-        socket->Deliver(
-            "subcommands_pack",
-            Json::array({Json{{"seq", core->Ack() + 1}, {"subcommands", subcommands}}}));
-    }
     void DeliverList(const Json& data) {
         Deliver(Json::array({Sub("s_arena_attack_list", {{"data", data}})}));
-    }
-
-    // The "command" envelopes sent since the last call (first sendings only).
-    std::vector<Json> TakeCommands() {
-        std::vector<Json> out;
-        for (size_t i = m_seen; i < socket->emits.size(); ++i) {
-            const auto& emit = socket->emits[i];
-            if (emit.event != "command")
-                continue;
-            const int seq = emit.data.value("seq", 0);
-            if (seq <= m_lastSeq)
-                continue;
-            m_lastSeq = seq;
-            out.push_back(emit.data);
-        }
-        m_seen = socket->emits.size();
-        return out;
-    }
-    std::vector<std::string> TakeCommandNames() {
-        std::vector<std::string> names;
-        for (const Json& c : TakeCommands()) names.push_back(c.value("command", std::string()));
-        return names;
     }
 
     // The message box shown last, or null.
@@ -155,10 +128,6 @@ protected:
     Platform::Ref<SceneReferences> refs;
     Platform::Ref<RecordingShop> shop;
     ArenaScreens::Objects objects;
-
-private:
-    size_t m_seen = 0;
-    int m_lastSeq = 0;
 };
 
 }  // namespace ArenaTest

@@ -68,11 +68,6 @@ protected:
         Step();
     }
 
-    void Deliver(const Json& subcommands) {
-        socket->Deliver(
-            "subcommands_pack",
-            Json::array({Json{{"seq", core->Ack() + 1}, {"subcommands", subcommands}}}));
-    }
     void DeliverSlots(const Json& slots) {
         Deliver(Json::array({Sub("s_update_quest_slots", {{"current_slots", slots}})}));
     }
@@ -84,38 +79,10 @@ protected:
         Deliver(Json::array({Sub("s_trigger_quest_ended", {{"character_quest_status", status}})}));
     }
 
-    // The "command" envelopes sent since the last call, with their data.
-    // Unacknowledged commands are sent again later with their own "seq";
-    // only the first sending counts.
-    std::vector<Json> TakeCommands() {
-        std::vector<Json> out;
-        for (size_t i = m_seen; i < socket->emits.size(); ++i) {
-            const auto& emit = socket->emits[i];
-            if (emit.event != "command")
-                continue;
-            const int seq = emit.data.value("seq", 0);
-            if (seq <= m_lastSeq)
-                continue;
-            m_lastSeq = seq;
-            out.push_back(emit.data);
-        }
-        m_seen = socket->emits.size();
-        return out;
-    }
-    std::vector<std::string> TakeCommandNames() {
-        std::vector<std::string> names;
-        for (const Json& c : TakeCommands()) names.push_back(c.value("command", std::string()));
-        return names;
-    }
-
     Platform::Ref<Korvane::SceneReferences> refs;
     Platform::Ref<Platform::GameObject> player;
     Korvane::QuestsScreen::Objects quests;
     Korvane::AdsManager* ads = nullptr;
-
-private:
-    size_t m_seen = 0;
-    int m_lastSeq = 0;
 };
 
 }  // namespace QuestsTest

@@ -111,6 +111,34 @@ void SignedInFixture::TearDown() {
     ResetGameData();
 }
 
+void SignedInFixture::Deliver(const Json& subcommands) {
+    socket->Deliver("subcommands_pack",
+                    Json::array({Json{{"seq", core->Ack() + 1}, {"subcommands", subcommands}}}));
+}
+
+std::vector<Json> SignedInFixture::TakeCommands() {
+    std::vector<Json> out;
+    for (size_t i = m_seenEmits; i < socket->emits.size(); ++i) {
+        const auto& emit = socket->emits[i];
+        if (emit.event != "command")
+            continue;
+        const int seq = emit.data.value("seq", 0);
+        if (seq <= m_lastCommandSeq)
+            continue;
+        m_lastCommandSeq = seq;
+        out.push_back(emit.data);
+    }
+    m_seenEmits = socket->emits.size();
+    return out;
+}
+
+std::vector<std::string> SignedInFixture::TakeCommandNames() {
+    std::vector<std::string> names;
+    for (const Json& command : TakeCommands())
+        names.push_back(command.value("command", std::string()));
+    return names;
+}
+
 Json SignedInFixture::Sub(std::string_view name, const Json& payload) {
     Json sub = {{"command", std::string(name)}};
     for (auto it = payload.begin(); it != payload.end(); ++it) sub[it.key()] = it.value();

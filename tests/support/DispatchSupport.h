@@ -71,6 +71,14 @@ protected:
     // One subcommand: "command" first, then the payload's keys.
     static Json Sub(std::string_view name, const Json& payload = Json::object());
 
+    // One numbered pack of these subcommands, the next the client expects.
+    void Deliver(const Json& subcommands);
+    // The "command" envelopes sent since the last call, with their data.
+    // Unacknowledged commands are sent again later with their own "seq";
+    // only the first sending counts.
+    std::vector<Json> TakeCommands();
+    std::vector<std::string> TakeCommandNames();
+
     // Warnings of the protocol hub itself (listeners of other subsystems may
     // have their own).
     std::vector<std::string> HandlerWarnings() const;
@@ -84,6 +92,8 @@ protected:
 
 private:
     Platform::LogLevel m_savedLogLevel = Platform::LogLevel::Info;
+    size_t m_seenEmits = 0;
+    int m_lastCommandSeq = 0;
 };
 
 }  // namespace Korvane::Testing

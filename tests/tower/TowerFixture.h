@@ -67,31 +67,11 @@ protected:
         SignedInFixture::TearDown();
     }
 
-    void Deliver(const Json& subcommands) {
-        socket->Deliver(
-            "subcommands_pack",
-            Json::array({Json{{"seq", core->Ack() + 1}, {"subcommands", subcommands}}}));
-    }
+    using SignedInFixture::Deliver;
     void Deliver(std::string_view name, const Json& payload) {
         Deliver(Json::array({Sub(name, payload)}));
     }
 
-    // Commands sent since the last call, first sendings only.
-    std::vector<Json> TakeCommands() {
-        std::vector<Json> out;
-        for (size_t i = m_seen; i < socket->emits.size(); ++i) {
-            const auto& emit = socket->emits[i];
-            if (emit.event != "command")
-                continue;
-            const int seq = emit.data.value("seq", 0);
-            if (seq <= m_lastSeq)
-                continue;
-            m_lastSeq = seq;
-            out.push_back(emit.data);
-        }
-        m_seen = socket->emits.size();
-        return out;
-    }
     // The data of the commands of that name among those sent since the last call.
     std::vector<Json> Taken(const std::string& name) {
         std::vector<Json> out;
@@ -111,10 +91,6 @@ protected:
 
     Platform::Ref<Korvane::SceneReferences> refs;
     Platform::Ref<Korvane::TowerEventUI> screen;
-
-private:
-    size_t m_seen = 0;
-    int m_lastSeq = 0;
 };
 
 }  // namespace TowerTest

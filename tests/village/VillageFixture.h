@@ -64,11 +64,6 @@ protected:
         return rows;
     }
 
-    void Deliver(const Json& subcommands) {
-        socket->Deliver(
-            "subcommands_pack",
-            Json::array({Json{{"seq", core->Ack() + 1}, {"subcommands", subcommands}}}));
-    }
     static Json Levels(const std::vector<std::pair<int, int>>& levels) {
         Json list = Json::array();
         for (auto [type, level] : levels)
@@ -113,28 +108,8 @@ protected:
         return shown;
     }
 
-    std::vector<Json> TakeCommands() {
-        std::vector<Json> out;
-        for (size_t i = m_seen; i < socket->emits.size(); ++i) {
-            const auto& emit = socket->emits[i];
-            if (emit.event != "command")
-                continue;
-            const int seq = emit.data.value("seq", 0);
-            if (seq <= m_lastSeq)
-                continue;
-            m_lastSeq = seq;
-            out.push_back(emit.data);
-        }
-        m_seen = socket->emits.size();
-        return out;
-    }
-
     Platform::Ref<Korvane::SceneReferences> refs;
     Korvane::VillageScreen::Objects village;
-
-private:
-    size_t m_seen = 0;
-    int m_lastSeq = 0;
 };
 
 }  // namespace VillageTest
