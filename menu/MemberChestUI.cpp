@@ -20,6 +20,7 @@
 #include "items/ItemPictures.h"
 #include "menu/MainMenuUI.h"
 #include "menu/SubscriptionUI.h"
+#include "menu/shop/ChestRecord.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -35,31 +36,6 @@ namespace {
 constexpr const char* kTag = "MemberChestUI";
 using Localization::LocalizationManager;
 namespace Loose = Platform::Loose;
-
-std::optional<std::string> TextOf(const nlohmann::ordered_json& map, const char* key) {
-    const auto* value = Loose::Find(map, key);
-    if (!value || value->is_object() || value->is_array() || value->is_null()) {
-        Platform::Log::Warning(
-            kTag, std::string("member chest without \"") + key + "\"; the fill stops there");
-        return std::nullopt;
-    }
-    return Loose::ToText(*value);
-}
-
-std::optional<int> IntOf(const nlohmann::ordered_json& map, const char* key) {
-    auto text = TextOf(map, key);
-    if (!text)
-        return std::nullopt;
-    auto value = Loose::ParseInt(*text);
-    if (!value)
-        Platform::Log::Warning(kTag, std::string("member chest's \"") + key +
-                                         "\" is not a whole number; the fill stops there");
-    return value;
-}
-
-std::string UpperLocalized(const std::string& key) {
-    return TextCase::ToUpperInvariant(LocalizationManager::GetLocalizedValue(key));
-}
 
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
     if (Platform::GameObject* o = object.Get())
@@ -98,31 +74,28 @@ void MemberChestUI::GetMemberChestInfo() {
 }
 
 void MemberChestUI::FillChestInfo(const Json& map) {
-    auto id = TextOf(map, "id");
+    auto id = ChestRecord::Text(map, "id", kTag);
     if (!id)
         return;
     chestInstanceId = *id;
-    auto excel = IntOf(map, "excel_id");
+    auto excel = ChestRecord::Int(map, "excel_id", kTag);
     if (!excel)
         return;
     excel_id = *excel;
-    auto items = IntOf(map, "num_items");
+    auto items = ChestRecord::Int(map, "num_items", kTag);
     if (!items)
         return;
     numItems = *items;
-    auto title = TextOf(map, "text_1");
+    auto title = ChestRecord::Text(map, "text_1", kTag);
     if (!title)
         return;
     if (text1)
-        text1->SetText(UpperLocalized(*title));
-    auto subtitle = TextOf(map, "text_2");
+        text1->SetText(ChestRecord::UpperLocalized(*title));
+    auto subtitle = ChestRecord::Text(map, "text_2", kTag);
     if (!subtitle)
         return;
     if (text2) {
-        std::string line = UpperLocalized(*subtitle);
-        if (auto at = line.find('@'); at != std::string::npos)
-            line.replace(at, 1, std::to_string(numItems));
-        text2->SetText(line);
+        text2->SetText(ChestRecord::UpperLocalizedWithCount(*subtitle, numItems));
     }
     if (const auto* image = Loose::Find(map, "image")) {
         if (auto n = Loose::ParseInt(Loose::ToText(*image))) {
@@ -130,7 +103,7 @@ void MemberChestUI::FillChestInfo(const Json& map) {
             (void)SetChestImage(chestSpriteIndex);
         }
     }
-    auto type = IntOf(map, "items_type");
+    auto type = ChestRecord::Int(map, "items_type", kTag);
     if (!type)
         return;
     itemsType = *type;
@@ -141,7 +114,7 @@ void MemberChestUI::FillChestInfo(const Json& map) {
         return;
     }
     firstTimeMemberChest = *firstValue;
-    auto seconds = IntOf(map, "seconds_to_chest_available");
+    auto seconds = ChestRecord::Int(map, "seconds_to_chest_available", kTag);
     if (!seconds)
         return;
     secondsToChestAvailable = *seconds;

@@ -29,6 +29,7 @@
 #include "items/ItemTemplates.h"
 #include "menu/AdsManager.h"
 #include "menu/shop/BuyButton.h"
+#include "menu/shop/ChestRecord.h"
 #include "menu/shop/ShopSectionChests.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -46,31 +47,6 @@ namespace {
 
 constexpr const char* kTag = "ShopChestsSectionSlot";
 using Localization::LocalizationManager;
-
-std::optional<std::string> TextOf(const nlohmann::ordered_json& record, const char* key) {
-    const auto* value = Platform::Loose::Find(record, key);
-    if (!value || value->is_object() || value->is_array() || value->is_null()) {
-        Platform::Log::Warning(kTag, std::string("slot record without \"") + key +
-                                         "\"; the slot keeps what it had from there on");
-        return std::nullopt;
-    }
-    return Platform::Loose::ToText(*value);
-}
-
-std::optional<int> IntOf(const nlohmann::ordered_json& record, const char* key) {
-    auto text = TextOf(record, key);
-    if (!text)
-        return std::nullopt;
-    auto value = Platform::Loose::ParseInt(*text);
-    if (!value)
-        Platform::Log::Warning(kTag, std::string("slot record's \"") + key +
-                                         "\" is not a whole number; the fill stops there");
-    return value;
-}
-
-std::string UpperLocalized(const std::string& key) {
-    return TextCase::ToUpperInvariant(LocalizationManager::GetLocalizedValue(key));
-}
 
 void SetShown(const Platform::Component* part, bool shown) {
     if (part)
@@ -115,50 +91,48 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         co_return;
     }
 
-    auto id = TextOf(record, "id");
+    auto id = ChestRecord::Text(record, "id", kTag);
     if (!id)
         co_return;
     chestInstanceId = *id;
-    auto excel = TextOf(record, "excel_id");
+    auto excel = ChestRecord::Text(record, "excel_id", kTag);
     if (!excel)
         co_return;
     excel_id = *excel;
-    auto slotText = TextOf(record, "slot");
+    auto slotText = ChestRecord::Text(record, "slot", kTag);
     if (!slotText)
         co_return;
     slot = *slotText;
-    auto items = IntOf(record, "num_items");
+    auto items = ChestRecord::Int(record, "num_items", kTag);
     if (!items)
         co_return;
     numItems = *items;
-    auto title = TextOf(record, "text_1");
+    auto title = ChestRecord::Text(record, "text_1", kTag);
     if (!title)
         co_return;
     if (text1)
-        text1->SetText(UpperLocalized(*title));
-    auto subtitle = TextOf(record, "text_2");
+        text1->SetText(ChestRecord::UpperLocalized(*title));
+    auto subtitle = ChestRecord::Text(record, "text_2", kTag);
     if (!subtitle)
         co_return;
     if (text2) {
-        std::string line = UpperLocalized(*subtitle);
-        if (auto at = line.find('@'); at != std::string::npos)
-            line.replace(at, 1, std::to_string(numItems));
-        text2->SetText(line);
+        text2->SetText(ChestRecord::UpperLocalizedWithCount(*subtitle, numItems));
     }
 
-    auto key3 = TextOf(record, "text_3");
+    auto key3 = ChestRecord::Text(record, "text_3", kTag);
     if (!key3)
         co_return;
-    auto key4 = TextOf(record, "text_4");
+    auto key4 = ChestRecord::Text(record, "text_4", kTag);
     if (!key4)
         co_return;
     if (text3And4)
-        text3And4->SetText(BulletLines(UpperLocalized(*key3), UpperLocalized(*key4)));
+        text3And4->SetText(
+            BulletLines(ChestRecord::UpperLocalized(*key3), ChestRecord::UpperLocalized(*key4)));
 
-    auto price = IntOf(record, "price");
+    auto price = ChestRecord::Int(record, "price", kTag);
     if (!price)
         co_return;
-    auto currency = IntOf(record, "currency_id");
+    auto currency = ChestRecord::Int(record, "currency_id", kTag);
     if (!currency)
         co_return;
     SetShown(buyButton.Get(), true);
@@ -166,11 +140,11 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         buyButton->SetPrice(*price, static_cast<Currency>(*currency));
     SetShown(rewardVideoButton.Get(), false);
 
-    auto max = IntOf(record, "max_purchases");
+    auto max = ChestRecord::Int(record, "max_purchases", kTag);
     if (!max)
         co_return;
     maxPurchases = *max;
-    auto current = IntOf(record, "current_user_purchases");
+    auto current = ChestRecord::Int(record, "current_user_purchases", kTag);
     if (!current)
         co_return;
     currentUserPurchases = *current;
@@ -183,7 +157,7 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         SetShown(rewardVideoButton.Get(), *price <= 0);
     }
 
-    auto seconds = IntOf(record, "remaining_seconds");
+    auto seconds = ChestRecord::Int(record, "remaining_seconds", kTag);
     if (!seconds)
         co_return;
     remainingSeconds = *seconds;
@@ -209,7 +183,7 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         }
     }
 
-    auto type = IntOf(record, "items_type");
+    auto type = ChestRecord::Int(record, "items_type", kTag);
     if (!type)
         co_return;
     itemsType = *type;

@@ -9,6 +9,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScrollRectController.h"
 #include "foundation/util/TextCase.h"
+#include "menu/shop/ChestRecord.h"
 #include "menu/shop/ShopChestsSectionSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,10 +25,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* kTag = "ShopSectionChests";
-
-std::string UpperLocalized(const std::string& key) {
-    return TextCase::ToUpperInvariant(Localization::LocalizationManager::GetLocalizedValue(key));
-}
 
 // Parks a pooled row, inactive, under parent.
 template <class T>
@@ -53,7 +50,7 @@ Platform::Ref<T> TakeFrom(std::vector<Platform::Ref<T>>& pool) {
 
 void ShopChestsSectionTitle::SetName(const std::string& literal) {
     if (text)
-        text->SetText(UpperLocalized(literal));
+        text->SetText(ChestRecord::UpperLocalized(literal));
 }
 
 Platform::RectTransform* ShopChestsSectionTitle::GetRectTransform() const {
@@ -65,7 +62,7 @@ void ShopChestsShortcutButton::SetValues(ShopSectionChests* owner, int id,
     shopSectionChests = Platform::Ref<ShopSectionChests>(owner);
     sectionId = id;
     if (text)
-        text->SetText(UpperLocalized(literal));
+        text->SetText(ChestRecord::UpperLocalized(literal));
 }
 
 void ShopChestsShortcutButton::OnButtonPressed() {
