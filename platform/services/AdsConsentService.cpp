@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -86,25 +87,16 @@ void LocalAdsConsentService::SetSaleOfData(EAdsSaleOfData sale) {
 }
 
 namespace AdsConsent {
-namespace {
-
-std::unique_ptr<AdsConsentService>& Installed() {
-    static std::unique_ptr<AdsConsentService> service = std::make_unique<LocalAdsConsentService>();
-    return service;
-}
-
-}  // namespace
-
 AdsConsentService& Instance() {
-    return *Installed();
+    return ServiceSlot<AdsConsentService, LocalAdsConsentService>::Instance();
 }
 
 void SetService(std::unique_ptr<AdsConsentService> service) {
-    Installed() = service ? std::move(service) : std::make_unique<LocalAdsConsentService>();
+    ServiceSlot<AdsConsentService, LocalAdsConsentService>::Set(std::move(service));
 }
 
 LocalAdsConsentService* Local() {
-    return dynamic_cast<LocalAdsConsentService*>(Installed().get());
+    return ServiceSlot<AdsConsentService, LocalAdsConsentService>::Local();
 }
 
 }  // namespace AdsConsent

@@ -4,6 +4,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -111,25 +112,16 @@ void LocalAdsService::Show(EAdKind kind) {
 }
 
 namespace Ads {
-namespace {
-std::unique_ptr<AdsService>& Installed() {
-    static std::unique_ptr<AdsService> service;
-    return service;
-}
-}  // namespace
-
 AdsService& Instance() {
-    if (!Installed())
-        Installed() = std::make_unique<LocalAdsService>();
-    return *Installed();
+    return ServiceSlot<AdsService, LocalAdsService>::Instance();
 }
 
 void SetService(std::unique_ptr<AdsService> service) {
-    Installed() = std::move(service);
+    ServiceSlot<AdsService, LocalAdsService>::Set(std::move(service));
 }
 
 LocalAdsService* Local() {
-    return dynamic_cast<LocalAdsService*>(&Instance());
+    return ServiceSlot<AdsService, LocalAdsService>::Local();
 }
 
 }  // namespace Ads

@@ -7,6 +7,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,6 @@ bool EndsInsideLine(const fs::path& file) {
     in.seekg(-1, std::ios::end);
     char last = '\n';
     return in.get(last) && last != '\n';
-}
-
-std::unique_ptr<AnalyticsService>& Installed() {
-    static std::unique_ptr<AnalyticsService> service = std::make_unique<LocalAnalyticsService>();
-    return service;
 }
 
 }  // namespace
@@ -136,15 +132,15 @@ std::vector<AnalyticsEvent> LocalAnalyticsService::ReadEventFile(const fs::path&
 namespace Analytics {
 
 AnalyticsService& Instance() {
-    return *Installed();
+    return ServiceSlot<AnalyticsService, LocalAnalyticsService>::Instance();
 }
 
 void SetService(std::unique_ptr<AnalyticsService> service) {
-    Installed() = service ? std::move(service) : std::make_unique<LocalAnalyticsService>();
+    ServiceSlot<AnalyticsService, LocalAnalyticsService>::Set(std::move(service));
 }
 
 LocalAnalyticsService* Local() {
-    return dynamic_cast<LocalAnalyticsService*>(Installed().get());
+    return ServiceSlot<AnalyticsService, LocalAnalyticsService>::Local();
 }
 
 }  // namespace Analytics

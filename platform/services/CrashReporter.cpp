@@ -1,6 +1,7 @@
 #include "platform/services/CrashReporter.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -40,25 +41,16 @@ void LocalCrashReporter::SetReportUncaughtExceptionsAsFatal(bool fatal) {
 }
 
 namespace CrashReporting {
-namespace {
-
-std::unique_ptr<CrashReporter>& Installed() {
-    static std::unique_ptr<CrashReporter> reporter = std::make_unique<LocalCrashReporter>();
-    return reporter;
-}
-
-}  // namespace
-
 CrashReporter& Instance() {
-    return *Installed();
+    return ServiceSlot<CrashReporter, LocalCrashReporter>::Instance();
 }
 
 void SetService(std::unique_ptr<CrashReporter> reporter) {
-    Installed() = reporter ? std::move(reporter) : std::make_unique<LocalCrashReporter>();
+    ServiceSlot<CrashReporter, LocalCrashReporter>::Set(std::move(reporter));
 }
 
 LocalCrashReporter* Local() {
-    return dynamic_cast<LocalCrashReporter*>(Installed().get());
+    return ServiceSlot<CrashReporter, LocalCrashReporter>::Local();
 }
 
 }  // namespace CrashReporting

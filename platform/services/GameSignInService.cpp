@@ -5,6 +5,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -77,25 +78,16 @@ Task<SignInResult> LocalGameSignInService::Authenticate() {
 }
 
 namespace GameSignIn {
-namespace {
-
-std::unique_ptr<GameSignInService>& Installed() {
-    static std::unique_ptr<GameSignInService> service = std::make_unique<LocalGameSignInService>();
-    return service;
-}
-
-}  // namespace
-
 GameSignInService& Instance() {
-    return *Installed();
+    return ServiceSlot<GameSignInService, LocalGameSignInService>::Instance();
 }
 
 void SetService(std::unique_ptr<GameSignInService> service) {
-    Installed() = service ? std::move(service) : std::make_unique<LocalGameSignInService>();
+    ServiceSlot<GameSignInService, LocalGameSignInService>::Set(std::move(service));
 }
 
 LocalGameSignInService* Local() {
-    return dynamic_cast<LocalGameSignInService*>(Installed().get());
+    return ServiceSlot<GameSignInService, LocalGameSignInService>::Local();
 }
 
 }  // namespace GameSignIn

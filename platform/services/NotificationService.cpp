@@ -11,6 +11,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace fs = std::filesystem;
 
@@ -371,26 +372,16 @@ std::optional<LocalNotification> LocalNotificationService::Find(int id) const {
 }
 
 namespace Notifications {
-namespace {
-
-std::unique_ptr<NotificationService>& Installed() {
-    static std::unique_ptr<NotificationService> service =
-        std::make_unique<LocalNotificationService>();
-    return service;
-}
-
-}  // namespace
-
 NotificationService& Instance() {
-    return *Installed();
+    return ServiceSlot<NotificationService, LocalNotificationService>::Instance();
 }
 
 void SetService(std::unique_ptr<NotificationService> service) {
-    Installed() = service ? std::move(service) : std::make_unique<LocalNotificationService>();
+    ServiceSlot<NotificationService, LocalNotificationService>::Set(std::move(service));
 }
 
 LocalNotificationService* Local() {
-    return dynamic_cast<LocalNotificationService*>(Installed().get());
+    return ServiceSlot<NotificationService, LocalNotificationService>::Local();
 }
 
 }  // namespace Notifications

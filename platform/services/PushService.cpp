@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -137,25 +138,16 @@ void LocalPushService::SimulateMessage(PushMessage message) {
 }
 
 namespace PushMessaging {
-namespace {
-
-std::unique_ptr<PushService>& Installed() {
-    static std::unique_ptr<PushService> service = std::make_unique<LocalPushService>();
-    return service;
-}
-
-}  // namespace
-
 PushService& Instance() {
-    return *Installed();
+    return ServiceSlot<PushService, LocalPushService>::Instance();
 }
 
 void SetService(std::unique_ptr<PushService> service) {
-    Installed() = service ? std::move(service) : std::make_unique<LocalPushService>();
+    ServiceSlot<PushService, LocalPushService>::Set(std::move(service));
 }
 
 LocalPushService* Local() {
-    return dynamic_cast<LocalPushService*>(Installed().get());
+    return ServiceSlot<PushService, LocalPushService>::Local();
 }
 
 }  // namespace PushMessaging

@@ -9,6 +9,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -291,25 +292,16 @@ void LocalStoreService::Forget(const std::string& transactionId) {
 }
 
 namespace Store {
-namespace {
-
-std::unique_ptr<StoreService>& Installed() {
-    static std::unique_ptr<StoreService> service = std::make_unique<LocalStoreService>();
-    return service;
-}
-
-}  // namespace
-
 StoreService& Instance() {
-    return *Installed();
+    return ServiceSlot<StoreService, LocalStoreService>::Instance();
 }
 
 void SetService(std::unique_ptr<StoreService> service) {
-    Installed() = service ? std::move(service) : std::make_unique<LocalStoreService>();
+    ServiceSlot<StoreService, LocalStoreService>::Set(std::move(service));
 }
 
 LocalStoreService* Local() {
-    return dynamic_cast<LocalStoreService*>(Installed().get());
+    return ServiceSlot<StoreService, LocalStoreService>::Local();
 }
 
 void KillPoint(std::string_view point) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace Platform {
 namespace {
@@ -161,25 +162,16 @@ void LocalWebPaymentService::CloseInAppBrowser() {
 }
 
 namespace WebPayment {
-namespace {
-std::unique_ptr<WebPaymentService>& Installed() {
-    static std::unique_ptr<WebPaymentService> service;
-    return service;
-}
-}  // namespace
-
 WebPaymentService& Instance() {
-    if (!Installed())
-        Installed() = std::make_unique<LocalWebPaymentService>();
-    return *Installed();
+    return ServiceSlot<WebPaymentService, LocalWebPaymentService>::Instance();
 }
 
 void SetService(std::unique_ptr<WebPaymentService> service) {
-    Installed() = std::move(service);
+    ServiceSlot<WebPaymentService, LocalWebPaymentService>::Set(std::move(service));
 }
 
 LocalWebPaymentService* Local() {
-    return dynamic_cast<LocalWebPaymentService*>(&Instance());
+    return ServiceSlot<WebPaymentService, LocalWebPaymentService>::Local();
 }
 
 }  // namespace WebPayment
