@@ -4,6 +4,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/OptionsFile.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace Platform {
@@ -22,16 +23,10 @@ std::filesystem::path LocalAdsService::OptionsFile() {
 }
 
 bool LocalAdsService::LoadOptionsFile(const std::filesystem::path& file) {
-    auto bytes = Files::ReadAll(file);
-    if (!bytes) {
-        Log::Warning(kTag, "no options file " + file.string());
+    const std::optional<nlohmann::json> read = ReadOptionsFile(file, kTag);
+    if (!read)
         return false;
-    }
-    const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-    if (!json.is_object()) {
-        Log::Warning(kTag, "options file " + file.string() + " is not a JSON object; ignored");
-        return false;
-    }
+    const nlohmann::json& json = *read;
     Options options = m_options;
     if (auto it = json.find("rewarded_ready"); it != json.end() && it->is_boolean())
         options.rewardedReady = it->get<bool>();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/services/OptionsFile.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace Platform {
@@ -40,16 +41,10 @@ std::filesystem::path LocalWebPaymentService::OrdersFile() {
 }
 
 bool LocalWebPaymentService::LoadOptionsFile(const std::filesystem::path& file) {
-    auto bytes = Files::ReadAll(file);
-    if (!bytes) {
-        Log::Warning(kTag, "no options file " + file.string());
+    const std::optional<nlohmann::json> read = ReadOptionsFile(file, kTag);
+    if (!read)
         return false;
-    }
-    const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-    if (!json.is_object()) {
-        Log::Warning(kTag, "options file " + file.string() + " is not a JSON object; ignored");
-        return false;
-    }
+    const nlohmann::json& json = *read;
     if (auto it = json.find("status"); it != json.end() && it->is_string())
         m_options.status = it->get<std::string>();
     if (auto it = json.find("paid_after_queries"); it != json.end() && it->is_number_integer())
