@@ -16,6 +16,7 @@
 #include "creation/CreationScene.h"
 #include "creation/CreationTextures.h"
 #include "creation/InitSequence.h"
+#include "creation/SmoothBorderSpriteMask.h"
 #include "fight/ArenaScene.h"
 #include "fight/NewTutorialCombatHelper.h"
 #include "fight/tutorial/TutorialCombatScene.h"
@@ -35,6 +36,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/ShaderLibrary.h"
 
 namespace Korvane {
 namespace {
@@ -103,6 +105,8 @@ void BuildStartupScene() {
 
 void RegisterScenes(const LaunchOptions& /*options*/) {
     RegisterEffectsComponentTypes();
+    // The shaders the scenes' materials are made from by name.
+    Platform::Shader::Add(SmoothBorderSpriteMask::K_SHADER);
     Localization::Localization::SetSystemLanguageSource(
         [] { return Platform::Application::SystemLanguage(); });
     Platform::SceneManager::Register(K_FIRST_SCENE, [](Platform::Scene) { BuildStartupScene(); });

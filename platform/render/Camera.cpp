@@ -7,7 +7,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/CameraListener.h"
 #include "platform/render/ColorGrading.h"
 #include "platform/render/RenderPipeline.h"
 
@@ -175,6 +177,10 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 }
 
 void Camera::Render() {
+    for (const auto& component : GetGameObject().GetComponents<Component>())
+        if (Component* c = component.Get(); c && c->IsEnabled())
+            if (auto* listener = dynamic_cast<CameraListener*>(c))
+                listener->OnPreRender();
     ++m_renderCount;
     if (!m_target)
         return;

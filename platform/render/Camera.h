@@ -15,7 +15,8 @@
 // set. A point behind the camera comes back mirrored with a negative z, as
 // engines report it. The field of view is vertical, in degrees.
 //
-// Render draws the renderers it sees into the target texture (see
+// Render first calls OnPreRender on the enabled CameraListener components of
+// its object, then draws the renderers it sees into the target texture (see
 // RenderPipeline.h); without a target it only counts the render, since
 // there is no screen. Disabled cameras render when asked to, as engines do.
 

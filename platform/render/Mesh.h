@@ -1,6 +1,6 @@
 #pragma once
 // A mesh as data: a name, its blend shapes by name, a vertex count, bounds,
-// and optional geometry (positions, texture coordinates, triangles) for the
+// and optional geometry (positions, normals, texture coordinates, triangles) for the
 // CPU compositor and for RecalculateBounds. Shared by std::shared_ptr
 // between the renderers that show it.
 //
@@ -34,6 +34,9 @@ public:
     void SetVertexCount(int count) { m_vertexCount = count < 0 ? 0 : count; }
     const std::vector<glm::vec3>& GetVertices() const { return m_vertices; }
     void SetVertices(std::vector<glm::vec3> vertices);
+    // One a vertex; empty unless set.
+    const std::vector<glm::vec3>& GetNormals() const { return m_normals; }
+    void SetNormals(std::vector<glm::vec3> normals) { m_normals = std::move(normals); }
     const std::vector<glm::vec2>& GetUV() const { return m_uv; }
     void SetUV(std::vector<glm::vec2> uv) { m_uv = std::move(uv); }
     // Three vertex indices a triangle.
@@ -60,6 +63,7 @@ private:
     std::string m_name;
     int m_vertexCount = 0;
     std::vector<glm::vec3> m_vertices;
+    std::vector<glm::vec3> m_normals;
     std::vector<glm::vec2> m_uv;
     std::vector<int> m_triangles;
     bool m_readable = true;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
@@ -72,6 +74,14 @@ public:
     int GetSortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
 
+    // Which of the scene's light maps (Lightmaps.h) lights it; -1 none. The
+    // scale-offset maps its light-map coordinates into that map: (x, y)
+    // scale, (z, w) offset.
+    int GetLightmapIndex() const { return m_lightmapIndex; }
+    void SetLightmapIndex(int index) { m_lightmapIndex = index; }
+    const glm::vec4& GetLightmapScaleOffset() const { return m_lightmapScaleOffset; }
+    void SetLightmapScaleOffset(const glm::vec4& scaleOffset) { m_lightmapScaleOffset = scaleOffset; }
+
     // The mesh this renderer draws (its MeshFilter's, or the skinned mesh); may be null.
     virtual std::shared_ptr<Mesh> DrawnMesh() const { return nullptr; }
 
@@ -87,6 +97,8 @@ private:
     bool m_useLightProbes = true;
     bool m_useReflectionProbes = true;
     int m_sortingOrder = 0;
+    int m_lightmapIndex = -1;
+    glm::vec4 m_lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Platform
