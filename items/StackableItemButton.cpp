@@ -1,8 +1,8 @@
 #include "items/StackableItemButton.h"
 
-#include "appearance/data/ResetClassUI.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "creation/ResetClassUI.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrenciesDatabase.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -158,7 +158,7 @@ void StackableItemButton::OnButtonPressed() {
         case C::ScrollClass: {
             SceneReferences* references = SceneReferences::Instance();
             if (ResetClassUI* reset = references ? references->resetClassUI.Get() : nullptr)
-                reset->GetGameObject().SetActive(true);
+                reset->Show();
             else
                 Platform::Log::Warning(kTag, "no class-reset screen in this scene");
             return;

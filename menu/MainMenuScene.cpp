@@ -6,6 +6,7 @@
 #include "connection/recovery/LinkEmailUI.h"
 #include "creation/ClassSelectorUI.h"
 #include "creation/InitSequence.h"
+#include "creation/ResetClassUI.h"
 #include "fight/hub/FightHubScreen.h"
 #include "fight/hub/FightScreenHelper.h"
 #include "foundation/data/EClass.h"
@@ -64,6 +65,8 @@ constexpr int K_PAGE_ORDER = 0;
 constexpr int K_BAR_ORDER = 10;
 constexpr int K_PANEL_ORDER = 15;
 constexpr int K_SELECTOR_ORDER = 20;
+// Over the inventory, whose class scroll opens it.
+constexpr int K_RESET_CLASS_ORDER = 28;
 constexpr int K_SHOP_ORDER = 30;
 constexpr int K_GEMS_POPUP_ORDER = 65;
 
@@ -359,6 +362,25 @@ Ref<ClassSelectorUI> BuildClassSelector(MainMenuUI& menu) {
     return selector;
 }
 
+Ref<ResetClassUI> BuildResetClass() {
+    auto canvas = UIFactory::CreateCanvas("ResetClassCanvas", K_RESET_CLASS_ORDER);
+    Ref<GameObject> root(canvas->GetGameObject());
+    root->SetActive(false);
+    auto reset = root->AddComponent<ResetClassUI>();
+    reset->screenInfo = ScreenInfo(*root, EScreenType::POP_UP);
+    UIFactory::CreateLabel("Question", root, "#lore_scroll_class", {0, 100}, {900, 120}, 36);
+    const Ref<ResetClassUI> handle(*reset);
+    Action(root, "ConfirmButton", "#YES", {-200, -100}, *reset, [handle] {
+        if (ResetClassUI* r = handle.Get())
+            r->ClassReset();
+    });
+    Action(root, "CloseButton", "#NO", {200, -100}, *reset, [handle] {
+        if (ResetClassUI* r = handle.Get())
+            r->Close();
+    });
+    return reset;
+}
+
 }  // namespace
 
 MainMenuUI& Build() {
@@ -432,6 +454,7 @@ MainMenuUI& Build() {
     menu->m_settingsCanvas = settings.canvas;
     menu->m_rateScreenUI = settings.rate;
     menu->m_classSelectorUI = BuildClassSelector(*menu);
+    refs->resetClassUI = BuildResetClass();
     menu->m_linkEmailUI = LinkEmailUI::Create();
 
     // The chat window on the bars' chat button, badge and preview.
