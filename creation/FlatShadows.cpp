@@ -45,7 +45,8 @@ void FlatShadows::RecalculateRect() {
     if (arena && arena->m_lightTransform)
         transformToCopyOrientation = Platform::Ref<Platform::Transform>(*arena->m_lightTransform);
     else
-        Platform::Log::Warning(K_TAG, "no arena light in the scene; the orientation source is kept");
+        Platform::Log::Warning(K_TAG,
+                               "no arena light in the scene; the orientation source is kept");
 }
 
 bool FlatShadows::FollowedPoint(glm::vec3& point) const {
@@ -66,8 +67,8 @@ void FlatShadows::OnPreRender() {
     glm::vec3 followed{0.0f};
     if (m_oriented && FollowedPoint(followed)) {
         Platform::Transform& self = GetTransform();
-        self.SetPosition({followed.x + positionOffset.x, self.GetPosition().y,
-                          followed.z + positionOffset.z});
+        self.SetPosition(
+            {followed.x + positionOffset.x, self.GetPosition().y, followed.z + positionOffset.z});
     }
     firstPreRender = false;
 }

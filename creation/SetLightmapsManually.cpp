@@ -21,8 +21,7 @@ void SetLightmapsManually::Update() {
         if (!m_lightmapArray.empty()) {
             std::vector<Platform::LightmapData> lightmaps;
             lightmaps.reserve(m_lightmapArray.size());
-            for (const auto& texture : m_lightmapArray)
-                lightmaps.push_back({texture, nullptr});
+            for (const auto& texture : m_lightmapArray) lightmaps.push_back({texture, nullptr});
             Platform::LightmapSettings::SetLightmaps(std::move(lightmaps));
         }
     }

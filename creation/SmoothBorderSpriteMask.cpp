@@ -82,8 +82,8 @@ std::shared_ptr<Platform::Texture2D> SmoothBorderSpriteMask::BlurTexture(
     result->SetFilterMode(Platform::FilterMode::Bilinear);
     {
         ActiveTarget active(first);
-        result->ReadPixels({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
-                           0, 0, false);
+        result->ReadPixels({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, 0,
+                           0, false);
     }
     result->Apply(false);
     first->Release();

@@ -28,8 +28,9 @@ bool Blit(const Texture& source, RenderTexture& destination) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                ToColor32(source.Sample((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
-                                        (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
+                ToColor32(
+                    source.Sample((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                                  (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
     return true;
 }
 

@@ -80,7 +80,9 @@ public:
     int GetLightmapIndex() const { return m_lightmapIndex; }
     void SetLightmapIndex(int index) { m_lightmapIndex = index; }
     const glm::vec4& GetLightmapScaleOffset() const { return m_lightmapScaleOffset; }
-    void SetLightmapScaleOffset(const glm::vec4& scaleOffset) { m_lightmapScaleOffset = scaleOffset; }
+    void SetLightmapScaleOffset(const glm::vec4& scaleOffset) {
+        m_lightmapScaleOffset = scaleOffset;
+    }
 
     // The mesh this renderer draws (its MeshFilter's, or the skinned mesh); may be null.
     virtual std::shared_ptr<Mesh> DrawnMesh() const { return nullptr; }

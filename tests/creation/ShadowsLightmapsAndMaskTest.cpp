@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "creation/FlatShadows.h"
 #include "creation/SetLightmapsManually.h"
@@ -288,8 +288,8 @@ TEST_F(SmoothBorderSpriteMaskTest, TheSpriteGetsTheMaskMaterialWithACopyOfTheMas
     EXPECT_EQ(mask->_maskMaterial->GetShaderName(), "Custom/SmoothBorderSpriteMaskRenderer");
     EXPECT_EQ(Platform::SpriteRenderer::DefaultMaterial()->GetShaderName(), "Sprites/Default");
 
-    auto made = std::dynamic_pointer_cast<Platform::Texture2D>(
-        mask->_maskMaterial->GetTexture("_MaskTex"));
+    auto made =
+        std::dynamic_pointer_cast<Platform::Texture2D>(mask->_maskMaterial->GetTexture("_MaskTex"));
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, source);
     EXPECT_EQ(made->GetWidth(), 4);

@@ -37,16 +37,16 @@ TEST_F(ClassResetRoadTest, TheClassScrollResetsTheClassAndTheSelectorOffersItAga
             {"tutorial_done", true},
             {"class", "KNIGHT"}});
     WaitForMenu();
+    ASSERT_TRUE(server
+                    .Control("set_currency",
+                             {{"id", kAccount}, {"currency", kScrollClass}, {"quantity", 1}})
+                    .value("ok", false));
     ASSERT_TRUE(
         server
-            .Control("set_currency", {{"id", kAccount}, {"currency", kScrollClass}, {"quantity", 1}})
+            .Control("send_pack", {{"subcommands", Json::array({{{"command", "s_update_currency"},
+                                                                 {"currency_id", kScrollClass},
+                                                                 {"quantity", 1}}})}})
             .value("ok", false));
-    ASSERT_TRUE(server
-                    .Control("send_pack",
-                             {{"subcommands", Json::array({{{"command", "s_update_currency"},
-                                                            {"currency_id", kScrollClass},
-                                                            {"quantity", 1}}})}})
-                    .value("ok", false));
 
     ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/InventoryButton"));
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", "Inventory/ArmorFilters"}, {"timeout_s", 20}}));
@@ -54,10 +54,11 @@ TEST_F(ClassResetRoadTest, TheClassScrollResetsTheClassAndTheSelectorOffersItAga
     const std::string content = "Inventory/Consumables/Viewport/Content/";
     ASSERT_TRUE(Click(content + "StackableItemButton/InfoButton"))
         << client.Command({{"cmd", "dump"}}).dump();
-    ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", "ResetClassCanvas/ConfirmButton"}, {"timeout_s", 10}}));
+    ASSERT_TRUE(
+        Ok({{"cmd", "wait"}, {"path", "ResetClassCanvas/ConfirmButton"}, {"timeout_s", 10}}));
     ASSERT_TRUE(Click("ResetClassCanvas/ConfirmButton"));
-    ASSERT_TRUE(client.WaitFor([&](const Json&) { return !Sent("c_class_reset_petition").empty(); },
-                               20s));
+    ASSERT_TRUE(
+        client.WaitFor([&](const Json&) { return !Sent("c_class_reset_petition").empty(); }, 20s));
     ASSERT_TRUE(SelectorTraced("Initialize"));
 
     // The same choice as a new character's.

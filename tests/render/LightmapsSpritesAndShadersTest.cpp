@@ -129,9 +129,7 @@ TEST_F(RendererLightingTest, TheScenesLightMapsAreClearedWithTheEngine) {
 
 class PreRenderCounter : public Component, public CameraListener {
 public:
-    void OnPreRender() override {
-        rendersBefore.push_back(GetComponent<Camera>()->RenderCount());
-    }
+    void OnPreRender() override { rendersBefore.push_back(GetComponent<Camera>()->RenderCount()); }
     std::vector<int> rendersBefore;
 };
 
