@@ -24,7 +24,7 @@ void ResetTalentsUI::TalentsReset() {
     if (InventoryScreens* screens = InventoryScreens::Instance())
         if (InventoryEquipper* equipper = screens->inventoryEquipper.Get())
             equipper->StartChangingCharacterParts();
-    if (ConnectionManager* manager = ConnectionManager::GetInstance())
+    if (ConnectionManager* manager = ConnectionManager::Instance())
         if (CoreManager* core = manager->GetCoreManager())
             core->S_TalentsResetPetition();
 }

@@ -166,7 +166,7 @@ void TalentDetailUI::OnUpgradeButtonPressed() {
         return;
     // No waiting and no local change: the server answers with the new
     // points and learned list.
-    if (ConnectionManager* manager = ConnectionManager::GetInstance())
+    if (ConnectionManager* manager = ConnectionManager::Instance())
         if (CoreManager* core = manager->GetCoreManager())
             core->S_TalentUpgradePetition(m_talent->Id());
     Fill(m_talentButton.Get(), m_talent, m_character);

@@ -145,7 +145,7 @@ Ref<ResetTalentsUI> Reset() {
     root->SetActive(false);
     auto reset = root->AddComponent<ResetTalentsUI>();
     reset->screenInfo = Info(*root, EScreenType::POP_UP);
-    Label("Question", root, {0, 100}, "#reset_talents_question", 36);
+    Label("Question", root, {0, 100}, "#lore_scroll_talent", 36);
     Ref<ResetTalentsUI> self = reset;
     Action("ConfirmButton", root, "#YES", {-200, -100}, [self] {
         if (ResetTalentsUI* r = self.Get())

@@ -216,7 +216,7 @@ void TalentsUI::CloseTalentDetail() {
 void TalentsUI::OnResetButtonPressed() {
     if (WaitingUI* overlay = WaitingUI::GetInstance())
         overlay->ShowWaitingUI(true);
-    if (ConnectionManager* manager = ConnectionManager::GetInstance())
+    if (ConnectionManager* manager = ConnectionManager::Instance())
         if (CoreManager* core = manager->GetCoreManager())
             core->S_TalentsResetPetition();
 }

@@ -225,7 +225,7 @@ void VillageBuildingInfoWindow::OnUpgradeButtonPress() {
 
 void VillageBuildingInfoWindow::UpgradeBuildingConfirmed() {
     if (buildingData)
-        if (ConnectionManager* manager = ConnectionManager::GetInstance())
+        if (ConnectionManager* manager = ConnectionManager::Instance())
             if (CoreManager* core = manager->GetCoreManager())
                 core->C_ImproveBuildingToNextLevel(buildingData->buildingType, buildingData->level);
     Hide();

@@ -156,7 +156,7 @@ void VillageBuildingTharnite::UpdateTimer() {
 }
 
 void VillageBuildingTharnite::CollectVillageTharnite() {
-    if (ConnectionManager* manager = ConnectionManager::GetInstance())
+    if (ConnectionManager* manager = ConnectionManager::Instance())
         if (CoreManager* core = manager->GetCoreManager())
             core->C_CollectVillageTharnite();
     if (Platform::Button* button = collectButton.Get())

@@ -68,7 +68,7 @@ void VillageUI::Show(bool show) {
     CharacterData& player = CharacterManager::Player;
     if (player.ShowVillageAnnouncer) {
         player.ShowVillageAnnouncer = false;
-        if (ConnectionManager* manager = ConnectionManager::GetInstance())
+        if (ConnectionManager* manager = ConnectionManager::Instance())
             if (CoreManager* core = manager->GetCoreManager())
                 core->C_SetAnnouncerDisplay();
         if (TutorialManager* tutorial = TutorialManager::GetInstance())
