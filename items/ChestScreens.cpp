@@ -60,14 +60,10 @@ void BuildOpenChestScreen(Transform* parent) {
     auto background = UIFactory::CreateStretched("Background3D", root);
     background->AddComponent<Image>()->SetColor({0.05f, 0.04f, 0.08f, 1.0f});
 
-    auto chest = GameObject::Create("Chest3D");
-    chest->GetTransform().SetParent(&root->GetTransform(), false);
-    auto configurable = chest->AddComponent<ConfigurableChest>();
-    // Six looks; the meshes and materials are the art's, the indexes are ours.
-    configurable->chestConfigurations.resize(6);
-    auto animator = chest->AddComponent<Anim::Animator>(
-        Anim::AnimatorController::Load(ChestScreens::K_CHEST_ANIMATOR));
-    chest->AddComponent<ChestAnimation>()->animator = animator;
+    const ChestScreens::ChestModel model = ChestScreens::BuildChestModel(root->GetTransform());
+    const Ref<GameObject> chest = model.object;
+    const Ref<ConfigurableChest> configurable = model.chest;
+    const Ref<Anim::Animator> animator = model.animator;
     auto inChest = Prefabs::Instantiate(ItemTemplates::K_ITEM_PREVIEW, &chest->GetTransform());
     inChest->SetName("ItemInChest");
 
@@ -261,6 +257,19 @@ void BuildTreasureCrypt(Transform* parent) {
 }
 
 }  // namespace
+
+ChestScreens::ChestModel ChestScreens::BuildChestModel(Transform& parent) {
+    ChestModel model;
+    model.object = GameObject::Create("Chest3D");
+    model.object->GetTransform().SetParent(&parent, false);
+    model.chest = model.object->AddComponent<ConfigurableChest>();
+    // The meshes and materials are the art's, the indexes are ours.
+    model.chest->chestConfigurations.resize(K_CHEST_LOOKS);
+    model.animator =
+        model.object->AddComponent<Anim::Animator>(Anim::AnimatorController::Load(K_CHEST_ANIMATOR));
+    model.object->AddComponent<ChestAnimation>()->animator = model.animator;
+    return model;
+}
 
 void ChestScreens::Build(Transform* parent) {
     ConstructionScope scope;

@@ -14,17 +14,34 @@
 //   "TreasureCrypt/Screen/CloseButton"         asks while cards are down
 //   "TreasureCrypt/Screen/BuyPanel/BuySingleButton" (BuyAllButton)
 
+#include "platform/core/GameObject.h"
+
 namespace Platform {
 class Transform;
+namespace Anim {
+class Animator;
 }
+}  // namespace Platform
 
 namespace Korvane {
+
+class ConfigurableChest;
 
 class ChestScreens {
 public:
     static constexpr const char* K_CHEST_ANIMATOR = "Animators/Items/Chest";
     static constexpr const char* K_CRYPT_ANIMATOR = "Animators/Items/TreasureCrypt";
     static constexpr const char* K_CARD_ANIMATOR = "Animators/Items/TreasureCryptCard";
+
+    static constexpr int K_CHEST_LOOKS = 6;
+
+    // The 3D chest every chest screen shows: its looks and its animator.
+    struct ChestModel {
+        Platform::Ref<Platform::GameObject> object;
+        Platform::Ref<ConfigurableChest> chest;
+        Platform::Ref<Platform::Anim::Animator> animator;
+    };
+    static ChestModel BuildChestModel(Platform::Transform& parent);
 
     static void Build(Platform::Transform* parent);
 };

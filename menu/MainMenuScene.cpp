@@ -27,6 +27,7 @@
 #include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuUI.h"
+#include "menu/MemberChestUI.h"
 #include "menu/SubscriptionUI.h"
 #include "menu/chat/ChatScene.h"
 #include "menu/settings/SettingsScene.h"
@@ -450,6 +451,9 @@ MainMenuUI& Build() {
     const QuestsScreen::Objects quests =
         QuestsScreen::Build(*refs, Ref<GameObject>(menu->m_homeCanvas->GetGameObject()), pivot);
     menu->m_subscriptionScreen = quests.subscription;
+    // Low on the left of the home page, clear of the quests widget and the bars.
+    menu->m_memberChestUI =
+        MemberChestUI::Create(Ref<GameObject>(menu->m_homeCanvas->GetGameObject()), {-790, -220});
     const SettingsScene::Objects settings = SettingsScene::Build(*refs, home);
     menu->m_settingsCanvas = settings.canvas;
     menu->m_rateScreenUI = settings.rate;

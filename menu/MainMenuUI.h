@@ -53,6 +53,7 @@ class LeastMenuPage;
 class LinkEmailUI;
 class MainMenuFighter;
 class RateScreenUI;
+class MemberChestUI;
 class SubscriptionUI;
 class TalentsUI;
 class TowerEventUI;
@@ -100,6 +101,8 @@ public:
     Platform::Ref<InventoryStatsUI> m_inventoryStatsUI;
     Platform::Ref<CampaignUI> m_campaignUI;
     Platform::Ref<SubscriptionUI> m_subscriptionScreen;
+    // The home page's member chest; the offer dresses its chest like it.
+    Platform::Ref<MemberChestUI> m_memberChestUI;
     Platform::Ref<VillageUI> m_villageUI;
     Platform::Ref<TalentsUI> m_talentsUI;
     Platform::Ref<RateScreenUI> m_rateScreenUI;

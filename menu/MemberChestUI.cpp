@@ -22,6 +22,7 @@
 #include "menu/SubscriptionUI.h"
 #include "menu/shop/ChestRecord.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
 
 namespace Korvane {
 namespace {
@@ -48,6 +50,56 @@ CoreManager* Core() {
 }
 
 }  // namespace
+
+Platform::Ref<MemberChestUI> MemberChestUI::Create(const Platform::Ref<Platform::GameObject>& parent,
+                                                   glm::vec2 at) {
+    namespace UI = Platform::UIFactory;
+    using Platform::Ref;
+    auto root = UI::CreateRect("MemberChest", parent, {300, 330});
+    root->SetActive(false);
+    UI::Place(root, at);
+    root->AddComponent<Platform::Image>()->SetSprite("GUI/Panel");
+    auto chest = root->AddComponent<MemberChestUI>();
+    const Ref<MemberChestUI> self = chest;
+    auto call = [self](void (MemberChestUI::*press)()) {
+        return [self, press] {
+            if (MemberChestUI* c = self.Get())
+                (c->*press)();
+        };
+    };
+    chest->anim = root->AddComponent<Platform::Anim::Animator>(
+        Platform::Anim::AnimatorController::Load(K_ANIMATOR));
+    chest->text1 = UI::CreateLabel("Title", root, "", {0, 135}, {280, 40}, 28);
+    chest->text2 = UI::CreateLabel("Subtitle", root, "", {0, 100}, {280, 30}, 22);
+    chest->chestImage = UI::CreatePicture("ChestImage", root, "", {0, 20}, {200, 130});
+    UI::CreateAction("MoreInfoButton", root, "GUIUtils/ButtonBlue", "?", {120, 20}, {56, 56},
+                     *chest, call(&MemberChestUI::OnMoreInfoButtonPress));
+
+    chest->noMemberInfo = UI::CreateRect("NoMemberInfo", root, {280, 60});
+    UI::Place(chest->noMemberInfo, {0, -70});
+    UI::CreateAction("BeMemberButton", chest->noMemberInfo, "GUIUtils/ButtonBlue",
+                     LocalizationManager::GetLocalizedValue("#information"), {0, 0}, {260, 50},
+                     *chest, call(&MemberChestUI::OnNoMemberButtonPress));
+    chest->memberInfo = UI::CreateRect("MemberInfo", root, {280, 60});
+    UI::Place(chest->memberInfo, {0, -70});
+    chest->timeInfo = UI::CreateRect("TimeInfo", chest->memberInfo, {280, 50});
+    auto left = UI::CreateLabel("Countdown", chest->timeInfo, "", {0, 0}, {280, 50}, 26);
+    chest->timeCountdown = UI::ObjectOf(*left)->AddComponent<Countdown>();
+    chest->timeCountdown->countdownText = left;
+    chest->timeInfo->SetActive(false);
+
+    const std::string collect = LocalizationManager::GetLocalizedValue("#collect");
+    chest->memberAvailableButton =
+        UI::CreateAction("ClaimButton", root, "GUIUtils/ButtonGreen", collect, {0, -130},
+                         {260, 70}, *chest, call(&MemberChestUI::OnClaimButtonPress));
+    // Claimable later: a look, not a control.
+    auto locked = UI::CreatePicture("LockedButton", root, "GUIUtils/ButtonGrey", {0, -130}, {260, 70});
+    UI::CreateLabel("Text", UI::ObjectOf(*locked), collect, {0, 0}, {260, 70}, 30);
+    chest->memberLockedButton = UI::ObjectOf(*locked);
+    chest->memberAvailableButton->GetGameObject().SetActive(false);
+    root->SetActive(true);
+    return chest;
+}
 
 void MemberChestUI::Start() {
     GetMemberChestInfo();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include "items/data/ChestContent.h"
@@ -54,6 +55,17 @@ public:
     bool firstTimeMemberChest = false;
     std::unique_ptr<ChestContent> chestContent;
     bool isAvailableToClaim = false;
+
+    static constexpr const char* K_ANIMATOR = "Animators/Menu/MemberChest";
+
+    // The widget as the home page has it, under parent:
+    //   "MemberChest/ClaimButton"      claims (a player who is not a member is asked)
+    //   "MemberChest/LockedButton"     shown while the chest is not claimable
+    //   "MemberChest/MoreInfoButton"   the chest's contents
+    //   "MemberChest/NoMemberInfo/BeMemberButton"  asks, then the offer
+    //   "MemberChest/MemberInfo/TimeInfo/Countdown"
+    static Platform::Ref<MemberChestUI> Create(const Platform::Ref<Platform::GameObject>& parent,
+                                               glm::vec2 at);
 
     // The trigger the animator was given last ("claim", "wait", "beMember").
     const std::string& LastTrigger() const { return m_lastTrigger; }

@@ -9,21 +9,35 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/PopUpUI.h"
+#include "foundation/util/Constants.h"
 #include "foundation/util/TextCase.h"
+#include "items/ChestScreens.h"
+#include "items/ConfigurableChest.h"
+#include "menu/MainMenuUI.h"
+#include "menu/MemberChestUI.h"
 #include "menu/shop/IAPManager.h"
 #include "menu/shop/XsollaManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
 
 namespace Korvane {
 namespace {
 
 using Localization::LocalizationManager;
+namespace UI = Platform::UIFactory;
+
+// Opened in the system browser: only ever https pages.
+static_assert(Constants::TERMS_OF_USE_LINK.starts_with("https://"));
+static_assert(Constants::PRIVACY_POLICY_LINK.starts_with("https://"));
 
 bool OnWebRoad() {
     return GlobalInfo::GetInstance().StoreToUse == IAPManager::K_WEB_STORE;
@@ -52,6 +66,14 @@ void SubscriptionUI::Close() {
 
 void SubscriptionUI::OnEnable() {
     ScreenContract::AnnounceShown(screenInfo);
+    if (Platform::Anim::Animator* animator = chestAnimator.Get())
+        animator->SetTrigger("SubscriptionReset");
+    // The chest on offer looks like the member chest of the menu.
+    if (ConfigurableChest* chest = configurableChest.Get()) {
+        MainMenuUI* menu = MainMenuUI::GetInstance();
+        if (MemberChestUI* memberChest = menu ? menu->m_memberChestUI.Get() : nullptr)
+            chest->SetAsChest(memberChest->chestSpriteIndex);
+    }
     // A membership bought (or ended) meanwhile closes the offer.
     m_subscriptionListener =
         CoreManager::OnUserSubscriptionUpdated.Add([self = Platform::Ref<SubscriptionUI>(*this)] {
@@ -125,6 +147,88 @@ void SubscriptionUI::ShowMoreInfoWindow() {
 void SubscriptionUI::CloseMoreInfoWindow() {
     SetActive(moreInfoWindow, false);
     SetActive(closeButton, true);
+}
+
+void SubscriptionUI::OnTermsOfUseButtonPress() {
+    Platform::Application::OpenUrl(Constants::TERMS_OF_USE_LINK);
+}
+
+void SubscriptionUI::OnPrivacyPolicyButtonPress() {
+    Platform::Application::OpenUrl(Constants::PRIVACY_POLICY_LINK);
+}
+
+Platform::Ref<SubscriptionUI> SubscriptionUI::Create(int order) {
+    auto canvas = UI::CreateCanvas("SubscriptionCanvas", order);
+    const Platform::Ref<Platform::GameObject> root = UI::ObjectOf(*canvas);
+    root->SetActive(false);
+    auto offer = root->AddComponent<SubscriptionUI>();
+    auto wait = root->AddComponent<SubscriptionUiRewardAd>();
+    wait->SetEnabled(false);
+    const Platform::Ref<SubscriptionUI> self = offer;
+    auto call = [self](void (SubscriptionUI::*press)()) {
+        return [self, press] {
+            if (SubscriptionUI* s = self.Get())
+                (s->*press)();
+        };
+    };
+    auto info = root->AddComponent<ScreenTypeInfo>();
+    info->screenType = EScreenType::POP_UP;
+    offer->screenInfo = info;
+    offer->rootObject = root;
+    // Takes every press the offer's controls do not.
+    UI::CreateStretched("Background", root)
+        ->AddComponent<Platform::Image>()
+        ->SetColor({0.04f, 0.05f, 0.09f, 0.96f});
+
+    const ChestScreens::ChestModel chest = ChestScreens::BuildChestModel(root->GetTransform());
+    chest.object->GetTransform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+    offer->configurableChest = chest.chest;
+    offer->chestAnimator = chest.animator;
+
+    auto month = UI::CreateAction("MonthButton", root, "GUIUtils/ButtonGreen", "", {0, -110},
+                                  {520, 170}, *offer,
+                                  call(&SubscriptionUI::OnBuySubscriptionButtonPress));
+    offer->monthButtonGO = UI::ObjectOf(*month);
+    offer->monthTitle =
+        UI::CreateLabel("MonthTitle", offer->monthButtonGO, "", {0, 35}, {500, 60}, 40);
+    offer->monthPrice =
+        UI::CreateLabel("MonthPrice", offer->monthButtonGO, "", {0, -35}, {500, 50}, 30);
+    auto member = UI::CreatePicture("AlreadyMember", root, "GUI/MemberBadge", {0, -110}, {520, 170});
+    offer->alreadyMemberButtonGO = UI::ObjectOf(*member);
+    offer->alreadyMemberButtonGO->SetActive(false);
+    offer->legalInfoText = UI::CreateLabel("LegalInfo", root, "", {0, -270}, {1400, 90}, 24);
+
+    UI::CreateAction("MoreInfoButton", root, "GUIUtils/ButtonBlue",
+                     LocalizationManager::GetLocalizedValue("#information"), {760, -270},
+                     {260, 80}, *offer, call(&SubscriptionUI::ShowMoreInfoWindow));
+    UI::CreateAction("TermsButton", root, "GUIUtils/ButtonBlue",
+                     LocalizationManager::GetLocalizedValue("#TERMS_OF_USE"), {-220, -400},
+                     {360, 80}, *offer, call(&SubscriptionUI::OnTermsOfUseButtonPress));
+    UI::CreateAction("PrivacyButton", root, "GUIUtils/ButtonBlue",
+                     LocalizationManager::GetLocalizedValue("#PRIVACY_POLICY"), {220, -400},
+                     {360, 80}, *offer, call(&SubscriptionUI::OnPrivacyPolicyButtonPress));
+    auto close = UI::CreateAction("CloseButton", root, "GUI/ButtonClose", "X", {860, 460},
+                                  {90, 90}, *offer, call(&SubscriptionUI::Close));
+    offer->closeButton = UI::ObjectOf(*close);
+
+    auto window = UI::CreatePicture("MoreInfoWindow", root, "GUI/Panel", {0, 0}, {1200, 700});
+    offer->moreInfoWindow = UI::ObjectOf(*window);
+    window->SetRaycastTarget(true);
+    UI::CreateLabel("Text", offer->moreInfoWindow,
+                    LocalizationManager::GetLocalizedValue("#tip_22"), {0, 100}, {1100, 300}, 32);
+    UI::CreateAction("CloseButton", offer->moreInfoWindow, "GUIUtils/ButtonBlue",
+                     LocalizationManager::GetLocalizedValue("#OK"), {0, -270}, {260, 80}, *offer,
+                     call(&SubscriptionUI::CloseMoreInfoWindow));
+    offer->moreInfoWindow->SetActive(false);
+
+    // The forced wait stands where the close button is until it ends.
+    wait->_closeButton = close;
+    wait->_loadingImage =
+        UI::CreatePicture("LoadingImage", root, "GUIUtils/LoadingWheel", {860, 460}, {90, 90});
+    wait->_timeLeftText =
+        UI::CreateLabel("TimeLeft", UI::ObjectOf(*wait->_loadingImage), "", {0, 0}, {90, 90}, 30);
+    UI::ObjectOf(*wait->_loadingImage)->SetActive(false);
+    return offer;
 }
 
 SubscriptionUiRewardAd::SubscriptionUiRewardAd() : _endTime(Platform::Time::WallClock()) {}

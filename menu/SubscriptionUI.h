@@ -2,7 +2,8 @@
 // The membership offer ("subs_monthly"): the month button or the member's
 // badge, the price and free-trial wording of the road in force (the platform
 // store, or the web road when the server names it), the legal text, and the
-// buy button. It closes itself when the membership changes.
+// buy button, the terms and privacy pages, and the 3D chest dressed as the
+// member chest of the menu. It closes itself when the membership changes.
 //
 // SubscriptionUiRewardAd is the forced wait shown over the offer instead of
 // a rewarded ad that could not be shown: a filling bar and a seconds count,
@@ -19,9 +20,14 @@ namespace Platform {
 class Button;
 class Image;
 class Text;
+namespace Anim {
+class Animator;
+}
 }  // namespace Platform
 
 namespace Korvane {
+
+class ConfigurableChest;
 
 class SubscriptionUI : public Platform::Component {
 public:
@@ -37,13 +43,25 @@ public:
     Platform::Ref<Platform::Text> monthPrice;
     Platform::Ref<Platform::Text> monthTitle;
     Platform::Ref<ScreenTypeInfo> screenInfo;
+    Platform::Ref<Platform::Anim::Animator> chestAnimator;
+    Platform::Ref<ConfigurableChest> configurableChest;
     std::string platform;
+
+    // The offer on its own canvas, as the menu scene has it, with its
+    // forced wait (disabled) on the same object; hidden until shown.
+    //   "SubscriptionCanvas/MonthButton"     buys (or opens the payment page)
+    //   "SubscriptionCanvas/CloseButton"     closes; hidden during a forced wait
+    //   "SubscriptionCanvas/TermsButton", "SubscriptionCanvas/PrivacyButton"
+    //   "SubscriptionCanvas/MoreInfoButton"  opens "MoreInfoWindow" (its "CloseButton")
+    static Platform::Ref<SubscriptionUI> Create(int order);
 
     void Show();
     void Close();
     void OnBuySubscriptionButtonPress();
     void ShowMoreInfoWindow();
     void CloseMoreInfoWindow();
+    void OnTermsOfUseButtonPress();
+    void OnPrivacyPolicyButtonPress();
     void CheckSubscriptionStatus();
     void SetLegalInfoText();
     int ShownCount() const { return m_shown; }

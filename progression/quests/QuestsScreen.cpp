@@ -283,11 +283,8 @@ QuestsScreen::Objects QuestsScreen::Build(SceneReferences& refs, Ref<GameObject>
         ItemTemplates::Register();
         Prefabs::Instantiate(ItemTemplates::K_CURRENCY_OBTAINED);
     }
-    auto offer = UIFactory::CreateCanvas("SubscriptionCanvas", kScreenOrder + 10);
-    out.subscription = offer->GetGameObject().AddComponent<SubscriptionUI>();
-    auto rewardAd = offer->GetGameObject().AddComponent<SubscriptionUiRewardAd>();
-    rewardAd->SetEnabled(false);
-    offer->GetGameObject().SetActive(false);
+    out.subscription = SubscriptionUI::Create(kScreenOrder + 10);
+    auto rewardAd = out.subscription->GetComponent<SubscriptionUiRewardAd>();
 
     out.canvas = UIFactory::CreateCanvas("QuestsCanvas", kScreenOrder);
     const Ref<GameObject> screen = ObjectOf(*out.canvas);

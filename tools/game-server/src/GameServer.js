@@ -33,6 +33,7 @@ const MODULES = [
   require('./modules/inventory'),
   require('./modules/chests'),
   require('./modules/purchases'),
+  require('./modules/memberChest'),
   require('./modules/customization'),
   require('./modules/tutorial'),
   require('./modules/village'),

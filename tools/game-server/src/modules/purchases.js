@@ -33,7 +33,8 @@
 //   "c_buy_in_app_purchase" {"receipt": order id, "store": "xsolla"}
 //       a paid web order: granted once like a receipt, as fixtures/shop.json
 //       "web_order_product". A product with "member_seconds" (the
-//       membership) answers "s_update_is_user_member" instead of currency.
+//       membership) answers "s_update_is_user_member" instead of currency
+//       and makes the account's character a member.
 //   "c_get_xsolla_info"
 //       "s_update_xsolla_info" with the account's made-up token and the
 //       membership's https payment address.
@@ -109,6 +110,8 @@ function install(server) {
     if (first && goods.member_seconds) {
       granted.set(key, account.id);
       members.set(account.id, goods.member_seconds);
+      // What the next sign-in sends, and what the members' chest checks.
+      account.character.member_remaining_time = goods.member_seconds;
       subcommands.push({ command: 's_update_is_user_member', member_remaining_time: goods.member_seconds });
       log(`membership granted to ${account.id}`);
     } else if (first) {
