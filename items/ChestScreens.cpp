@@ -265,8 +265,8 @@ ChestScreens::ChestModel ChestScreens::BuildChestModel(Transform& parent) {
     model.chest = model.object->AddComponent<ConfigurableChest>();
     // The meshes and materials are the art's, the indexes are ours.
     model.chest->chestConfigurations.resize(K_CHEST_LOOKS);
-    model.animator =
-        model.object->AddComponent<Anim::Animator>(Anim::AnimatorController::Load(K_CHEST_ANIMATOR));
+    model.animator = model.object->AddComponent<Anim::Animator>(
+        Anim::AnimatorController::Load(K_CHEST_ANIMATOR));
     model.object->AddComponent<ChestAnimation>()->animator = model.animator;
     return model;
 }

@@ -51,8 +51,8 @@ CoreManager* Core() {
 
 }  // namespace
 
-Platform::Ref<MemberChestUI> MemberChestUI::Create(const Platform::Ref<Platform::GameObject>& parent,
-                                                   glm::vec2 at) {
+Platform::Ref<MemberChestUI> MemberChestUI::Create(
+    const Platform::Ref<Platform::GameObject>& parent, glm::vec2 at) {
     namespace UI = Platform::UIFactory;
     using Platform::Ref;
     auto root = UI::CreateRect("MemberChest", parent, {300, 330});
@@ -90,10 +90,11 @@ Platform::Ref<MemberChestUI> MemberChestUI::Create(const Platform::Ref<Platform:
 
     const std::string collect = LocalizationManager::GetLocalizedValue("#collect");
     chest->memberAvailableButton =
-        UI::CreateAction("ClaimButton", root, "GUIUtils/ButtonGreen", collect, {0, -130},
-                         {260, 70}, *chest, call(&MemberChestUI::OnClaimButtonPress));
+        UI::CreateAction("ClaimButton", root, "GUIUtils/ButtonGreen", collect, {0, -130}, {260, 70},
+                         *chest, call(&MemberChestUI::OnClaimButtonPress));
     // Claimable later: a look, not a control.
-    auto locked = UI::CreatePicture("LockedButton", root, "GUIUtils/ButtonGrey", {0, -130}, {260, 70});
+    auto locked =
+        UI::CreatePicture("LockedButton", root, "GUIUtils/ButtonGrey", {0, -130}, {260, 70});
     UI::CreateLabel("Text", UI::ObjectOf(*locked), collect, {0, 0}, {260, 70}, 30);
     chest->memberLockedButton = UI::ObjectOf(*locked);
     chest->memberAvailableButton->GetGameObject().SetActive(false);

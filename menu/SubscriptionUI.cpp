@@ -24,8 +24,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
@@ -185,30 +185,31 @@ Platform::Ref<SubscriptionUI> SubscriptionUI::Create(int order) {
     offer->configurableChest = chest.chest;
     offer->chestAnimator = chest.animator;
 
-    auto month = UI::CreateAction("MonthButton", root, "GUIUtils/ButtonGreen", "", {0, -110},
-                                  {520, 170}, *offer,
-                                  call(&SubscriptionUI::OnBuySubscriptionButtonPress));
+    auto month =
+        UI::CreateAction("MonthButton", root, "GUIUtils/ButtonGreen", "", {0, -110}, {520, 170},
+                         *offer, call(&SubscriptionUI::OnBuySubscriptionButtonPress));
     offer->monthButtonGO = UI::ObjectOf(*month);
     offer->monthTitle =
         UI::CreateLabel("MonthTitle", offer->monthButtonGO, "", {0, 35}, {500, 60}, 40);
     offer->monthPrice =
         UI::CreateLabel("MonthPrice", offer->monthButtonGO, "", {0, -35}, {500, 50}, 30);
-    auto member = UI::CreatePicture("AlreadyMember", root, "GUI/MemberBadge", {0, -110}, {520, 170});
+    auto member =
+        UI::CreatePicture("AlreadyMember", root, "GUI/MemberBadge", {0, -110}, {520, 170});
     offer->alreadyMemberButtonGO = UI::ObjectOf(*member);
     offer->alreadyMemberButtonGO->SetActive(false);
     offer->legalInfoText = UI::CreateLabel("LegalInfo", root, "", {0, -270}, {1400, 90}, 24);
 
     UI::CreateAction("MoreInfoButton", root, "GUIUtils/ButtonBlue",
-                     LocalizationManager::GetLocalizedValue("#information"), {760, -270},
-                     {260, 80}, *offer, call(&SubscriptionUI::ShowMoreInfoWindow));
+                     LocalizationManager::GetLocalizedValue("#information"), {760, -270}, {260, 80},
+                     *offer, call(&SubscriptionUI::ShowMoreInfoWindow));
     UI::CreateAction("TermsButton", root, "GUIUtils/ButtonBlue",
                      LocalizationManager::GetLocalizedValue("#TERMS_OF_USE"), {-220, -400},
                      {360, 80}, *offer, call(&SubscriptionUI::OnTermsOfUseButtonPress));
     UI::CreateAction("PrivacyButton", root, "GUIUtils/ButtonBlue",
                      LocalizationManager::GetLocalizedValue("#PRIVACY_POLICY"), {220, -400},
                      {360, 80}, *offer, call(&SubscriptionUI::OnPrivacyPolicyButtonPress));
-    auto close = UI::CreateAction("CloseButton", root, "GUI/ButtonClose", "X", {860, 460},
-                                  {90, 90}, *offer, call(&SubscriptionUI::Close));
+    auto close = UI::CreateAction("CloseButton", root, "GUI/ButtonClose", "X", {860, 460}, {90, 90},
+                                  *offer, call(&SubscriptionUI::Close));
     offer->closeButton = UI::ObjectOf(*close);
 
     auto window = UI::CreatePicture("MoreInfoWindow", root, "GUI/Panel", {0, 0}, {1200, 700});
