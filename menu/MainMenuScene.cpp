@@ -438,7 +438,10 @@ MainMenuUI& Build() {
         ArenaScreens::Build(menu->m_fightScreen->screenInfo, opponentPivot);
     menu->m_arenaModeScreen = arenaScreens.screen;
     menu->m_arenaRaking = arenaScreens.ranking;
-    menu->m_campaignUI = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
+    const CampaignScreens::Objects campaign = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
+    menu->m_campaignUI = campaign.campaign;
+    menu->m_autoBattlePopupUI = campaign.autoBattlePopup;
+    menu->m_difficultyWarningUI = campaign.difficultyWarning;
     menu->m_towerEventUI = TowerEventScreen::Build(menu->m_fightScreen->screenInfo);
     menu->m_inventoryStatsUI = InventoryStatsUI::Create(ItemTemplates::K_INVENTORY_ORDER + 1);
     const VillageScreen::Objects village = VillageScreen::Build(home);

@@ -36,9 +36,11 @@ namespace Korvane {
 
 class ArenaModeScreen;
 class ArenaRanking;
+class AutoBattlePopupUI;
 class CampaignUI;
 class CharacterInfoUI;
 class ClassSelectorUI;
+class DifficultyWarningUI;
 class DownMenuUI;
 class DropDownMenuButton;
 class DropDownMenuUI;
@@ -100,6 +102,8 @@ public:
     Platform::Ref<InventoryUI> m_inventoryUI;
     Platform::Ref<InventoryStatsUI> m_inventoryStatsUI;
     Platform::Ref<CampaignUI> m_campaignUI;
+    Platform::Ref<AutoBattlePopupUI> m_autoBattlePopupUI;
+    Platform::Ref<DifficultyWarningUI> m_difficultyWarningUI;
     Platform::Ref<SubscriptionUI> m_subscriptionScreen;
     // The home page's member chest; the offer dresses its chest like it.
     Platform::Ref<MemberChestUI> m_memberChestUI;

@@ -1,5 +1,9 @@
 #include "fight/ui/CombatEndUI.h"
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "combat/CombatController.h"
@@ -7,16 +11,19 @@
 #include "connection/CoreManager.h"
 #include "fight/FightLoader.h"
 #include "fight/FightLoaderTowerEvent.h"
+#include "fight/ui/AutoCombatBackHelper.h"
 #include "fight/ui/CombatUI.h"
 #include "fight/ui/ExperienceIncreasingText.h"
 #include "fight/ui/ICombatRewardsShowcase.h"
 #include "fight/ui/IExperienceShowcaseHandler.h"
+#include "fight/ui/PopupLvlUpUI.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/MessageBox.h"
@@ -186,8 +193,7 @@ void CombatEndUI::Initialize(bool playerWins, bool playerLeavesGame) {
     if (!GameState::GetIsTutorialDone()) {
         TutorialLayout();
     } else if (GameState::GetIsAutoCombatSequence()) {
-        // The chain's own layout and countdown belong to the auto-battle chain.
-        SetActive(campaignAutoCombatButtonsLayout, true);
+        ConfigureAutoCombatCampaignLayout();
     } else if (mode == ECombatMode::CAMPAIGN) {
         SetActive(campaignButtonsLayout, true);
         CampaignLayout();
@@ -218,6 +224,17 @@ Platform::Routine CombatEndUI::WaitForRewards() {
     if (m_rewardsReceived)
         co_return;
     Platform::Log::Warning(K_TAG, "no rewards 15 s after the fight's report; the buttons show");
+    if (m_autoCombatLayout) {
+        // No decision can be made without the rewards: the chain stops here,
+        // also when they come later.
+        Platform::Log::Warning(K_TAG, "the auto-battle chain stops: its rewards did not come");
+        GameState::SetCanDoAutoCombatSequenceNextFight(false);
+        SetActive(m_repeatAutoCombatGO, false);
+        Platform::Trace::Emit("auto_combat", {{"event", "decision"},
+                                              {"count", autoCombatCount},
+                                              {"countdown", false},
+                                              {"stop", "rewards_timeout"}});
+    }
     ShowBottomButtons();
 }
 
@@ -385,6 +402,8 @@ Platform::Routine CombatEndUI::FinishRewards(float animationSeconds) {
         ExperienceIncreasingText::OnAnimationEnd.Remove(m_animationEndListener);
         m_animationEndListener = 0;
     }
+    if (m_autoCombatLayout && !m_autoCombatCancelled)
+        HandleAutoCombatSequenceEndScreen();
     if (ICombatRewardsShowcase* showcase =
             FindInterface<ICombatRewardsShowcase>(m_combatRewardsShowcaseGO.Get()))
         showcase->ShowRewards();
@@ -438,6 +457,12 @@ void CombatEndUI::AdThen(std::function<void()> action) {
     action();
 }
 
+bool CombatEndUI::EnoughInventorySpace() const {
+    const CharacterData& player = CharacterManager::Player;
+    return player.CheckIfEnoughEquipInventorySpace(1, EItemType::WEARABLE) &&
+           player.CheckIfEnoughEquipInventorySpace(1, EItemType::PICKABLE);
+}
+
 bool CombatEndUI::EnoughEnergy(int cost) const {
     return CharacterManager::Player.GetUpdatedEnergy() >= cost;
 }
@@ -487,9 +512,7 @@ void CombatEndUI::RequestNode(int node) {
             again->m_fightLoader->TryToFightCampaignNode(node);
         });
     };
-    const CharacterData& player = CharacterManager::Player;
-    if (player.CheckIfEnoughEquipInventorySpace(1, EItemType::WEARABLE) &&
-        player.CheckIfEnoughEquipInventorySpace(1, EItemType::PICKABLE)) {
+    if (EnoughInventorySpace()) {
         goOn();
         return;
     }
@@ -566,6 +589,197 @@ void CombatEndUI::TowerEventContinuePressed() {
         m_towerLoader = std::make_unique<FightLoaderTowerEvent>();
     m_towerLoader->SetUseCombatControllerFighter(true);
     m_towerLoader->TryToFight(ETowerEventFightType::NO_ROOM, "");
+}
+
+// ---- Auto-battle chain
+
+void CombatEndUI::ConfigureAutoCombatCampaignLayout() {
+    m_autoCombatLayout = true;
+    SetActive(campaignAutoCombatButtonsLayout, true);
+    // Until the decision or a cancel: the countdown group, the cancel area
+    // and hint show; the way back comes with the summary.
+    SetActive(m_repeatAutoCombatGO, true);
+    SetActive(m_pressScreenToCancelAutoCombatText, true);
+    SetActive(m_cancelAutoCombatScreen, true);
+    SetActive(m_autoCombatSequenceNoEnergyOrSpaceText, false);
+    if (Platform::Button* back = m_backAutoCombatButton.Get())
+        back->GetGameObject().SetActive(false);
+
+    autoCombatCount = GameState::GetAutoCombatSequenceCount() + 1;
+    GameState::SetAutoCombatSequenceCount(autoCombatCount);
+    const int max = GlobalInfo::GetInstance().MaxNumberOfAutoCombatSequence;
+    SetText(m_autoCombatCountText, LocalizationManager::GetLocalizedValue("#combat") + " " +
+                                       std::to_string(autoCombatCount) + "/" +
+                                       std::to_string(max));
+    SetActive(m_autoCombatCountText, true);
+    const auto node = LastNode();
+    ShowCost(repeatAutoCombatCost, node ? node->EnergyCost() : 0);
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit(
+            "auto_combat",
+            {{"event", "counter"},
+             {"count", autoCombatCount},
+             {"max", max},
+             {"text", m_autoCombatCountText ? m_autoCombatCountText->GetText() : std::string()}});
+}
+
+void CombatEndUI::HandleAutoCombatSequenceEndScreen() {
+    bool go = GameState::GetCanDoAutoCombatSequenceNextFight();
+    if (GameState::GetAutoCombatBattleLostOption())
+        go = go && m_playerWins;
+    bool spaceStop = false;
+    if (GameState::GetAutoCombatInventorySpaceOption() && !EnoughInventorySpace()) {
+        SetText(m_autoCombatSequenceNoEnergyOrSpaceText,
+                LocalizationManager::GetLocalizedValue("#autobattle_insufficient_inventory_space"));
+        go = false;
+        spaceStop = true;
+    }
+    const auto node = LastNode();
+    const int cost = node ? node->EnergyCost() : 0;
+    const auto trace = [this](bool countdown, const char* stop) {
+        if (Platform::Trace::Active())
+            Platform::Trace::Emit("auto_combat", {{"event", "decision"},
+                                                  {"count", autoCombatCount},
+                                                  {"countdown", countdown},
+                                                  {"stop", stop}});
+    };
+    if (!EnoughEnergy(cost)) {
+        SetText(m_autoCombatSequenceNoEnergyOrSpaceText,
+                LocalizationManager::GetLocalizedValue("#autobattle_insufficient_energy"));
+        SetActive(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
+        SetActive(m_repeatAutoCombatGO, false);
+        trace(false, "energy");
+        return;
+    }
+    if (go) {
+        const int seconds = std::max(0, GlobalInfo::GetInstance().SecondsToAutoReplayCombat);
+        if (Countdown* countdown = m_autoReplayCountdown.Get())
+            countdown->SetEndDateTime(Platform::Time::WallClock() + std::chrono::seconds(seconds));
+        else
+            Platform::Log::Warning(K_TAG, "no countdown to the chain's next fight");
+        if (autoCombatCount + 1 >= GlobalInfo::GetInstance().MaxNumberOfAutoCombatSequence)
+            GameState::SetCanDoAutoCombatSequenceNextFight(false);
+        trace(true, "");
+        return;
+    }
+    if (spaceStop)
+        SetActive(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
+    SetActive(m_repeatAutoCombatGO, false);
+    trace(false, spaceStop ? "inventory" : (m_playerLeaves ? "left" : "ended"));
+}
+
+void CombatEndUI::OnCancelAutoCombatButtonPressed() {
+    const bool counting = m_repeatAutoCombatGO && m_repeatAutoCombatGO->ActiveSelf();
+    // The seconds left are kept before the group hides and stops it.
+    if (Countdown* countdown = m_autoReplayCountdown.Get())
+        countdown->StopCountdown();
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit(
+            "auto_combat",
+            {{"event", "cancel"},
+             {"counting", counting},
+             {"seconds_left",
+              m_autoReplayCountdown ? m_autoReplayCountdown->GetSecondsLeft() : 0}});
+    SetActive(m_repeatAutoCombatGO, false);
+    SetActive(m_pressScreenToCancelAutoCombatText, false);
+    if (!counting) {
+        CancelAutoCombat();
+        return;
+    }
+    if (AutoCombatBackHelper* question = m_autoCombatBackHelper.Get())
+        question->GetGameObject().SetActive(true);
+    else
+        CancelAutoCombat();
+}
+
+void CombatEndUI::ShowRepeatAutoCombatGO() {
+    if (Countdown* countdown = m_autoReplayCountdown.Get())
+        countdown->ResumeCountDown();
+    SetActive(m_repeatAutoCombatGO, true);
+    SetActive(m_pressScreenToCancelAutoCombatText, true);
+}
+
+void CombatEndUI::CancelAutoCombat() {
+    m_autoCombatCancelled = true;
+    for (const auto* text : {&m_victoryText, &m_defeatText, &m_resultText, &m_autoCombatCountText,
+                             &m_autoCombatSequenceNoEnergyOrSpaceText})
+        SetActive(*text, false);
+    SetActive(m_summaryText, true);
+    SetActive(m_repeatAutoCombatGO, false);
+    SetActive(m_cancelAutoCombatScreen, false);
+    SetActive(m_pressScreenToCancelAutoCombatText, false);
+    if (Platform::Button* back = m_backAutoCombatButton.Get())
+        back->GetGameObject().SetActive(true);
+    if (CombatEndBackHelper* back = m_combatEndBackHelper.Get())
+        back->GetGameObject().SetActive(true);
+    ShowAutoCombatRewardSummary();
+}
+
+void CombatEndUI::ShowAutoCombatRewardSummary() {
+    ICombatRewardsShowcase* showcase =
+        FindInterface<ICombatRewardsShowcase>(m_combatRewardsShowcaseGO.Get());
+    IExperienceShowcaseHandler* experience =
+        FindInterface<IExperienceShowcaseHandler>(m_experienceGO.Get());
+    if (showcase)
+        showcase->DestroyRewards();
+
+    const bool leveledUp = GameState::GetHasLeveledUp();
+    const float experienceSum = GameState::GetAutoCombatSequenceExperienceSummary();
+    const int gold = GameState::GetAutoCombatSequenceGoldSummary();
+    const int gems = GameState::GetAutoCombatSequenceGemsSummary();
+    const int packs[] = {GameState::GetAutoCombatSequenceEnergyItem0Summary(),
+                         GameState::GetAutoCombatSequenceEnergyItem1Summary(),
+                         GameState::GetAutoCombatSequenceEnergyItem2Summary()};
+    const std::vector<std::string> items = GameState::GetAutoCombatSequenceEquippableItemSummary();
+    const std::vector<std::string> videoIds =
+        GameState::GetAutoCombatSequenceRewardVideoIdSummary();
+    const int videoGold = GameState::GetAutoCombatSequenceRewardVideoQuantitySummary();
+
+    const CombatUI* hud = CombatUI::GetInstance();
+    if (PopupLvlUpUI* popup = hud ? hud->m_popupLvlUpUI.Get() : nullptr)
+        popup->ShowCanvas(leveledUp);
+    if (experience) {
+        experience->SetExperienceGainedText(experienceSum);
+        experience->ShowGainedExperienceText(true, false);
+    }
+    if (showcase) {
+        if (gold > 0)
+            showcase->CreateStackableItem(Currency::Gold, gold, false, false, {});
+        if (!videoIds.empty() && videoGold > 0) {
+            const bool member = CharacterManager::Player.IsUserMember();
+            showcase->CreateStackableItem(Currency::Gold, videoGold, member, !member, videoIds);
+        }
+        if (gems > 0)
+            showcase->CreateStackableItem(Currency::Gems, gems, false, false, {});
+        const Currency packCurrencies[] = {Currency::EnergyPack1, Currency::EnergyPack2,
+                                           Currency::EnergyPack3};
+        for (size_t i = 0; i < 3; ++i) {
+            if (packs[i] > 0)
+                showcase->CreateStackableItem(packCurrencies[i], packs[i], false, false, {});
+        }
+        for (const std::string& item : items) showcase->CreateEquippableItem(item);
+    }
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit("auto_combat", {{"event", "summary"},
+                                              {"fights", autoCombatCount},
+                                              {"experience", experienceSum},
+                                              {"gold", gold},
+                                              {"video_gold", videoGold},
+                                              {"gems", gems},
+                                              {"items", items},
+                                              {"leveled_up", leveledUp}});
+    if (showcase)
+        showcase->ShowRewards();
+
+    GameState::SetAutoCombatSequenceExperienceSummary(0.0f);
+    GameState::SetAutoCombatSequenceGoldSummary(0);
+    GameState::SetAutoCombatSequenceGemsSummary(0);
+    GameState::SetAutoCombatSequenceEnergyItem0Summary(0);
+    GameState::SetAutoCombatSequenceEnergyItem1Summary(0);
+    GameState::SetAutoCombatSequenceEnergyItem2Summary(0);
+    GameState::SetAutoCombatSequenceRewardVideoQuantitySummary(0);
+    GameState::SetAutoCombatSequenceEquippableItemSummary({});
+    GameState::SetAutoCombatSequenceRewardVideoIdSummary({});
 }
 
 // ---- The back key

@@ -8,6 +8,12 @@
 // fight loaders again without leaving the fight scene; back returns to the
 // menu through the fight controller.
 //
+// In an auto-battle chain the screen shows the chain's counter instead,
+// decides after the rewards whether the chain goes on and counts down to
+// the same node's next fight (the countdown's end runs the repeat action);
+// a cancel shows the summed rewards of the whole chain. A chain whose
+// rewards never come stops there.
+//
 // Energy is checked before and again after the interstitial that may come
 // first; missing inventory room is a question, not a refusal. The rewards
 // are waited for 15 s of real time: past that the wheel goes and the
@@ -30,7 +36,9 @@ class Text;
 
 namespace Korvane {
 
+class AutoCombatBackHelper;
 class CombatEndBackHelper;
+class Countdown;
 class CurrencyAmount;
 class FightLoader;
 class FightLoaderTowerEvent;
@@ -58,6 +66,9 @@ public:
     Platform::Ref<Platform::Text> m_defeatText;
     Platform::Ref<Platform::Text> m_summaryText;
     Platform::Ref<Platform::Text> m_resultText;
+    Platform::Ref<Platform::Text> m_autoCombatCountText;
+    Platform::Ref<Platform::Text> m_pressScreenToCancelAutoCombatText;
+    Platform::Ref<Platform::Text> m_autoCombatSequenceNoEnergyOrSpaceText;
     Platform::Ref<Platform::Text> m_logFightIdText;
     Platform::Ref<Platform::GameObject> m_towerEventScore;
     Platform::Ref<Platform::Text> m_towerEventScoreText;
@@ -99,6 +110,7 @@ public:
     Platform::Ref<Platform::Button> m_mainMenuButton;
 
     Platform::Ref<CurrencyAmount> repeatAmountCost;
+    Platform::Ref<CurrencyAmount> repeatAutoCombatCost;
     Platform::Ref<CurrencyAmount> nextAmountCost;
     Platform::Ref<CurrencyAmount> repeatTutorialCost;
     Platform::Ref<CurrencyAmount> towerEventContinueAmountCost;
@@ -107,7 +119,13 @@ public:
     // Local positions of the tower's back button: 0 alone, 1 beside continue.
     std::array<glm::vec3, 2> towerEventBackButtonTransforms{};
 
+    // The chain's countdown group (the countdown belongs to it, so hiding it
+    // stops the countdown), its full-screen cancel area and confirmation.
     Platform::Ref<Platform::GameObject> m_repeatAutoCombatGO;
+    Platform::Ref<Platform::GameObject> m_cancelAutoCombatScreen;
+    Platform::Ref<AutoCombatBackHelper> m_autoCombatBackHelper;
+    Platform::Ref<Countdown> m_autoReplayCountdown;
+    int autoCombatCount = 0;
     Platform::Ref<Platform::GameObject> m_blockScreen;
     Platform::Ref<CombatEndBackHelper> m_combatEndBackHelper;
 
@@ -124,6 +142,14 @@ public:
     void OnBackButtonPressed();
     void OnTutorialCustomizeButtonPressed();
     void TowerEventContinuePressed();
+
+    // ---- Auto-battle chain
+    void ConfigureAutoCombatCampaignLayout();
+    void HandleAutoCombatSequenceEndScreen();
+    void OnCancelAutoCombatButtonPressed();
+    void CancelAutoCombat();
+    void ShowRepeatAutoCombatGO();
+    void ShowAutoCombatRewardSummary();
 
     // The server's messages (subscribed when the screen starts).
     void UpdateUIWithRewards(const Json& message);
@@ -152,6 +178,7 @@ private:
     // The tower level the continue button offers.
     int NextTowerLevel() const;
     void ShowBottomButtons();
+    bool EnoughInventorySpace() const;
     void SetEndButtonsInteractable(bool interactable);
     // The interstitial chance, then the action (at once when none shows).
     void AdThen(std::function<void()> action);
@@ -171,6 +198,9 @@ private:
     bool m_rewardsReceived = false;
     bool m_buttonsShown = false;
     bool m_animationEnded = false;
+    // Set when the chain's layout was chosen for this fight.
+    bool m_autoCombatLayout = false;
+    bool m_autoCombatCancelled = false;
     Platform::RoutineHandle m_rewardsWait;
 };
 

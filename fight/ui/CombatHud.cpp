@@ -4,6 +4,7 @@
 #include "combat/CombatScene.h"
 #include "combat/FightCharacter.h"
 #include "fight/SkillButton.h"
+#include "fight/ui/AutoCombatBackHelper.h"
 #include "fight/ui/CombatBuffManagerUI.h"
 #include "fight/ui/CombatEndUI.h"
 #include "fight/ui/CombatPlayerInfoUI.h"
@@ -15,6 +16,7 @@
 #include "fight/ui/ScrollerCombatRewardsShowcase.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizedUIText.h"
+#include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
@@ -241,10 +243,52 @@ Ref<CombatEndUI> BuildResults(const CombatScene::Objects& scene, const Ref<GameO
     end->repeatAmountCost = replay->GetGameObject().AddComponent<CurrencyAmount>();
     end->nextAmountCost = next->GetGameObject().AddComponent<CurrencyAmount>();
 
+    // The chain's row: first a full-screen tap area that cancels (under the
+    // rest), then the counter, the countdown to the next fight with its
+    // cost, the cancel hint, the stop text and the way back.
     auto chain = UIFactory::CreateStretched("AutoCombatButtons", bottom);
     end->campaignAutoCombatButtonsLayout = chain;
+    auto cancelArea = UIFactory::CreateImage("CancelArea", chain, "", {1920, 1080});
+    cancelArea->SetColor({0, 0, 0, 0});
+    cancelArea->GetTransform().SetLocalPosition({0, 420, 0});
+    auto cancel = cancelArea->GetGameObject().AddComponent<Platform::Button>();
+    cancel->onClick.AddPersistentListener([screen] {
+        if (CombatEndUI* s = screen.Get())
+            s->OnCancelAutoCombatButtonPressed();
+    });
+    end->m_cancelAutoCombatScreen = Ref<GameObject>(cancelArea->GetGameObject());
+    end->m_autoCombatCountText = UIFactory::CreateText("CounterText", chain, "", 44, {600, 60});
+    end->m_autoCombatCountText->GetTransform().SetLocalPosition({0, 900, 0});
+    auto repeat = UIFactory::CreateRect("RepeatAutoCombat", chain, {600, 90});
+    end->m_repeatAutoCombatGO = repeat;
+    auto countdownText = UIFactory::CreateText("CountdownText", repeat, "", 40, {200, 60});
+    countdownText->GetTransform().SetLocalPosition({-150, 0, 0});
+    auto countdown = repeat->AddComponent<Countdown>();
+    countdown->countdownText = countdownText;
+    // The next fight is the repeat action, asked as a player would.
+    countdown->OnEndCountdown.AddPersistentListener([screen] {
+        if (CombatEndUI* s = screen.Get())
+            s->OnRepeatButtonPressed();
+    });
+    end->m_autoReplayCountdown = countdown;
+    auto cost = UIFactory::CreateText("Cost", repeat, "", 36, {200, 60});
+    cost->GetTransform().SetLocalPosition({150, 0, 0});
+    end->repeatAutoCombatCost = cost->GetGameObject().AddComponent<CurrencyAmount>();
+    end->repeatAutoCombatCost->amountText = cost;
+    end->m_pressScreenToCancelAutoCombatText =
+        UIFactory::CreateText("CancelHintText", chain, "#autobattle_tap_to_cancel", 32, {900, 50});
+    end->m_pressScreenToCancelAutoCombatText->GetTransform().SetLocalPosition({0, 90, 0});
+    end->m_autoCombatSequenceNoEnergyOrSpaceText =
+        UIFactory::CreateText("StopText", chain, "", 36, {1200, 50});
+    end->m_autoCombatSequenceNoEnergyOrSpaceText->GetTransform().SetLocalPosition({0, 150, 0});
+    end->m_autoCombatSequenceNoEnergyOrSpaceText->GetGameObject().SetActive(false);
     end->m_backAutoCombatButton =
         EndButton("BackButton", chain, "#BACK", screen, &CombatEndUI::OnBackButtonPressed);
+    end->m_backAutoCombatButton->GetGameObject().SetActive(false);
+    for (auto* text : {end->m_autoCombatCountText.Get(), countdownText.Get(), cost.Get(),
+                       end->m_pressScreenToCancelAutoCombatText.Get(),
+                       end->m_autoCombatSequenceNoEnergyOrSpaceText.Get()})
+        text->SetRaycastTarget(false);
     auto arena = UIFactory::CreateStretched("ArenaButtons", bottom);
     end->arenaButtonsLayout = arena;
     EndButton("BackButton", arena, "#BACK", screen, &CombatEndUI::OnBackButtonPressed);
@@ -295,6 +339,44 @@ Ref<CombatEndUI> BuildResults(const CombatScene::Objects& scene, const Ref<GameO
     if (scene.controller)
         scene.controller->m_endCombatUI = root;
     return end;
+}
+
+// The question over the results screen when a chain is cancelled during
+// its countdown; the back key answers No.
+void BuildAutoCombatQuestion(CombatEndUI& end) {
+    auto canvas = UIFactory::CreateCanvas("AutoCombatCancelCanvas", K_POPUP_ORDER);
+    auto panelImage = UIFactory::CreateImage("Panel", Self(canvas->GetGameObject()), "GUI/Panel",
+                                             {900, 500});
+    const Ref<GameObject> panel(panelImage->GetGameObject());
+    auto question = panel->AddComponent<AutoCombatBackHelper>();
+    auto info = panel->AddComponent<ScreenTypeInfo>();
+    info->screenType = EScreenType::POP_UP;
+    question->screenInfo = info;
+    question->combatEndUI = Ref<CombatEndUI>(end);
+    const Ref<AutoCombatBackHelper> self = question;
+    info->onCloseEvent.emplace();
+    info->onCloseEvent->AddPersistentListener(*question, [self] {
+        if (AutoCombatBackHelper* q = self.Get())
+            q->OnNoPress();
+    });
+    auto text = UIFactory::CreateText("QuestionText", panel, "#autobattle_cancel_question", 40,
+                                      {800, 160});
+    text->GetTransform().SetLocalPosition({0, 80, 0});
+    auto yes = UIFactory::CreateButton("YesButton", panel, "GUI/ButtonBlue", "#YES", {300, 90});
+    yes->GetTransform().SetLocalPosition({-180, -150, 0});
+    yes->onClick.AddPersistentListener([self] {
+        if (AutoCombatBackHelper* q = self.Get())
+            q->OnYesPress();
+    });
+    auto no = UIFactory::CreateButton("NoButton", panel, "GUI/ButtonRed", "#NO", {300, 90});
+    no->GetTransform().SetLocalPosition({180, -150, 0});
+    no->onClick.AddPersistentListener([self] {
+        if (AutoCombatBackHelper* q = self.Get())
+            q->OnNoPress();
+    });
+    panel->SetActive(false);
+    end.m_autoCombatBackHelper = question;
+    LocalizeLabels(canvas->GetGameObject());
 }
 
 Ref<PopupLvlUpUI> BuildLevelUpPopup() {
@@ -415,6 +497,7 @@ void Build(const CombatScene::Objects& scene) {
     auto popup = BuildLevelUpPopup();
     auto endCanvas = UIFactory::CreateCanvas("EndCombatCanvas", K_END_ORDER);
     auto results = BuildResults(scene, Self(endCanvas->GetGameObject()), popup);
+    BuildAutoCombatQuestion(*results);
 
     auto hud = GameObject::Create("CombatUI")->AddComponent<CombatUI>();
     if (scene.player)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ui/CheckboxItem.h"
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "items/InventoryItemButton.h"
 #include "items/ItemTemplates.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "progression/campaign/AutoBattlePopupUI.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/campaign/ChapterBlockUI.h"
 #include "progression/campaign/DifficultyWarningUI.h"
@@ -222,6 +224,57 @@ Ref<NodeBlockUI> MakeNodeBlock(int index, const Ref<GameObject>& content, MapUI&
     return view;
 }
 
+// A row the player taps to flip its box.
+Ref<CheckboxItem> OptionRow(const char* name, const Ref<GameObject>& parent, const char* key,
+                            glm::vec2 at) {
+    auto rowImage = UIFactory::CreateImage(name, parent, "GUI/CheckboxRow", {700, 80});
+    const Ref<GameObject> row(rowImage->GetGameObject());
+    Place(row, at);
+    auto button = row->AddComponent<Button>();
+    auto boxImage = Picture("Box", row, "GUI/CheckboxOff", {-300, 0}, {60, 60});
+    boxImage->SetRaycastTarget(false);
+    auto box = row->AddComponent<CheckboxItem>();
+    box->m_button = button;
+    box->m_checkboxImage = boxImage;
+    box->m_stateImages = {"GUI/CheckboxOff", "GUI/CheckboxOn"};
+    box->m_text = UIFactory::CreateLabel("Label", row, key, {40, 0}, {560, 60}, 28);
+    box->m_text->SetRaycastTarget(false);
+    return box;
+}
+
+Ref<AutoBattlePopupUI> BuildAutoBattlePopup(const Ref<MapUI>& map,
+                                            const Ref<NodeBlockPopupUI>& details,
+                                            const Ref<DifficultyWarningUI>& warning) {
+    auto canvas = UIFactory::CreateCanvas("AutoBattlePopupCanvas", K_POPUP_ORDER + 1);
+    GameObject& root = canvas->GetGameObject();
+    root.SetActive(false);
+    auto popup = root.AddComponent<AutoBattlePopupUI>();
+    const Ref<AutoBattlePopupUI> self = popup;
+    auto info = root.AddComponent<ScreenTypeInfo>();
+    info->screenType = EScreenType::POP_UP;
+    popup->screenInfo = info;
+    popup->m_mapUI = map;
+    popup->m_nodePopup = details;
+    popup->m_difficultyWarning = warning;
+    auto panel = ObjectOf(
+        *Picture("Panel", Ref<GameObject>(root), "GUI/Campaign/popup", {0, 0}, {1000, 640}));
+    UIFactory::CreateLabel("Title", panel, "#AUTO_BATTLE", {0, 260}, {800, 60}, 40);
+    popup->m_inventorySpaceCBOption =
+        OptionRow("InventorySpaceOption", panel, "#autobattle_stop_inventory_full", {0, 110});
+    popup->m_battleLostCBOption =
+        OptionRow("BattleLostOption", panel, "#autobattle_stop_battle_lost", {0, 10});
+    popup->m_energyCostText = Label("EnergyCost", panel, {0, -90}, {200, 44});
+    Action("FightButton", panel, "#FIGHT", {180, -230}, *popup, [self] {
+        if (self)
+            self->OnFightButtonPressed();
+    });
+    Action("CancelButton", panel, "#cancel", {-180, -230}, *popup, [self] {
+        if (self)
+            self->OnCancelButtonPressed();
+    });
+    return popup;
+}
+
 Ref<MapUI> BuildMap(const Ref<ScreenTypeInfo>& previous, Ref<NodeBlockPopupUI>& popupOut) {
     auto canvas = UIFactory::CreateCanvas("MapCanvas", K_MAP_ORDER);
     GameObject& root = canvas->GetGameObject();
@@ -323,8 +376,8 @@ Ref<MapUI> BuildMap(const Ref<ScreenTypeInfo>& previous, Ref<NodeBlockPopupUI>& 
     map->m_nodePopup = popup;
     popupOut = popup;
 
-    // The difficulty warning.
-    auto warningCanvas = UIFactory::CreateCanvas("DifficultyWarningCanvas", K_POPUP_ORDER + 1);
+    // The difficulty warning, over the auto-battle pop-up it may guard.
+    auto warningCanvas = UIFactory::CreateCanvas("DifficultyWarningCanvas", K_POPUP_ORDER + 2);
     GameObject& warningRoot = warningCanvas->GetGameObject();
     warningRoot.SetActive(false);
     auto warning = warningRoot.AddComponent<DifficultyWarningUI>();
@@ -335,8 +388,8 @@ Ref<MapUI> BuildMap(const Ref<ScreenTypeInfo>& previous, Ref<NodeBlockPopupUI>& 
     warning->m_nodePopup = popup;
     auto warningPanel = ObjectOf(
         *Picture("Panel", Ref<GameObject>(warningRoot), "GUI/Campaign/popup", {0, 0}, {900, 500}));
-    warning->m_warningText = Label("Warning", warningPanel, {0, 100}, {800, 120}, 30);
-    warning->m_energyCostText = Label("EnergyCost", warningPanel, {0, -20}, {200, 44});
+    warning->_warningText = Label("Warning", warningPanel, {0, 100}, {800, 120}, 30);
+    warning->_energyCostText = Label("EnergyCost", warningPanel, {0, -20}, {200, 44});
     Action("FightButton", warningPanel, "#FIGHT", {150, -170}, *warning, [warningSelf] {
         if (warningSelf)
             warningSelf->OnFightButtonPressed();
@@ -357,7 +410,7 @@ void CampaignScreens::RegisterTemplates() {
     Prefabs::Register(K_MAP_TEMPLATE, BuildMapBlock);
 }
 
-Ref<CampaignUI> CampaignScreens::Build(const Ref<ScreenTypeInfo>& previous) {
+CampaignScreens::Objects CampaignScreens::Build(const Ref<ScreenTypeInfo>& previous) {
     RegisterTemplates();
     auto host = GameObject::Create("CampaignRoutines");
     auto runner = host->AddComponent<CampaignRoutineHost>();
@@ -395,7 +448,12 @@ Ref<CampaignUI> CampaignScreens::Build(const Ref<ScreenTypeInfo>& previous) {
     Ref<NodeBlockPopupUI> popup;
     campaign->m_mapUI = BuildMap(info, popup);
     campaign->m_mapCanvas = Ref<GameObject>(campaign->m_mapUI->GetGameObject());
-    return campaign;
+    Objects objects;
+    objects.campaign = campaign;
+    objects.difficultyWarning = popup->m_difficultyWarning;
+    objects.autoBattlePopup =
+        BuildAutoBattlePopup(campaign->m_mapUI, popup, objects.difficultyWarning);
+    return objects;
 }
 
 }  // namespace Korvane

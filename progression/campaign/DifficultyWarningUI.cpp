@@ -1,12 +1,14 @@
 #include "progression/campaign/DifficultyWarningUI.h"
 
 #include "foundation/localization/LocalizationManager.h"
+#include "menu/MainMenuUI.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "progression/campaign/AutoBattlePopupUI.h"
 #include "progression/campaign/NodeBlockPopupUI.h"
 
 namespace Korvane {
@@ -25,10 +27,10 @@ std::string ReplaceMarks(std::string text, const std::string& name) {
 
 void DifficultyWarningUI::Initialize(bool isAutoBattle, int energyCost,
                                      const std::string& enemyName) {
-    m_isAutoBattle = isAutoBattle;
-    if (Platform::Text* text = m_energyCostText.Get())
+    _isAutoBattle = isAutoBattle;
+    if (Platform::Text* text = _energyCostText.Get())
         text->SetText(std::to_string(energyCost));
-    if (Platform::Text* text = m_warningText.Get())
+    if (Platform::Text* text = _warningText.Get())
         text->SetText(
             ReplaceMarks(LocalizationManager::GetLocalizedValue("#difficulty_warning"), enemyName));
     GetGameObject().SetActive(true);
@@ -44,8 +46,12 @@ void DifficultyWarningUI::OnCloseButtonPressed() {
 
 void DifficultyWarningUI::OnFightButtonPressed() {
     OnCloseButtonPressed();
-    if (m_isAutoBattle) {
-        Platform::Log::Warning("DifficultyWarningUI", "no auto-battle pop-up to launch from");
+    if (_isAutoBattle) {
+        MainMenuUI* menu = MainMenuUI::GetInstance();
+        if (AutoBattlePopupUI* popup = menu ? menu->m_autoBattlePopupUI.Get() : nullptr)
+            popup->FightButtonPressed();
+        else
+            Platform::Log::Warning("DifficultyWarningUI", "no auto-battle pop-up to start from");
         return;
     }
     if (NodeBlockPopupUI* popup = m_nodePopup.Get())

@@ -1,9 +1,8 @@
 #pragma once
 // The main menu's warning before a fight against a far stronger opponent:
 // the energy cost and "#difficulty_warning" with the opponent's name. Its
-// fight button closes it and launches the node from the node pop-up. The
-// auto-battle chain's own launch is not reachable from here yet: an
-// auto-battle warning is logged and closes.
+// fight button closes it and goes on with the fight it guards: the node
+// pop-up's manual fight or the menu's auto-battle chain.
 
 #include <string>
 
@@ -20,8 +19,8 @@ class ScreenTypeInfo;
 
 class DifficultyWarningUI : public Platform::Component {
 public:
-    Platform::Ref<Platform::Text> m_energyCostText;
-    Platform::Ref<Platform::Text> m_warningText;
+    Platform::Ref<Platform::Text> _energyCostText;
+    Platform::Ref<Platform::Text> _warningText;
     Platform::Ref<NodeBlockPopupUI> m_nodePopup;
     Platform::Ref<ScreenTypeInfo> screenInfo;
 
@@ -29,13 +28,13 @@ public:
     void OnFightButtonPressed();
     void OnCloseButtonPressed();
 
-    bool IsAutoBattle() const { return m_isAutoBattle; }
+    bool IsAutoBattle() const { return _isAutoBattle; }
 
 protected:
     void OnEnable() override;
 
 private:
-    bool m_isAutoBattle = false;
+    bool _isAutoBattle = false;
 };
 
 }  // namespace Korvane

@@ -20,10 +20,10 @@
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/campaign/AutoBattlePopupUI.h"
 #include "progression/campaign/DifficultyWarningUI.h"
 #include "progression/campaign/MapUI.h"
 #include "progression/campaign/MultipleSelectionIcon.h"
@@ -206,12 +206,16 @@ void NodeBlockPopupUI::FightButtonPressed() {
 }
 
 void NodeBlockPopupUI::OnAutoBattleButtonPressed() {
-    // The auto-battle pop-up belongs to the fight flow and is not in the menu
-    // yet; the press is recorded so the road can be followed.
     NodeBlockUI* node = m_node.Get();
-    const int id = node && node->NodeData() ? node->NodeData()->ExcelId() : -1;
-    Platform::Log::Warning(K_TAG, "no auto-battle pop-up for node " + std::to_string(id));
-    Platform::Trace::Emit("menu_page", {{"page", "AutoBattlePopupUI"}, {"call", "Initialize"}});
+    const std::shared_ptr<NodeData> data = node ? node->NodeData() : nullptr;
+    if (!data)
+        return;
+    MainMenuUI* menu = MainMenuUI::GetInstance();
+    if (AutoBattlePopupUI* popup = menu ? menu->m_autoBattlePopupUI.Get() : nullptr)
+        popup->Initialize(*node, data->EnergyCost());
+    else
+        Platform::Log::Warning(K_TAG, "no auto-battle pop-up for node " +
+                                          std::to_string(data->ExcelId()));
 }
 
 void NodeBlockPopupUI::Update() {
