@@ -20,7 +20,10 @@
 //
 // Control: "game_data_faults" {"cut_initial_after_packs": n, "times": 1}
 // cuts the transport after n packs of the initial burst (the rest is never
-// sent); "device_infos" lists the devices of every account.
+// sent); "device_infos" lists the devices of every account; "arena_constants"
+// {"max_number_of_auto_combats": 2, "seconds_to_auto_replay_combat": 1, ...}
+// replaces numbers of "s_update_arena_constants_info" in the initial data sent
+// from then on ({"clear": true} goes back to the fixture's).
 
 const crypto = require('crypto');
 const fs = require('fs');
@@ -80,14 +83,23 @@ function install(server) {
   const characterPacks = load('character.json');
   const tutorialPacks = load('tutorial_fight.json');
   const faults = { cutInitialAfterPacks: -1, times: 0 };
+  const ARENA_CONSTANTS = 's_update_arena_constants_info';
+  let arenaConstants = {};
   const log = (line) => server.log(`game data: ${line}`);
 
   function sendPacks(session, packs) {
     for (const subcommands of packs) server.protocol.sendPack(session, subcommands);
   }
 
+  // The initial packs with the arena constants replaced.
+  function initialData() {
+    if (Object.keys(arenaConstants).length === 0) return initialPacks;
+    return initialPacks.map((pack) => pack.map((sub) =>
+      (sub && sub.command === ARENA_CONSTANTS ? { ...sub, ...arenaConstants } : sub)));
+  }
+
   server.protocol.onCommand('c_get_initial_data', (session) => {
-    let packs = initialPacks;
+    let packs = initialData();
     if (faults.times > 0 && faults.cutInitialAfterPacks >= 0) {
       faults.times -= 1;
       packs = initialPacks.slice(0, faults.cutInitialAfterPacks);
@@ -150,6 +162,22 @@ function install(server) {
       faults.times = Math.max(1, Math.min(Number(args.times) || 1, 1000));
     }
     return { faults, initial_packs: initialPacks.length };
+  });
+
+  server.control.add('arena_constants', (args) => {
+    if (args.clear) arenaConstants = {};
+    const fixture = initialPacks.flat().find((sub) => sub && sub.command === ARENA_CONSTANTS) || {};
+    for (const [key, value] of Object.entries(args)) {
+      if (key === 'clear') continue;
+      if (key === 'command' || !Object.prototype.hasOwnProperty.call(fixture, key)) {
+        throw new Error(`"${key}" is not an arena constant`);
+      }
+      if (typeof value !== 'number' || !Number.isFinite(value) || Math.abs(value) > 1e9) {
+        throw new Error(`"${key}" must be a number`);
+      }
+      arenaConstants[key] = value;
+    }
+    return { arena_constants: { ...fixture, ...arenaConstants } };
   });
 
   server.control.add('device_infos', () => ({
