@@ -542,6 +542,8 @@ void CombatEndUI::OnNextButtonPressed() {
 }
 
 void CombatEndUI::OnBackButtonPressed() {
+    // A chain's countdown must not ask for the next fight while the menu loads.
+    SetActive(m_repeatAutoCombatGO, false);
     const Platform::Ref<CombatEndUI> self(*this);
     AdThen([self] {
         CombatEndUI* screen = self.Get();

@@ -329,6 +329,17 @@ TEST_F(AutoBattleChainTest, TheSummarySumsEveryFightWithOneVideoGoldTileAndEvery
     EXPECT_TRUE(GameState::GetAutoCombatSequenceRewardVideoIdSummary().empty());
 }
 
+TEST_F(AutoBattleChainTest, LeavingByTheBackKeyDuringTheCountdownAsksForNoFight) {
+    BuildHud();
+    Fight(true);
+    ASSERT_TRUE(Counting());
+    end->m_combatEndBackHelper->Back();
+    Step();
+    EXPECT_FALSE(Counting());
+    Advance(5);
+    EXPECT_EQ(0, Requests());
+}
+
 TEST_F(AutoBattleChainTest, AChainWhoseRewardsNeverComeStopsEvenWhenTheyComeLate) {
     BuildHud();
     hud->EndCombat(true, false);
