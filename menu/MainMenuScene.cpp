@@ -438,7 +438,8 @@ MainMenuUI& Build() {
         ArenaScreens::Build(menu->m_fightScreen->screenInfo, opponentPivot);
     menu->m_arenaModeScreen = arenaScreens.screen;
     menu->m_arenaRaking = arenaScreens.ranking;
-    const CampaignScreens::Objects campaign = CampaignScreens::Build(menu->m_fightScreen->screenInfo);
+    const CampaignScreens::Objects campaign =
+        CampaignScreens::Build(menu->m_fightScreen->screenInfo);
     menu->m_campaignUI = campaign.campaign;
     menu->m_autoBattlePopupUI = campaign.autoBattlePopup;
     menu->m_difficultyWarningUI = campaign.difficultyWarning;

@@ -611,8 +611,7 @@ void CombatEndUI::ConfigureAutoCombatCampaignLayout() {
     GameState::SetAutoCombatSequenceCount(autoCombatCount);
     const int max = GlobalInfo::GetInstance().MaxNumberOfAutoCombatSequence;
     SetText(m_autoCombatCountText, LocalizationManager::GetLocalizedValue("#combat") + " " +
-                                       std::to_string(autoCombatCount) + "/" +
-                                       std::to_string(max));
+                                       std::to_string(autoCombatCount) + "/" + std::to_string(max));
     SetActive(m_autoCombatCountText, true);
     const auto node = LastNode();
     ShowCost(repeatAutoCombatCost, node ? node->EnergyCost() : 0);
@@ -677,11 +676,10 @@ void CombatEndUI::OnCancelAutoCombatButtonPressed() {
         countdown->StopCountdown();
     if (Platform::Trace::Active())
         Platform::Trace::Emit(
-            "auto_combat",
-            {{"event", "cancel"},
-             {"counting", counting},
-             {"seconds_left",
-              m_autoReplayCountdown ? m_autoReplayCountdown->GetSecondsLeft() : 0}});
+            "auto_combat", {{"event", "cancel"},
+                            {"counting", counting},
+                            {"seconds_left",
+                             m_autoReplayCountdown ? m_autoReplayCountdown->GetSecondsLeft() : 0}});
     SetActive(m_repeatAutoCombatGO, false);
     SetActive(m_pressScreenToCancelAutoCombatText, false);
     if (!counting) {

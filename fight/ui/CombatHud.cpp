@@ -345,8 +345,8 @@ Ref<CombatEndUI> BuildResults(const CombatScene::Objects& scene, const Ref<GameO
 // its countdown; the back key answers No.
 void BuildAutoCombatQuestion(CombatEndUI& end) {
     auto canvas = UIFactory::CreateCanvas("AutoCombatCancelCanvas", K_POPUP_ORDER);
-    auto panelImage = UIFactory::CreateImage("Panel", Self(canvas->GetGameObject()), "GUI/Panel",
-                                             {900, 500});
+    auto panelImage =
+        UIFactory::CreateImage("Panel", Self(canvas->GetGameObject()), "GUI/Panel", {900, 500});
     const Ref<GameObject> panel(panelImage->GetGameObject());
     auto question = panel->AddComponent<AutoCombatBackHelper>();
     auto info = panel->AddComponent<ScreenTypeInfo>();
@@ -359,8 +359,8 @@ void BuildAutoCombatQuestion(CombatEndUI& end) {
         if (AutoCombatBackHelper* q = self.Get())
             q->OnNoPress();
     });
-    auto text = UIFactory::CreateText("QuestionText", panel, "#autobattle_cancel_question", 40,
-                                      {800, 160});
+    auto text =
+        UIFactory::CreateText("QuestionText", panel, "#autobattle_cancel_question", 40, {800, 160});
     text->GetTransform().SetLocalPosition({0, 80, 0});
     auto yes = UIFactory::CreateButton("YesButton", panel, "GUI/ButtonBlue", "#YES", {300, 90});
     yes->GetTransform().SetLocalPosition({-180, -150, 0});

@@ -46,9 +46,9 @@ void AutoBattlePopupUI::Initialize(NodeBlockUI& node, int energyCost) {
         box->Initialize(GameState::GetAutoCombatBattleLostOption(), true, "");
     GetGameObject().SetActive(true);
     const auto& data = node.NodeData();
-    Platform::Trace::Emit("auto_combat", {{"event", "popup"},
-                                          {"node", data ? data->ExcelId() : -1},
-                                          {"energy_cost", energyCost}});
+    Platform::Trace::Emit(
+        "auto_combat",
+        {{"event", "popup"}, {"node", data ? data->ExcelId() : -1}, {"energy_cost", energyCost}});
 }
 
 void AutoBattlePopupUI::OnEnable() {
@@ -113,7 +113,8 @@ void AutoBattlePopupUI::OnFightButtonPressed() {
             return;
         }
         if (DifficultyWarningUI* warning = m_difficultyWarning.Get()) {
-            warning->Initialize(true, data->EnergyCost(), Localized("#" + data->NPCNameReference()));
+            warning->Initialize(true, data->EnergyCost(),
+                                Localized("#" + data->NPCNameReference()));
         } else {
             Platform::Log::Warning(K_TAG, "no difficulty warning to show; starting");
             FightButtonPressed();
@@ -148,10 +149,11 @@ void AutoBattlePopupUI::FightButtonPressed() {
     }
     if (CharacterManager::Player.Energy() >= data->EnergyCost()) {
         MapUI* map = m_mapUI ? m_mapUI.Get() : node->m_mapUI.Get();
-        Platform::Trace::Emit("auto_combat", {{"event", "start"},
-                                              {"node", data->ExcelId()},
-                                              {"inventory_option", GameState::GetAutoCombatInventorySpaceOption()},
-                                              {"battle_lost_option", GameState::GetAutoCombatBattleLostOption()}});
+        Platform::Trace::Emit("auto_combat",
+                              {{"event", "start"},
+                               {"node", data->ExcelId()},
+                               {"inventory_option", GameState::GetAutoCombatInventorySpaceOption()},
+                               {"battle_lost_option", GameState::GetAutoCombatBattleLostOption()}});
         if (map)
             map->TryToFightNode(true, data->ExcelId());
         else

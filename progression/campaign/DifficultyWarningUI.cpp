@@ -1,10 +1,10 @@
 #include "progression/campaign/DifficultyWarningUI.h"
 
 #include "foundation/localization/LocalizationManager.h"
-#include "menu/MainMenuUI.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
+#include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"

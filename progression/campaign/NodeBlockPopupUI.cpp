@@ -214,8 +214,8 @@ void NodeBlockPopupUI::OnAutoBattleButtonPressed() {
     if (AutoBattlePopupUI* popup = menu ? menu->m_autoBattlePopupUI.Get() : nullptr)
         popup->Initialize(*node, data->EnergyCost());
     else
-        Platform::Log::Warning(K_TAG, "no auto-battle pop-up for node " +
-                                          std::to_string(data->ExcelId()));
+        Platform::Log::Warning(K_TAG,
+                               "no auto-battle pop-up for node " + std::to_string(data->ExcelId()));
 }
 
 void NodeBlockPopupUI::Update() {

@@ -148,19 +148,18 @@ TEST_P(AutoBattleStartTest, TheFightButtonChecksGemsRoomDifficultyAndEnergyInOrd
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoBattleStartTest,
-    ::testing::Values(
-        StartCase{"NegativeGemsOnly", -1, true, 0, true, true, "#negative_gems", false, false,
-                  false},
-        StartCase{"FullInventoryOnImpossibleAsksThenStartsWithoutWarning", 10, true, 50, true,
-                  true, nullptr, true, false, true},
-        StartCase{"ImpossibleAfterTheTutorialWarnsFirst", 10, false, 50, true, true, nullptr,
-                  false, true, true},
-        StartCase{"ImpossibleDuringTheTutorialStarts", 10, false, 50, true, false, nullptr, false,
-                  false, true},
-        StartCase{"EnergyEqualToTheCostStarts", 0, false, 5, false, true, nullptr, false, false,
-                  true},
-        StartCase{"TooLittleEnergy", 0, false, 4, false, true, "#not_enough_energy", false, false,
-                  false}),
+    ::testing::Values(StartCase{"NegativeGemsOnly", -1, true, 0, true, true, "#negative_gems",
+                                false, false, false},
+                      StartCase{"FullInventoryOnImpossibleAsksThenStartsWithoutWarning", 10, true,
+                                50, true, true, nullptr, true, false, true},
+                      StartCase{"ImpossibleAfterTheTutorialWarnsFirst", 10, false, 50, true, true,
+                                nullptr, false, true, true},
+                      StartCase{"ImpossibleDuringTheTutorialStarts", 10, false, 50, true, false,
+                                nullptr, false, false, true},
+                      StartCase{"EnergyEqualToTheCostStarts", 0, false, 5, false, true, nullptr,
+                                false, false, true},
+                      StartCase{"TooLittleEnergy", 0, false, 4, false, true, "#not_enough_energy",
+                                false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoBattlePopupTest, AManualFightStartsNoChain) {

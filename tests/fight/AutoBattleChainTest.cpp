@@ -75,7 +75,8 @@ protected:
     Countdown& Timer() { return *end->m_autoReplayCountdown; }
     int Requests() {
         int n = 0;
-        for (const std::string& name : TakeCommandNames()) n += name == "c_try_to_fight_campaign_node";
+        for (const std::string& name : TakeCommandNames())
+            n += name == "c_try_to_fight_campaign_node";
         return n;
     }
     bool StopTextShown() const {
@@ -194,22 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"AWinGoesOn", true, false, false, false, false, true, true, nullptr},
         DecisionCase{"ALossGoesOnWithoutTheBattleLostOption", false, false, false, false, false,
                      true, true, nullptr},
-        DecisionCase{"ALossStopsSilentlyWithTheBattleLostOption", false, false, true, false,
-                     false, true, false, nullptr},
+        DecisionCase{"ALossStopsSilentlyWithTheBattleLostOption", false, false, true, false, false,
+                     true, false, nullptr},
         DecisionCase{"AWinGoesOnWithTheBattleLostOption", true, false, true, false, false, true,
                      true, nullptr},
         DecisionCase{"ASurrenderStopsWithoutText", false, true, false, false, false, true, false,
                      nullptr},
-        DecisionCase{"ASurrenderWithoutEnergyShowsNoText", false, true, false, false, false,
-                     false, false, nullptr},
+        DecisionCase{"ASurrenderWithoutEnergyShowsNoText", false, true, false, false, false, false,
+                     false, nullptr},
         DecisionCase{"AFullInventoryStopsWithTheSpaceOption", true, false, false, true, true, true,
                      false, "#autobattle_insufficient_inventory_space"},
         DecisionCase{"AFullInventoryGoesOnWithoutTheSpaceOption", true, false, false, false, true,
                      true, true, nullptr},
         DecisionCase{"TooLittleEnergyStops", true, false, false, false, false, false, false,
                      "#autobattle_insufficient_energy"},
-        DecisionCase{"TooLittleEnergyOutranksAFullInventory", true, false, false, true, true,
-                     false, false, "#autobattle_insufficient_energy"}),
+        DecisionCase{"TooLittleEnergyOutranksAFullInventory", true, false, false, true, true, false,
+                     false, "#autobattle_insufficient_energy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Cancelling during the countdown, then going back to it.
