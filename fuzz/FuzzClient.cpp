@@ -23,6 +23,9 @@
 #include "foundation/data/ItemEvolutionsDatabase.h"
 #include "foundation/data/ItemTypesDatabase.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/scenes/LoadingManager.h"
+#include "foundation/scenes/LoadingUI.h"
+#include "foundation/sound/MenuAudioListener.h"
 #include "foundation/ui/UISetup.h"
 #include "items/data/ForgeShadersData.h"
 #include "platform/core/Clock.h"
@@ -74,6 +77,29 @@ private:
 
 ScriptedSocket* g_socket = nullptr;
 Client* g_client = nullptr;
+
+// A scene change (fades, the loading screen, the load) runs over many frames.
+// Left alone it would go on through the next inputs: each of them would start
+// from somewhere else, and every one would look to the fuzzer like a leak (a
+// full leak scan each). It is played to its end in the input that began it,
+// in frames as long as the engine takes one to be.
+constexpr double kSettleFrameSeconds = 1.0 / 3.0;
+// The longest change, a load that waits for the characters: the fades and
+// the loading screen's 30-second time-out.
+constexpr int kSettleFrameLimit = 128;
+
+bool SceneChangeUnderWay() {
+    if (LoadingUI::GetInstance())
+        return true;
+    const LoadingManager* loading = LoadingManager::Instance();
+    return loading && (loading->IsFadingToBlack() || loading->IsFadingToTransparent() ||
+                       loading->RunningRoutineCount() > 0);
+}
+
+void SettleSceneChange() {
+    for (int frame = 0; frame < kSettleFrameLimit && SceneChangeUnderWay(); ++frame)
+        Platform::Engine::Step(kSettleFrameSeconds);
+}
 
 std::filesystem::path StorePath() {
     return ScratchFolder() / Platform::KeyValueStore::kFileName;
@@ -128,6 +154,10 @@ Client::Client() {
     Localization::LocalizationManager::AddLanguageChangedListener(
         [this] { m_textsChanged = true; });
     UISetup::Install();
+    // Made on first use by the handlers that need them, and kept: made here,
+    // so no input is the one that first makes them.
+    LoadingManager::GetInstance();
+    MenuAudioListener::GetAudioListener();
     SocketManager::SetSocketClientFactory([](const std::string&) {
         auto made = std::make_unique<ScriptedSocket>();
         g_socket = made.get();
@@ -143,10 +173,15 @@ void Client::SignIn() {
     if (!g_socket)
         std::abort();
     g_socket->RaiseConnect();
+    // The connect starts the games-service sign-in, answered a moment later;
+    // its answer comes here, not in whichever input would be running then.
+    Platform::Engine::Step(kSettleFrameSeconds);
+    Platform::Engine::Step(kSettleFrameSeconds);
     g_socket->Deliver("s_login", Json::array({Json{{"seq", 1}}}));
     if (!m_core->IsLoggedIn())
         std::abort();
     m_seqAfterSignIn = m_core->Seq();
+    m_firstConnectionAfterSignIn = m_core->IsFirstConnection();
 }
 
 void Client::Deliver(std::string_view event, const Json& args) {
@@ -168,6 +203,7 @@ void Client::Reset() {
         notifications.CancelAll();
     // One frame: what the handlers destroyed goes, their routines run once.
     Platform::Engine::Step(1.0 / 60.0);
+    SettleSceneChange();
 
     CharacterManager::ResetForTesting();
     GlobalInfo::ResetForTesting();
@@ -189,13 +225,26 @@ void Client::Reset() {
         Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
         m_textsChanged = false;
     }
-    // Commands the handlers sent wait for an acknowledgement that never
-    // comes here: dropped, and numbering starts where sign-in left it.
+    // A logout waits for the server to forget the device; that answer would
+    // end the session in whichever later input the fuzzer made of it. It is
+    // given here, and the client signs in afresh below.
+    if (ConnectionManager* manager = ConnectionManager::Instance();
+        manager && manager->IsLogoutPending()) {
+        manager->OnDeleteDeviceInfoDone();
+        Platform::Engine::Step(1.0 / 60.0);
+        SettleSceneChange();
+    }
+    // A numbered pack or a sign-out moved the stream on: sign in afresh.
+    if (!g_socket || !m_core->IsLoggedIn() || m_core->Ack() != 1) {
+        SignIn();
+        SettleSceneChange();
+    }
+    // The first character reply of a session picks the first scene.
+    m_core->SetIsFirstConnection(m_firstConnectionAfterSignIn);
+    // Commands the handlers (and a sign-in) sent wait for an acknowledgement
+    // that never comes here: dropped, and numbering starts where sign-in left it.
     m_core->ResetCommandsBuffer();
     m_core->SetSeq(m_seqAfterSignIn);
-    // A numbered pack or a sign-out moved the stream on: sign in afresh.
-    if (!g_socket || !m_core->IsLoggedIn() || m_core->Ack() != 1)
-        SignIn();
 }
 
 void Client::Shutdown() {

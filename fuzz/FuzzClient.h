@@ -5,8 +5,9 @@
 // engine on the manual clock, a settings store in a scratch folder, the
 // English texts, the screen framework, and the persistent "ConnectionManager"
 // whose CoreManager is connected to a scripted socket and signed in. Targets
-// hand it server events; Reset() after each input puts every record and
-// catalogue back to new and the numbering back to just after sign-in, so each
+// hand it server events; Reset() after each input plays out a scene change
+// the input began, puts every record and catalogue back to new, signs in again
+// after a sign-out and puts the numbering back to just after sign-in, so each
 // input starts from the same client, without booting anything again.
 
 #include <cstddef>
@@ -58,6 +59,7 @@ private:
 
     CoreManager* m_core = nullptr;
     int m_seqAfterSignIn = 1;
+    bool m_firstConnectionAfterSignIn = true;
     bool m_textsChanged = false;
 };
 
