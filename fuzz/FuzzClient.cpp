@@ -31,6 +31,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/net/SocketIoPacket.h"
@@ -193,6 +194,22 @@ void Client::DeliverSubcommands(Json subcommands) {
     Json pack = Json::object();
     pack["subcommands"] = std::move(subcommands);
     Deliver("subcommands_pack", Json::array({std::move(pack)}));
+}
+
+void Client::DeliverSubcommandsWithoutConnectionManager(Json subcommands) {
+    ConnectionManager* manager = ConnectionManager::Instance();
+    if (!manager) {
+        DeliverSubcommands(std::move(subcommands));
+        return;
+    }
+    Platform::GameObject& object = manager->GetGameObject();
+    Platform::Destroy(*manager);
+    Platform::Engine::Step(1.0 / 60.0);
+    DeliverSubcommands(std::move(subcommands));
+    auto again = object.AddComponent<ConnectionManager>();
+    if (!again)
+        std::abort();
+    again->coreManager = Platform::Ref<CoreManager>(*m_core);
 }
 
 void Client::Reset() {

@@ -48,6 +48,9 @@ public:
     void Deliver(std::string_view event, const Json& args);
     // One "subcommands_pack" without a number (taken as it comes).
     void DeliverSubcommands(Json subcommands);
+    // The same while the "ConnectionManager" component is gone, as while the
+    // client is torn down; a new one takes its place on the object after.
+    void DeliverSubcommandsWithoutConnectionManager(Json subcommands);
     // Back to the client just after sign-in.
     void Reset();
     // Ends the engine (for a test process that wants a clean exit).

@@ -114,6 +114,11 @@ for name, found in by_name.items():
         add("dispatch_subcommand", bytes([NAMES.index(name)]) + dump(shortened(payload)).encode())
 for index, name in enumerate(NAMES):
     add("dispatch_subcommand", bytes([index]) + b"{}")
+# A first byte of 255: with the connection manager gone, for the handlers
+# that lean on it.
+for name in ("s_delete_account", "s_delete_device_info_done", "trigger_initial_data_sent",
+             "trigger_get_my_character_data_sent", "s_update_email"):
+    add("dispatch_subcommand", bytes([255, NAMES.index(name)]) + b"{}")
 
 # Whole packs, cut to the seed size; some numbered as the next pack after
 # sign-in, one a repeat.

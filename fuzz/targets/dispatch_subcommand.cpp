@@ -1,6 +1,8 @@
 // One subcommand for each handler: the first byte picks a name of the
 // catalogue (in its order), the rest is that subcommand's map ("command" is
 // set from the name; anything that is not a map is sent under "value").
+// A first byte of 255 delivers it with the connection manager gone, the name
+// picked by the second byte.
 
 #include <string>
 
@@ -12,6 +14,12 @@ using Korvane::Fuzz::Client;
 using Korvane::Fuzz::Json;
 
 KORVANE_FUZZ_TARGET(dispatch_subcommand) {
+    constexpr uint8_t kWithoutConnectionManager = 255;
+    const bool orphaned = size > 0 && data[0] == kWithoutConnectionManager;
+    if (orphaned) {
+        ++data;
+        --size;
+    }
     if (size == 0)
         return 0;
     const auto& names = Korvane::CoreManager::SubcommandNames();
@@ -28,7 +36,10 @@ KORVANE_FUZZ_TARGET(dispatch_subcommand) {
         }
     }
     Client& client = Client::Get();
-    client.DeliverSubcommands(Json::array({std::move(subcommand)}));
+    if (orphaned)
+        client.DeliverSubcommandsWithoutConnectionManager(Json::array({std::move(subcommand)}));
+    else
+        client.DeliverSubcommands(Json::array({std::move(subcommand)}));
     client.Reset();
     return 0;
 }
