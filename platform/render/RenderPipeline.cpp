@@ -442,6 +442,32 @@ Prepared Prepare(const Item& item, const Camera& camera, const RenderTexture& ta
     return p;
 }
 
+// False when the item cannot touch a pixel of the target: every triangle
+// with a clipped corner is skipped, and the others lie wholly beside it
+// (both the triangle and the row-copy paths cover pixel centres only).
+bool Reaches(const Prepared& p, const RenderTexture& target) {
+    const float w = static_cast<float>(target.GetWidth());
+    const float h = static_cast<float>(target.GetHeight());
+    bool any = false;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (size_t i = 0; i < p.projected.size(); ++i) {
+        if (p.clipped[i])
+            continue;
+        const glm::vec2& s = p.projected[i].screen;
+        if (!any) {
+            minX = maxX = s.x;
+            minY = maxY = s.y;
+            any = true;
+            continue;
+        }
+        minX = std::min(minX, s.x);
+        maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+    }
+    return any && maxX > 0.0f && minX < w && maxY > 0.0f && minY < h;
+}
+
 void Execute(const Prepared& p, bool ortho, RenderTexture& target) {
     const Mesh& mesh = *p.mesh;
     const auto& triangles = mesh.GetTriangles();
@@ -605,11 +631,18 @@ void Draw(Camera& camera, RenderTexture& target) {
     inputs.Add(target.GetHeight());
     inputs.Add(camera.GetBackgroundColor());
     inputs.Add(ortho ? 1 : 0);
+    inputs.Add(static_cast<int>(items.size()));
+    // Only what reaches the target is drawn or recorded: the generators'
+    // stacks stand side by side, each camera sees the others' quads beside
+    // its picture, and their changes must not repaint it.
     std::vector<Prepared> prepared;
     prepared.reserve(items.size());
     for (const auto& item : items) {
-        prepared.push_back(Prepare(item, camera, target));
-        inputs.Add(prepared.back());
+        Prepared p = Prepare(item, camera, target);
+        if (!Reaches(p, target))
+            continue;
+        inputs.Add(p);
+        prepared.push_back(std::move(p));
     }
     RenderTexture::DrawRecord& last = target.m_lastDraw;
     if (inputs.Recordable() && last.version == target.ContentVersion() &&

@@ -64,9 +64,11 @@ Color LayerBlend(const Color& source, const Color& destination);
 Color MaskBlend(const Color& source, const Color& destination);
 
 void Draw(Camera& camera, RenderTexture& target);
-// Renderers drawn by the last Draw, for tests and tools.
+// Renderers the last Draw took (enabled, active, in the mask, with
+// triangles), for tests and tools; those wholly beside the target among them.
 int LastDrawnCount();
-// Of those, the ones drawn by row copies (aligned quads, one texel a pixel).
+// Of those, the ones reaching the target drawn by row copies (aligned quads,
+// one texel a pixel).
 int LastCopiedCount();
 
 }  // namespace RenderPipeline
