@@ -242,6 +242,48 @@ TEST_F(LayerCompositingTest, EveryChangeOfAnInputRepaintsTheCamera) {
     }
 }
 
+// The generators' stacks stand side by side before their cameras: a quad
+// wholly beside the target (even one touching its border) neither paints
+// nor repaints it, one reaching in by a column does both.
+TEST_F(LayerCompositingTest, OnlyQuadsReachingTheTargetRepaintIt) {
+    struct Case {
+        const char* where;
+        float x;
+        bool repaints;
+    };
+    const Case cases[] = {
+        {"right, touching the border", 1.0f, false},
+        {"left, touching the border", -1.0f, false},
+        {"far above", 0.0f, false},
+        {"one column in", 0.875f, true},
+    };
+    auto inside = Quad(0.2f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1},
+                       Solid(8, {255, 255, 255, 255}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto beside =
+            Quad(0.1f, RenderPipeline::K_LAYER_SHADER, {1, 0, 0, 1}, Solid(8, {255, 255, 255, 255}));
+        beside->GetTransform().SetPosition({c.x, c.x == 0.0f ? 3.0f : 0.0f, 0.1f});
+        m_camera->Render();
+        const std::vector<Color32> before(m_target->Pixels().begin(), m_target->Pixels().end());
+        const uint64_t version = m_target->ContentVersion();
+        EXPECT_EQ(RenderPipeline::LastDrawnCount(), 2);
+        EXPECT_EQ(RenderPipeline::LastCopiedCount(), c.repaints ? 2 : 1);
+        EXPECT_EQ(At(7, 4), c.repaints ? (Color32{255, 0, 0, 255}) : (Color32{255, 255, 255, 255}));
+        EXPECT_EQ(At(0, 4), (Color32{255, 255, 255, 255}));
+
+        beside->GetSharedMaterial()->SetColor("_Color", {0, 0, 1, 1});
+        m_camera->Render();
+        EXPECT_EQ(m_target->ContentVersion() != version, c.repaints);
+        if (!c.repaints) {
+            const auto after = m_target->Pixels();
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin(), after.end()));
+        }
+        Destroy(beside->GetGameObject());
+        Step();
+    }
+}
+
 // Without a clear the picture also depends on what the target held: each
 // render blends the layer once more.
 TEST_F(LayerCompositingTest, ACameraThatDoesNotClearBlendsAgainEachRender) {
