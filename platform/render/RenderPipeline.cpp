@@ -7,14 +7,11 @@
 #include <span>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/LayerRows.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
@@ -147,127 +144,16 @@ void DrawTriangle(const Projected& first, const Projected& second, const Project
     }
 }
 
-uint8_t Byte(float value) {
-    if (!std::isfinite(value))
-        return value > 0.0f ? 255 : 0;
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-constexpr float kInv = 1.0f / 255.0f;
-
-// The row-copy blend of one pixel; source = tint x texel, channel by channel.
-void BlendPixel(Color32& stored, float sr, float sg, float sb, float sa, const Blend& blend) {
-    const float a = std::clamp(sa, 0.0f, 1.0f);
+LayerRows::Rule RuleOf(const Blend& blend) {
     switch (blend.kind) {
         case BlendKind::MASK:
-            stored.a = Byte(sa);
-            break;
+            return LayerRows::Rule::MASK;
         case BlendKind::LAYER:
-            stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
-            stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
-            stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
-            break;
+            return LayerRows::Rule::LAYER;
         default:
-            stored.r = Byte(sr * a + stored.r * kInv * (1.0f - a));
-            stored.g = Byte(sg * a + stored.g * kInv * (1.0f - a));
-            stored.b = Byte(sb * a + stored.b * kInv * (1.0f - a));
-            stored.a = Byte(a + stored.a * kInv * (1.0f - a));
-            break;
+            return LayerRows::Rule::ALPHA;
     }
 }
-
-void BlendTexel(Color32& stored, const Color32& t, const Color& tint, const Blend& blend) {
-    BlendPixel(stored, tint.r * (t.r * kInv), tint.g * (t.g * kInv), tint.b * (t.b * kInv),
-               tint.a * (t.a * kInv), blend);
-}
-
-// A tint this small keeps every value of BlendPixel finite (texels and
-// targets are 0..1), so a row can skip Byte's non-finite test.
-bool FastLanes(const Color& tint) {
-    constexpr float kLimit = 1e30f;
-    for (float c : {tint.r, tint.g, tint.b, tint.a})
-        if (!(std::abs(c) < kLimit))
-            return false;
-    return true;
-}
-
-#if defined(__SSE2__)
-// BlendTexel on a row, four pixels at a time, a pixel's four channels in one
-// register: the same products and sums in the same order as BlendPixel, so
-// the bytes equal the scalar path's. The tint passed FastLanes.
-void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& tint,
-                   const Blend& blend) {
-    const __m128 inv = _mm_set1_ps(kInv);
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 scale = _mm_set1_ps(255.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i none = _mm_setzero_si128();
-    const __m128 tint4 = _mm_setr_ps(tint.r, tint.g, tint.b, tint.a);
-    const __m128 colourLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    const __m128 alphaOne = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const bool mask = blend.kind == BlendKind::MASK;
-    const bool layer = blend.kind == BlendKind::LAYER;
-    // One pixel's channels (0..255 as floats) blended; the result still
-    // rounded to 0.5 above the byte, before the truncating conversion.
-    const auto blendOne = [&](__m128 texel, __m128 stored) {
-        __m128 source = _mm_mul_ps(tint4, _mm_mul_ps(texel, inv));
-        if (mask)
-            return _mm_add_ps(_mm_mul_ps(_mm_max_ps(_mm_min_ps(source, one), zero), scale), half);
-        const __m128 a = _mm_max_ps(_mm_min_ps(_mm_shuffle_ps(source, source, 0xFF), one), zero);
-        // The ordinary rule's alpha is a + dst.a (1 - a): a source alpha of 1.
-        if (!layer)
-            source = _mm_or_ps(_mm_and_ps(source, colourLanes), alphaOne);
-        const __m128 kept = _mm_mul_ps(_mm_mul_ps(stored, inv), _mm_sub_ps(one, a));
-        const __m128 out = _mm_add_ps(_mm_mul_ps(source, a), kept);
-        return _mm_add_ps(_mm_mul_ps(_mm_max_ps(_mm_min_ps(out, one), zero), scale), half);
-    };
-    // Byte lanes to four pixels of float channels.
-    const auto widen = [&](__m128i bytes, __m128* pixels) {
-        const __m128i low = _mm_unpacklo_epi8(bytes, none);
-        const __m128i high = _mm_unpackhi_epi8(bytes, none);
-        pixels[0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, none));
-        pixels[1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, none));
-        pixels[2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, none));
-        pixels[3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, none));
-    };
-    // Only the written channels change: colour for layers, alpha for the mask.
-    const auto merge = [&](__m128i blended, __m128i stored) {
-        if (mask)
-            return _mm_or_si128(_mm_and_si128(blended, alphaBytes),
-                                _mm_andnot_si128(alphaBytes, stored));
-        if (layer)
-            return _mm_or_si128(_mm_andnot_si128(alphaBytes, blended),
-                                _mm_and_si128(alphaBytes, stored));
-        return blended;
-    };
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-        // Layers and ordinary quads keep a pixel whose source alpha is 0.
-        if (!mask &&
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, alphaBytes), none)) == 0xFFFF)
-            continue;
-        __m128i* at = reinterpret_cast<__m128i*>(row + i);
-        const __m128i d = _mm_loadu_si128(at);
-        __m128 tp[4], dp[4];
-        widen(t, tp);
-        widen(d, dp);
-        const __m128i w01 = _mm_packs_epi32(_mm_cvttps_epi32(blendOne(tp[0], dp[0])),
-                                            _mm_cvttps_epi32(blendOne(tp[1], dp[1])));
-        const __m128i w23 = _mm_packs_epi32(_mm_cvttps_epi32(blendOne(tp[2], dp[2])),
-                                            _mm_cvttps_epi32(blendOne(tp[3], dp[3])));
-        _mm_storeu_si128(at, merge(_mm_packus_epi16(w01, w23), d));
-    }
-    for (; i < count; ++i) BlendTexel(row[i], texels[i], tint, blend);
-}
-#else
-void BlendTexelRow(Color32* row, const Color32* texels, int count, const Color& tint,
-                   const Blend& blend) {
-    for (int i = 0; i < count; ++i) BlendTexel(row[i], texels[i], tint, blend);
-}
-#endif
 
 bool Near(float a, float b, float tolerance) {
     return std::abs(a - b) <= tolerance;
@@ -362,7 +248,8 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
     const int x1 = std::clamp(static_cast<int>(std::ceil(maxX - 0.5f)), 0, w);
     const int y0 = std::clamp(static_cast<int>(std::ceil(minY - 0.5f)), 0, h);
     const int y1 = std::clamp(static_cast<int>(std::ceil(maxY - 0.5f)), 0, h);
-    const bool fast = FastLanes(tint);
+    const bool fast = LayerRows::FastLanes(tint);
+    const LayerRows::Rule rule = RuleOf(blend);
     // Layers and ordinary quads leave a pixel whose source alpha is 0 as it
     // was, so a quad tinted fully transparent changes nothing.
     if (fast && blend.kind != BlendKind::MASK && tint.a <= 0.0f)
@@ -371,7 +258,7 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
     for (int y = y0; y < y1; ++y) {
         Color32* row = pixels.data() + static_cast<size_t>(y) * w;
         if (!texture) {
-            for (int x = x0; x < x1; ++x) BlendPixel(row[x], tint.r, tint.g, tint.b, tint.a, blend);
+            for (int x = x0; x < x1; ++x) LayerRows::BlendPixel(row[x], tint.r, tint.g, tint.b, tint.a, rule);
             continue;
         }
         const int ty = WrapIndex(y + offsetY, texHeight, wrap);
@@ -381,14 +268,15 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
         const int inTo = std::clamp(texWidth - offsetX, inFrom, x1);
         const auto wrapped = [&](int x) {
             const Color32 t = texRow[WrapIndex(x + offsetX, texWidth, wrap)];
-            BlendTexel(row[x], t, tint, blend);
+            LayerRows::BlendTexel(row[x], t, tint, rule);
         };
         for (int x = x0; x < inFrom; ++x) wrapped(x);
         if (fast)
-            BlendTexelRow(row + inFrom, texRow + inFrom + offsetX, inTo - inFrom, tint, blend);
+            LayerRows::BlendRow(row + inFrom, texRow + inFrom + offsetX, inTo - inFrom, tint,
+                                rule);
         else
             for (int x = inFrom; x < inTo; ++x)
-                BlendTexel(row[x], texRow[x + offsetX], tint, blend);
+                LayerRows::BlendTexel(row[x], texRow[x + offsetX], tint, rule);
         for (int x = inTo; x < x1; ++x) wrapped(x);
     }
     return true;
