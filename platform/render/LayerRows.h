@@ -4,7 +4,8 @@
 // row copies and its wrapped columns blend through here.
 //
 // Every kernel gives the bytes of BlendTexel, pixel by pixel: the same
-// products and sums in the same order, one pixel's channels per lane group.
+// products and sums in the same order, one channel of four or eight pixels
+// a register.
 // The widest kernel the machine runs is picked at the first blend (AVX2 is
 // asked of the processor, never assumed by the build); tests may pick a
 // narrower one to compare.

@@ -258,7 +258,8 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
     for (int y = y0; y < y1; ++y) {
         Color32* row = pixels.data() + static_cast<size_t>(y) * w;
         if (!texture) {
-            for (int x = x0; x < x1; ++x) LayerRows::BlendPixel(row[x], tint.r, tint.g, tint.b, tint.a, rule);
+            for (int x = x0; x < x1; ++x)
+                LayerRows::BlendPixel(row[x], tint.r, tint.g, tint.b, tint.a, rule);
             continue;
         }
         const int ty = WrapIndex(y + offsetY, texHeight, wrap);
@@ -272,8 +273,7 @@ bool TryCopyAlignedQuad(const Mesh& mesh, const std::vector<Projected>& projecte
         };
         for (int x = x0; x < inFrom; ++x) wrapped(x);
         if (fast)
-            LayerRows::BlendRow(row + inFrom, texRow + inFrom + offsetX, inTo - inFrom, tint,
-                                rule);
+            LayerRows::BlendRow(row + inFrom, texRow + inFrom + offsetX, inTo - inFrom, tint, rule);
         else
             for (int x = inFrom; x < inTo; ++x)
                 LayerRows::BlendTexel(row[x], texRow[x + offsetX], tint, rule);

@@ -257,12 +257,12 @@ TEST_F(LayerCompositingTest, OnlyQuadsReachingTheTargetRepaintIt) {
         {"far above", 0.0f, false},
         {"one column in", 0.875f, true},
     };
-    auto inside = Quad(0.2f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1},
-                       Solid(8, {255, 255, 255, 255}));
+    auto inside =
+        Quad(0.2f, RenderPipeline::K_LAYER_SHADER, {1, 1, 1, 1}, Solid(8, {255, 255, 255, 255}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        auto beside =
-            Quad(0.1f, RenderPipeline::K_LAYER_SHADER, {1, 0, 0, 1}, Solid(8, {255, 255, 255, 255}));
+        auto beside = Quad(0.1f, RenderPipeline::K_LAYER_SHADER, {1, 0, 0, 1},
+                           Solid(8, {255, 255, 255, 255}));
         beside->GetTransform().SetPosition({c.x, c.x == 0.0f ? 3.0f : 0.0f, 0.1f});
         m_camera->Render();
         const std::vector<Color32> before(m_target->Pixels().begin(), m_target->Pixels().end());

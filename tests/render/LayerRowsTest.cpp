@@ -101,8 +101,8 @@ TEST_F(LayerRowsTest, TheWidestKernelIsUsedAndAnUnavailableOneIsRefused) {
 }
 
 TEST_F(LayerRowsTest, HugeOrNonFiniteTintsLeaveTheRowKernels) {
-    for (const Color& tint : {Color{1e31f, 1, 1, 1}, Color{1, 1, 1, INFINITY},
-                              Color{NAN, 1, 1, 1}, Color{1, -1e30f, 1, 1}})
+    for (const Color& tint : {Color{1e31f, 1, 1, 1}, Color{1, 1, 1, INFINITY}, Color{NAN, 1, 1, 1},
+                              Color{1, -1e30f, 1, 1}})
         EXPECT_FALSE(LayerRows::FastLanes(tint));
 }
 
