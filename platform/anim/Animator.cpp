@@ -993,12 +993,133 @@ void Animator::Advance(float seconds) {
     }
     m_velocity = velocity * m_speed;
     const glm::vec3 local = velocity * dt;
-    if (local == glm::vec3(0.0f))
+    if (local != glm::vec3(0.0f)) {
+        Transform& transform = GetTransform();
+        m_deltaPosition = transform.GetRotation() * local;
+        if (m_applyRootMotion)
+            transform.SetPosition(transform.GetPosition() + m_deltaPosition);
+    }
+    RunIKPasses(bind);
+}
+
+// ---------------------------------------------------------------------------
+// Inverse kinematics
+
+bool Animator::RunIKPasses(uint32_t bind) {
+    const std::shared_ptr<const AnimatorController> keep = m_controller;
+    const auto& layers = keep->Layers();
+    for (size_t l = 0; l < layers.size(); ++l) {
+        if (!layers[l].ikPass)
+            continue;
+        // Taken afresh each pass: a callback may add or destroy components.
+        for (const Ref<Component>& component : GetGameObject().GetComponents<Component>()) {
+            Component* c = component.Get();
+            auto* receiver = dynamic_cast<IAnimatorIK*>(c);
+            if (!receiver || !c->IsEnabled() || c->IsPendingDestroy())
+                continue;
+            ++m_callbackDepth;
+            try {
+                receiver->OnAnimatorIK(static_cast<int>(l));
+            } catch (const std::exception& e) {
+                Log::Error(K_TAG, "IK pass of layer " + std::to_string(l) + " threw: " + e.what());
+            } catch (...) {
+                Log::Error(K_TAG, "IK pass of layer " + std::to_string(l) + " threw");
+            }
+            if (--m_callbackDepth == 0)
+                m_retired.clear();
+            if (!Live() || !IsEnabled() || m_bindGeneration != bind)
+                return false;
+        }
+    }
+    return true;
+}
+
+Animator::IKGoal* Animator::Goal(EAvatarIKGoal goal) {
+    const int i = static_cast<int>(goal);
+    if (i < 0 || i >= kIKGoals) {
+        WarnOnce("unknown IK goal", std::to_string(i));
+        return nullptr;
+    }
+    return &m_goals[i];
+}
+
+const Animator::IKGoal* Animator::Goal(EAvatarIKGoal goal) const {
+    const int i = static_cast<int>(goal);
+    return i >= 0 && i < kIKGoals ? &m_goals[i] : nullptr;
+}
+
+bool Animator::Weight(float weight, std::string_view what, float* out) const {
+    if (!Finite(weight)) {
+        WarnOnce("non-finite IK weight ignored for", what);
+        return false;
+    }
+    *out = std::clamp(weight, 0.0f, 1.0f);
+    return true;
+}
+
+void Animator::SetLookAtPosition(const glm::vec3& position) {
+    if (!Finite(position.x) || !Finite(position.y) || !Finite(position.z)) {
+        WarnOnce("non-finite IK target ignored for", "look at");
         return;
-    Transform& transform = GetTransform();
-    m_deltaPosition = transform.GetRotation() * local;
-    if (m_applyRootMotion)
-        transform.SetPosition(transform.GetPosition() + m_deltaPosition);
+    }
+    m_lookAt.position = position;
+}
+
+void Animator::SetLookAtWeight(float weight) {
+    Weight(weight, "look at", &m_lookAt.weight);
+}
+
+void Animator::SetIKPosition(EAvatarIKGoal goal, const glm::vec3& position) {
+    IKGoal* g = Goal(goal);
+    if (!g)
+        return;
+    if (!Finite(position.x) || !Finite(position.y) || !Finite(position.z)) {
+        WarnOnce("non-finite IK target ignored for goal", std::to_string(static_cast<int>(goal)));
+        return;
+    }
+    g->position = position;
+}
+
+void Animator::SetIKRotation(EAvatarIKGoal goal, const glm::quat& rotation) {
+    IKGoal* g = Goal(goal);
+    if (!g)
+        return;
+    const float length = glm::length(rotation);
+    if (!Finite(length) || length < 1e-6f) {
+        WarnOnce("unusable IK rotation ignored for goal", std::to_string(static_cast<int>(goal)));
+        return;
+    }
+    g->rotation = rotation / length;
+}
+
+void Animator::SetIKPositionWeight(EAvatarIKGoal goal, float weight) {
+    if (IKGoal* g = Goal(goal))
+        Weight(weight, "goal position", &g->positionWeight);
+}
+
+void Animator::SetIKRotationWeight(EAvatarIKGoal goal, float weight) {
+    if (IKGoal* g = Goal(goal))
+        Weight(weight, "goal rotation", &g->rotationWeight);
+}
+
+glm::vec3 Animator::GetIKPosition(EAvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->position : glm::vec3(0.0f);
+}
+
+glm::quat Animator::GetIKRotation(EAvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+float Animator::GetIKPositionWeight(EAvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->positionWeight : 0.0f;
+}
+
+float Animator::GetIKRotationWeight(EAvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->rotationWeight : 0.0f;
 }
 
 }  // namespace Platform::Anim

@@ -23,7 +23,14 @@
 // transform unless ApplyRootMotion is off; the frame's motion is readable
 // either way (GetDeltaPosition) for a rigid body or a character controller.
 //
-// Callbacks (receivers, behaviours) may destroy the object, swap the
+// Inverse kinematics: after the layers advanced and root motion moved the
+// object, each layer whose controller layer has "ikPass" calls OnAnimatorIK
+// of every enabled component of the object that is an IAnimatorIK, in
+// component order. They set where the character looks and where its hands
+// and feet reach, with weights; the animator keeps those values (clamped
+// weights, non-finite input ignored) for whatever poses the character.
+//
+// Callbacks (receivers, behaviours, IK) may destroy the object, swap the
 // controller or Play another state: the animator notices and stops that
 // frame's work where the change makes it meaningless. Misuse (an unknown
 // parameter or state, a wrong kind) is logged once per name and ignored.
@@ -36,6 +43,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/StateMachineBehaviour.h"
@@ -61,6 +69,17 @@ struct AnimatorStateInfo {
     // By short name or "<Layer>.<State>".
     bool IsName(std::string_view stateName) const;
     bool IsTag(std::string_view stateTag) const;
+};
+
+enum class EAvatarIKGoal { LEFT_FOOT, RIGHT_FOOT, LEFT_HAND, RIGHT_HAND };
+
+// Implemented by a component next to an animator to take its IK passes.
+class IAnimatorIK {
+public:
+    virtual void OnAnimatorIK(int layerIndex) = 0;
+
+protected:
+    ~IAnimatorIK() = default;
 };
 
 class Animator : public Component {
@@ -134,6 +153,20 @@ public:
     glm::vec3 GetDeltaPosition() const { return m_deltaPosition; }
     glm::vec3 GetVelocity() const { return m_velocity; }
 
+    // Inverse-kinematics targets, set from OnAnimatorIK. Weights are 0..1.
+    void SetLookAtPosition(const glm::vec3& position);
+    void SetLookAtWeight(float weight);
+    glm::vec3 GetLookAtPosition() const { return m_lookAt.position; }
+    float GetLookAtWeight() const { return m_lookAt.weight; }
+    void SetIKPosition(EAvatarIKGoal goal, const glm::vec3& position);
+    void SetIKRotation(EAvatarIKGoal goal, const glm::quat& rotation);
+    void SetIKPositionWeight(EAvatarIKGoal goal, float weight);
+    void SetIKRotationWeight(EAvatarIKGoal goal, float weight);
+    glm::vec3 GetIKPosition(EAvatarIKGoal goal) const;
+    glm::quat GetIKRotation(EAvatarIKGoal goal) const;
+    float GetIKPositionWeight(EAvatarIKGoal goal) const;
+    float GetIKRotationWeight(EAvatarIKGoal goal) const;
+
     // Advances by seconds of game time as the frame's animation pass does.
     void Advance(float seconds);
 
@@ -188,8 +221,25 @@ private:
         std::unique_ptr<StateMachineBehaviour> behaviour;
     };
     enum class ECallback { ENTER, UPDATE, EXIT };
+    struct LookAtTarget {
+        glm::vec3 position{0.0f};
+        float weight = 0.0f;
+    };
+    struct IKGoal {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+    static constexpr int kIKGoals = 4;
 
     void Bind();
+    // The IK pass of every "ikPass" layer; false when a callback changed the animator.
+    bool RunIKPasses(uint32_t bindGeneration);
+    IKGoal* Goal(EAvatarIKGoal goal);
+    const IKGoal* Goal(EAvatarIKGoal goal) const;
+    // Clamps to 0..1; false (and logged once) for a non-finite weight.
+    bool Weight(float weight, std::string_view what, float* out) const;
     void MakeBehaviours();
     bool Live() const;
     int ParamIndex(uint32_t hash, std::string_view name, EParameterType type, bool write) const;
@@ -238,6 +288,8 @@ private:
     bool m_applyRootMotion = true;
     glm::vec3 m_deltaPosition{0.0f};
     glm::vec3 m_velocity{0.0f};
+    LookAtTarget m_lookAt;
+    IKGoal m_goals[kIKGoals];
     size_t m_systemIndex = 0;
     bool m_attached = false;  // Awake ran: the game object is known
 

@@ -469,6 +469,7 @@ struct ControllerReader {
             layer.weight = Number(l, "weight", lpath, false, 1.0f);
             if (layer.weight < 0.0f || layer.weight > 1.0f)
                 Fail(lpath + ".weight", "outside 0..1");
+            layer.ikPass = Bool(l, "ikPass", lpath, false);
             const Json& states = Array(l, "states", lpath, true);
             if (states.empty())
                 Fail(lpath + ".states", "empty");

@@ -117,6 +117,9 @@ struct State {
 struct Layer {
     std::string name;
     float weight = 1.0f;
+    // "ikPass": the animator calls its object's IK receivers for this layer
+    // each update.
+    bool ikPass = false;
     std::string defaultState;
     int defaultStateIndex = 0;
     std::vector<State> states;
