@@ -45,9 +45,7 @@ private:
 
 class IKPassTest : public AnimFixture {
 protected:
-    IKProbe& Probe(const std::string& label) {
-        return *m_object->AddComponent<IKProbe>(label);
-    }
+    IKProbe& Probe(const std::string& label) { return *m_object->AddComponent<IKProbe>(label); }
 };
 
 TEST_F(IKPassTest, EachIKPassLayerCallsTheEnabledReceiversAfterTheLayersMoved) {
@@ -144,11 +142,11 @@ TEST_F(IKPassTest, ACallbackThatPullsTheAnimatorAwayEndsThatUpdatesPasses) {
         std::vector<std::string> calls;
     } cases[] = {
         {"destroys the object", [this] { Destroy(m_object); }, {"a@0"}},
-        {"unbinds the controller", [this] { Anim().SetRuntimeAnimatorController(nullptr); },
+        {"unbinds the controller",
+         [this] { Anim().SetRuntimeAnimatorController(nullptr); },
          {"a@0"}},
         {"disables the animator", [this] { Anim().SetEnabled(false); }, {"a@0"}},
-        {"throws", [] { throw std::runtime_error("boom"); },
-         {"a@0", "b@0", "a@2", "b@2"}},
+        {"throws", [] { throw std::runtime_error("boom"); }, {"a@0", "b@0", "a@2", "b@2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,8 +18,8 @@
 namespace SettingsTest {
 namespace {
 
-using Platform::Anim::EAvatarIKGoal;
 using Platform::Ref;
+using Platform::Anim::EAvatarIKGoal;
 
 const char* kController = R"({"layers":[
   {"name":"Base","ikPass":true,"states":[{"name":"Idle","length":1,"loop":true}]}]})";
