@@ -12,10 +12,14 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "items/InventoryItemButton.h"
+#include "menu/shop/ShopChestsSectionSlot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Loose.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/campaign/NodeBlockUI.h"
+#include "progression/data/NodeData.h"
 
 namespace Korvane {
 namespace {
@@ -30,6 +34,31 @@ Platform::Ref<TutorialManager>& Registered() {
 CoreManager* Core() {
     ConnectionManager* manager = ConnectionManager::Instance();
     return manager ? manager->GetCoreManager() : nullptr;
+}
+
+// The arrow onto its target and the blocker's hole over the rectangle, at
+// its world centre with its own width and height.
+void Mark(Platform::GameObject* arrowTarget, EArrowDirection direction,
+          Platform::RectTransform* hole) {
+    if (arrowTarget)
+        TutorialArrowManager::GetInstance()->SetArrow(*arrowTarget, direction);
+    if (hole) {
+        const glm::vec2 size = hole->GetSize();
+        BlockScreenAreaManager::GetInstance()->MoveColliders(hole->GetTransform().GetPosition(),
+                                                             size.x, size.y);
+    }
+}
+
+// The first shown object of that tag with a component T that `matches`.
+template <class T, class Match>
+T* FirstTagged(const char* tag, Match matches) {
+    for (const auto& tagged : Platform::GameObject::FindGameObjectsWithTag(tag)) {
+        Platform::GameObject* object = tagged.Get();
+        T* component = object ? object->GetComponent<T>().Get() : nullptr;
+        if (component && matches(*component))
+            return component;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -136,27 +165,49 @@ const std::vector<int>& TutorialManager::GetInventoryItemTypeList(int index) con
 
 void TutorialManager::MarkInventoryItem(int inventoryListIndex) {
     const std::vector<int>& ids = GetInventoryItemTypeList(inventoryListIndex);
-    const auto tiles = Platform::GameObject::FindGameObjectsWithTag("InventoryItemButton");
     for (const SortingItemHelper& item : CharacterManager::Player.SortedInventoryList) {
         if (std::find(ids.begin(), ids.end(), item.ItemExcelId) == ids.end())
             continue;
-        for (const auto& tileObject : tiles) {
-            Platform::GameObject* object = tileObject.Get();
-            InventoryItemButton* tile =
-                object ? object->GetComponent<InventoryItemButton>().Get() : nullptr;
-            if (!tile || tile->ItemInfoExcelId != item.ItemExcelId)
-                continue;
-            Platform::RectTransform* icon = tile->m_iconRect.Get();
-            if (Platform::GameObject* arrowTarget = tile->m_tutorialArrow.Get())
-                TutorialArrowManager::GetInstance()->SetArrow(*arrowTarget, EArrowDirection::UP);
-            if (icon) {
-                const glm::vec2 size = icon->GetSize();
-                BlockScreenAreaManager::GetInstance()->MoveColliders(
-                    icon->GetTransform().GetPosition(), size.x, size.y);
-            }
-            return;
-        }
+        // An item without a tile lets the walk go on to the next one.
+        InventoryItemButton* tile = FirstTagged<InventoryItemButton>(
+            InventoryItemButton::K_TAG,
+            [&](const InventoryItemButton& t) { return t.ItemInfoExcelId == item.ItemExcelId; });
+        if (!tile)
+            continue;
+        Mark(tile->m_tutorialArrow.Get(), EArrowDirection::UP, tile->m_iconRect.Get());
+        return;
     }
+    Platform::Log::Warning(
+        K_TAG, "no inventory tile of list " + std::to_string(inventoryListIndex) + " to mark");
+}
+
+void TutorialManager::MarkShopChestSectionSlot(int sectionSlot) {
+    ShopChestsSectionSlot* slot = FirstTagged<ShopChestsSectionSlot>(
+        ShopChestsSectionSlot::K_TAG, [sectionSlot](const ShopChestsSectionSlot& s) {
+            const auto number = Platform::Loose::ParseInt(s.slot);
+            return number && *number == sectionSlot;
+        });
+    if (!slot) {
+        Platform::Log::Warning(K_TAG,
+                               "no shop chest slot " + std::to_string(sectionSlot) + " to mark");
+        return;
+    }
+    Mark(slot->tutorialArrow.Get(), EArrowDirection::UP, slot->buyButtonRect.Get());
+}
+
+void TutorialManager::MarkCampaignNodeBlock(int nodeExcelId) {
+    NodeBlockUI* block =
+        FirstTagged<NodeBlockUI>(NodeBlockUI::K_TAG, [nodeExcelId](const NodeBlockUI& b) {
+            return b.NodeData() && b.NodeData()->ExcelId() == nodeExcelId;
+        });
+    if (!block) {
+        Platform::Log::Warning(K_TAG,
+                               "no map block of node " + std::to_string(nodeExcelId) + " to mark");
+        return;
+    }
+    Platform::GameObject* frame = block->m_imageFrame.Get();
+    Mark(block->m_tutorialArrowNode.Get(), EArrowDirection::DOWN,
+         frame ? frame->GetComponent<Platform::RectTransform>().Get() : nullptr);
 }
 
 }  // namespace Korvane

@@ -67,8 +67,12 @@ public:
     void CompleteTutorial();
 
     // Point the arrow at the target and open the blocker's hole over it; the
-    // first match wins, no match changes nothing.
+    // first match wins, no match changes nothing (and is logged).
     void MarkInventoryItem(int inventoryListIndex);
+    // The shown chest slot whose slot text reads as that number ("02" is 2).
+    void MarkShopChestSectionSlot(int sectionSlot);
+    // The shown map block of that node.
+    void MarkCampaignNodeBlock(int nodeExcelId);
     const std::vector<int>& GetInventoryItemTypeList(int index) const;
 
     // The blocks asked for last (started or not) and the block reported last; -1 before any.

@@ -362,6 +362,7 @@ Platform::Ref<ShopChestsSectionSlot> ShopChestsSectionSlot::Create(
     const Platform::Ref<Platform::GameObject>& parent, const std::string& name) {
     using namespace Platform;
     auto root = UIFactory::CreateRect(name, parent, {320, 520});
+    root->SetTag(K_TAG);
     auto slot = root->AddComponent<ShopChestsSectionSlot>();
     slot->backgroudImage = UIFactory::CreateImage("Background", root, "", {320, 520});
     slot->backgroudImage->SetRaycastTarget(false);

@@ -36,6 +36,8 @@ class ShopChestsSectionSlot : public Platform::Component {
 public:
     using Json = nlohmann::ordered_json;
     static constexpr float K_FULL_SHOW_SECONDS = 2.0f;
+    // The scene tag by which the tutorial finds a slot.
+    static constexpr const char* K_TAG = "ShopChestsSectionSlot";
 
     Platform::Ref<Platform::Text> text1;
     Platform::Ref<Platform::Text> text2;

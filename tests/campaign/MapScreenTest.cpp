@@ -1,16 +1,18 @@
-// The map screen, its node blocks and trails, the node pop-up's chances and
-// the pre-fight checks of its fight button.
+// The map screen, its node blocks and trails, the node pop-up's chances, the
+// pre-fight checks of its fight button and the tutorial's mark on a node.
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/MessageBoxUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,6 +22,7 @@
 #include "progression/campaign/NodeMapTrail.h"
 #include "progression/campaign/NodeRewardsProbability.h"
 #include "tests/campaign/CampaignFixture.h"
+#include "tests/support/TutorialOverlay.h"
 
 namespace CampaignTest {
 namespace {
@@ -276,6 +279,47 @@ TEST_F(MapScreenTest, AFightTheServerNeverStartsGivesTheFightButtonBack) {
     Step();
     EXPECT_TRUE(Popup().m_fightButton->GetInteractable());
     EXPECT_TRUE(Popup().GetGameObject().ActiveSelf());
+}
+
+TEST_F(MapScreenTest, TheTutorialMarksTheShownBlockOfTheNodeAndNothingForAnotherNode) {
+    StartCampaign();
+    const Testing::TutorialOverlay overlay = Testing::TutorialOverlay::Make();
+    Step();
+    TutorialManager& tutorial = *TutorialManager::GetInstance();
+    // Map 1 holds nodes 6 to 11, by order: node 8 is the third block.
+    OpenMap(0, 1);
+    NodeBlockUI& block = Block(2);
+    ASSERT_EQ(8, block.NodeData()->ExcelId());
+    tutorial.MarkCampaignNodeBlock(8);
+    const glm::vec3 arrowTarget = block.m_tutorialArrowNode->GetTransform().GetPosition();
+    EXPECT_NEAR(arrowTarget.x, overlay.ArrowAt().x, 1e-3f);
+    EXPECT_NEAR(arrowTarget.y, overlay.ArrowAt().y, 1e-3f);
+    // Pointing down.
+    EXPECT_NEAR(0.0f, overlay.ArrowUp().x, 1e-4f);
+    EXPECT_NEAR(1.0f, overlay.ArrowUp().y, 1e-4f);
+    ASSERT_TRUE(overlay.HoleOpen());
+    const glm::vec3 frame = block.m_imageFrame->GetTransform().GetPosition();
+    EXPECT_NEAR(frame.x, overlay.HoleAt().x, 1e-3f);
+    EXPECT_NEAR(frame.y, overlay.HoleAt().y, 1e-3f);
+    EXPECT_EQ(glm::vec2(220.0f, 220.0f), overlay.HoleSize());
+
+    // A node of another map, and a node of a map no longer shown: nothing moves.
+    struct Case {
+        const char* name;
+        int node;
+        bool mapShown;
+    };
+    for (const Case c : {Case{"OtherMap", 2, true}, Case{"MapClosed", 8, false}}) {
+        SCOPED_TRACE(c.name);
+        Campaign().m_mapCanvas->SetActive(c.mapShown);
+        overlay.blocker->blockScreens->SetActive(false);
+        overlay.arrow->GetTransform().SetPosition({-5000.0f, -5000.0f, 0.0f});
+        Platform::LogCapture log;
+        tutorial.MarkCampaignNodeBlock(c.node);
+        EXPECT_FALSE(overlay.HoleOpen());
+        EXPECT_FLOAT_EQ(-5000.0f, overlay.ArrowAt().x);
+        EXPECT_TRUE(log.Contains("no map block of node " + std::to_string(c.node)));
+    }
 }
 
 class CrowdedMapTest : public MapScreenTest {

@@ -1,6 +1,6 @@
 // The shop's chests tab: sections and pooled rows, the slot's buy button and
-// ad gate, a slot record that breaks off, and what a purchase sends and
-// schedules.
+// ad gate, a slot record that breaks off, what a purchase sends and
+// schedules, and the tutorial's mark on a slot.
 
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/notifications/LocalNotifications.h"
+#include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/ui/SignalBus.h"
@@ -16,11 +17,13 @@
 #include "menu/shop/ShopChestsSectionSlot.h"
 #include "menu/shop/ShopSectionChests.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/NotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/shop/PurchasesFixture.h"
+#include "tests/support/TutorialOverlay.h"
 
 namespace Korvane::Testing {
 namespace {
@@ -243,6 +246,47 @@ TEST_F(ShopChestsTest, ARepeatedSectionIsSkippedAndNoRowIsLost) {
     EXPECT_EQ(Tab().Titles().size(), 2u);
     Tab().FillInfo(Json::array(), "");
     EXPECT_EQ(Tab().PooledSlots(), pooled + 2);
+}
+
+TEST_F(ShopChestsTest, TheTutorialMarksTheFirstSlotWhoseNumberMatchesAndNothingWithoutOne) {
+    const TutorialOverlay overlay = TutorialOverlay::Make();
+    Json slots = Json::array();
+    for (const char* number : {"1", "x", "02", "2"}) {
+        Json record = Slot(std::string("chest-") + number, 10, -1, 0);
+        record["slot"] = number;
+        slots.push_back(record);
+    }
+    Tab().FillInfo(Json::array({Section(1, slots)}), "");
+    Step();
+    const auto& list = Tab().Contents().at(1)->slotsList;
+    ASSERT_EQ(list.size(), 4u);
+    // Side by side, as the tab's row lays them out on screen.
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_TRUE(list[i]->GetGameObject().CompareTag("ShopChestsSectionSlot"));
+        list[i]->GetGameObject().GetTransform().SetPosition({400.0f * static_cast<float>(i), 0, 0});
+    }
+    // "02" reads as 2 and comes first.
+    ShopChestsSectionSlot& chosen = *list[2];
+    const glm::vec3 arrowTarget = chosen.tutorialArrow->GetTransform().GetPosition();
+    TutorialManager::GetInstance()->MarkShopChestSectionSlot(2);
+    EXPECT_NEAR(arrowTarget.x, overlay.ArrowAt().x, 1e-3f);
+    EXPECT_NEAR(arrowTarget.y, overlay.ArrowAt().y, 1e-3f);
+    // Pointing up.
+    EXPECT_NEAR(0.0f, overlay.ArrowUp().x, 1e-4f);
+    EXPECT_NEAR(-1.0f, overlay.ArrowUp().y, 1e-4f);
+    ASSERT_TRUE(overlay.HoleOpen());
+    const glm::vec3 buy = chosen.buyButtonRect->GetTransform().GetPosition();
+    EXPECT_NEAR(buy.x, overlay.HoleAt().x, 1e-3f);
+    EXPECT_NEAR(buy.y, overlay.HoleAt().y, 1e-3f);
+    EXPECT_EQ(chosen.buyButtonRect->GetSize(), overlay.HoleSize());
+
+    overlay.blocker->blockScreens->SetActive(false);
+    const glm::vec3 before = overlay.ArrowAt();
+    Platform::LogCapture log;
+    TutorialManager::GetInstance()->MarkShopChestSectionSlot(3);
+    EXPECT_FALSE(overlay.HoleOpen());
+    EXPECT_EQ(before, overlay.ArrowAt());
+    EXPECT_TRUE(log.Contains("no shop chest slot 3"));
 }
 
 TEST_F(ShopChestsTest, BulletLinesDropAnEmptySecondLine) {
