@@ -46,6 +46,7 @@
 #include "progression/arena/ArenaModeScreen.h"
 #include "progression/arena/ArenaScreens.h"
 #include "progression/arena/RankIcon.h"
+#include "progression/arena/RanksUI.h"
 #include "progression/campaign/CampaignScreens.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/events/EventShortcutManager.h"
@@ -256,6 +257,12 @@ Ref<CharacterInfoUI> BuildPlayerPanel() {
     info->rankIcon->image = rank->AddComponent<Image>();
     for (int i = 0; i < ArenaScreens::K_RANKS; ++i)
         info->rankIcon->rankSprites.push_back("GUI/Ranks/rank_" + std::to_string(i));
+    // Tapped, the arena opens on the global ranking.
+    const Ref<RankIcon> rankHandle = info->rankIcon;
+    rank->AddComponent<Button>()->onClick.AddPersistentListener(*info->rankIcon, [rankHandle] {
+        if (RankIcon* icon = rankHandle.Get())
+            icon->OnRankButtonClicked();
+    });
     info->protectionIcon =
         Ref<GameObject>(UIFactory::CreateImage("ProtectionIcon", panel, "GUI/Protection", {40, 40})
                             ->GetGameObject());
@@ -291,6 +298,7 @@ Ref<HomeUI> BuildHome(MainMenuUI& menu) {
     home->screenInfo = ScreenInfo(*root, EScreenType::BASE_SCREEN);
     // The server's events become panels of the banner.
     EventShortcutManager::Build(root, HomeBanner::Create(root));
+    ArenaScreens::BuildTournamentShortcut(root);
     return home;
 }
 
@@ -424,7 +432,7 @@ MainMenuUI& Build() {
     auto bottom = UIFactory::CreateCanvas("BottomCanvas", K_BAR_ORDER);
     menu->m_bottomCanvas = bottom;
     menu->m_downMenuUI = BuildBottomBar(Ref<GameObject>(bottom->GetGameObject()));
-    BuildPlayerPanel();
+    const Ref<CharacterInfoUI> playerPanel = BuildPlayerPanel();
 
     menu->m_homeUI = BuildHome(*menu);
     const Ref<ScreenTypeInfo> home = menu->m_homeUI->screenInfo;
@@ -438,6 +446,8 @@ MainMenuUI& Build() {
         ArenaScreens::Build(menu->m_fightScreen->screenInfo, opponentPivot);
     menu->m_arenaModeScreen = arenaScreens.screen;
     menu->m_arenaRaking = arenaScreens.ranking;
+    // The ranks screen marks the player's rank, the panel's.
+    arenaScreens.ranks->rankIcon = playerPanel->rankIcon;
     const CampaignScreens::Objects campaign =
         CampaignScreens::Build(menu->m_fightScreen->screenInfo);
     menu->m_campaignUI = campaign.campaign;

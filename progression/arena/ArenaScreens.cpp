@@ -6,6 +6,7 @@
 #include "combat/FightCharacter.h"
 #include "combat/FighterComponentTypes.h"
 #include "foundation/data/CharacterManager.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrencyAmount.h"
@@ -37,17 +38,22 @@
 #include "progression/arena/ArenaProtector.h"
 #include "progression/arena/ArenaRanking.h"
 #include "progression/arena/ArenaRankingRow.h"
+#include "progression/arena/ArenaTournamentShortcut.h"
 #include "progression/arena/LootIndicator.h"
 #include "progression/arena/RankIcon.h"
+#include "progression/arena/RanksUI.h"
 #include "progression/campaign/RewardIcon.h"
 
 namespace Korvane {
 namespace {
 
 using namespace Platform;
+using Localization::LocalizationManager;
 
 // Over the menu pages and the app's shortcut buttons, under the bars.
 constexpr int K_ARENA_ORDER = 6;
+// A pop-up over the arena and the bars.
+constexpr int K_RANKS_ORDER = 40;
 constexpr const char* K_FIGHTER_TEMPLATE = "Prefabs/Fighter";
 
 using UIFactory::ObjectOf;
@@ -339,7 +345,51 @@ Ref<TabButton> Tab(const Ref<GameObject>& bar, const char* name, const char* lab
     return tab;
 }
 
-Ref<ArenaRanking> BuildRanking(const Ref<GameObject>& window) {
+// The list of every rank, the player's marked; a pop-up with its own close.
+Ref<RanksUI> BuildRanks() {
+    auto canvas = UIFactory::CreateCanvas("RanksCanvas", K_RANKS_ORDER);
+    Ref<GameObject> root(canvas->GetGameObject());
+    root->SetActive(false);
+    // The dimmed background takes every touch outside the panel.
+    UIFactory::CreateStretched("Background", root)
+        ->AddComponent<Image>()
+        ->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+    auto ranks = root->AddComponent<RanksUI>();
+    auto info = root->AddComponent<ScreenTypeInfo>();
+    info->screenType = EScreenType::POP_UP;
+    ranks->screenInfo = info;
+    auto panel = ObjectOf(*Picture("Panel", root, "GUI/Panel", {0, 0}, {700, 860}));
+    UIFactory::CreateLabel("Title", panel, "#arena_ranks", {0, 380}, {600, 60}, 40);
+    Ref<ScrollRect> scroll;
+    Ref<GameObject> scrollObject;
+    auto list = List(panel, {0, 0}, {640, 640}, &scroll, &scrollObject);
+    auto controller = scrollObject->AddComponent<ScrollRectController>();
+    controller->scrollRect = scroll;
+    controller->contentPanel = Ref<RectTransform>(*UIFactory::RectOf(list));
+    ranks->m_scrollRectController = controller;
+    for (int i = 0; i < ArenaScreens::K_RANKS; ++i) {
+        auto rowObject = UIFactory::CreateRect("Rank" + std::to_string(i), list, {640, 90});
+        auto row = rowObject->AddComponent<RankRow>();
+        row->rowSelected =
+            ObjectOf(*Picture("Selected", rowObject, "GUI/Arena/row_selected", {0, 0}, {640, 90}));
+        row->rowSelected->SetActive(false);
+        row->rankIcon = MakeRankIcon(rowObject, {-250, 0});
+        row->rankIcon->SetRank(i);
+        row->rankName = Label("Name", rowObject, {60, 0}, {440, 50}, 30);
+        row->rankName->SetText(LocalizationManager::GetLocalizedValue(
+            "#RANK_" + std::to_string(i), Localization::ChangeCase::Uppercase));
+        row->Initialize();
+        ranks->rankRowList.push_back(row);
+    }
+    const Ref<RanksUI> handle(*ranks);
+    Action("CloseButton", panel, "#close", {0, -380}, *ranks, [handle] {
+        if (RanksUI* r = handle.Get())
+            r->Close();
+    });
+    return ranks;
+}
+
+Ref<ArenaRanking> BuildRanking(const Ref<GameObject>& window, const Ref<GameObject>& ranks) {
     auto root = UIFactory::CreateRect("Ranking", window, {760, 760});
     root->SetActive(false);
     auto ranking = root->AddComponent<ArenaRanking>();
@@ -350,6 +400,13 @@ Ref<ArenaRanking> BuildRanking(const Ref<GameObject>& window) {
         ObjectOf(*Picture("Loading", root, "GUIUtils/LoadingWheel", {0, 0}, {100, 100}));
     ranking->tournamentHeader = ObjectOf(*Label("TournamentHeader", root, {0, 300}, {700, 40}));
     ranking->globalHeader = ObjectOf(*Label("GlobalHeader", root, {0, 300}, {700, 40}));
+    // The global ranking's header shows the ranks screen.
+    Action("RanksButton", ranking->globalHeader, "#arena_ranks", {-250, 0}, *ranking,
+           [ranks] {
+               if (GameObject* screen = ranks.Get())
+                   screen->SetActive(true);
+           },
+           {160, 50});
     auto tabs = UIFactory::CreateRect("Tabs", root, {760, 70});
     Place(tabs, {0, 350});
     const Ref<ArenaRanking> handle(*ranking);
@@ -471,6 +528,50 @@ void ArenaScreens::RegisterTemplates() {
     Prefabs::Register(ArenaProtector::K_SHOP_TILE, BuildShopTile);
 }
 
+Ref<ArenaTournamentShortcut> ArenaScreens::BuildTournamentShortcut(const Ref<GameObject>& home) {
+    auto root = UIFactory::CreateRect("ArenaTournamentShortcut", home, {360, 260});
+    // Upper left of the home page: above the member chest, left of the quests
+    // widget, below the bars and the chat preview.
+    Place(root, {-700, 150});
+    // Made inactive: the fields are set before it asks for the tournament.
+    root->SetActive(false);
+    auto shortcut = root->AddComponent<ArenaTournamentShortcut>();
+    const Ref<ArenaTournamentShortcut> handle(*shortcut);
+
+    auto active =
+        UIFactory::CreateButton("Active", root, "GUI/Arena/tournament_shortcut", "", {360, 260});
+    active->onClick.AddPersistentListener(*shortcut, [handle] {
+        if (ArenaTournamentShortcut* s = handle.Get())
+            s->OnShortcutPressed();
+    });
+    const Ref<GameObject> face = ObjectOf(*active);
+    shortcut->shortcutButtonActive = face;
+    Label("Title", face, {0, 100}, {340, 44}, 28)->SetText("#arena_current_tournament");
+    shortcut->topPlayerPositionText = Label("TopPosition", face, {-130, 45}, {70, 40});
+    shortcut->topPlayerNameText = Label("TopName", face, {40, 45}, {260, 40});
+    shortcut->playerPositionText = Label("PlayerPosition", face, {-130, 0}, {70, 40});
+    shortcut->playerNameText = Label("PlayerName", face, {40, 0}, {260, 40});
+    auto end = UIFactory::CreateRect("EndDate", face, {320, 40});
+    Place(end, {0, -80});
+    shortcut->endDateGO = end;
+    auto countdownText = Label("Countdown", end, {0, 0}, {320, 40});
+    auto countdown = end->AddComponent<Countdown>();
+    countdown->countdownText = countdownText;
+    shortcut->endDateCountdown = countdown;
+    end->SetActive(false);
+
+    // Below the arena level: a face that takes no press, with the level asked for.
+    auto locked = UIFactory::CreateImage("Inactive", root, "GUI/Arena/tournament_shortcut_locked",
+                                         {360, 260});
+    const Ref<GameObject> lockedFace = ObjectOf(*locked);
+    shortcut->shortcutButtonInactive = lockedFace;
+    shortcut->lockedText = Label("LockedText", lockedFace, {0, 0}, {340, 44});
+    lockedFace->SetActive(false);
+
+    root->SetActive(true);
+    return shortcut;
+}
+
 ArenaScreens::Objects ArenaScreens::Build(const Ref<ScreenTypeInfo>& previous,
                                           const Ref<GameObject>& opponentPivot) {
     RegisterTemplates();
@@ -498,7 +599,8 @@ ArenaScreens::Objects ArenaScreens::Build(const Ref<ScreenTypeInfo>& previous,
 
     Objects out;
     out.screen = screen;
-    out.ranking = BuildRanking(window);
+    out.ranks = BuildRanks();
+    out.ranking = BuildRanking(window, Ref<GameObject>(out.ranks->GetGameObject()));
     auto attack = BuildAttack(window, *screen);
     auto log = BuildLog(window);
     auto protector = BuildProtector(window);

@@ -13,6 +13,11 @@
 //   Log/Scroll/Viewport/Content/LogRow(Clone)...
 //   Protection/Grid/...
 // and ArenaCanvas/FightGroup/FightButton, ArenaCanvas/OpenCloseButton.
+// The global ranking's header holds the ranks screen's button
+// (Ranking/GlobalHeader/RanksButton); the ranks screen is its own pop-up,
+// RanksCanvas/Panel/Scroll/Viewport/Content/Rank0.. and RanksCanvas/Panel/CloseButton.
+// The home page's tournament shortcut is built on the home canvas:
+// ArenaTournamentShortcut/Active (the press), .../Inactive/LockedText.
 
 #include "platform/core/GameObject.h"
 
@@ -20,6 +25,8 @@ namespace Korvane {
 
 class ArenaModeScreen;
 class ArenaRanking;
+class ArenaTournamentShortcut;
+class RanksUI;
 class ScreenTypeInfo;
 
 class ArenaScreens {
@@ -31,12 +38,17 @@ public:
     struct Objects {
         Platform::Ref<ArenaModeScreen> screen;
         Platform::Ref<ArenaRanking> ranking;
+        // Its rank icon is left to the scene: the player's own.
+        Platform::Ref<RanksUI> ranks;
     };
 
     static void RegisterTemplates();
     // The screen; the opponent's model goes on opponentPivot.
     static Objects Build(const Platform::Ref<ScreenTypeInfo>& previous,
                          const Platform::Ref<Platform::GameObject>& opponentPivot);
+    // The tournament shortcut, a child of the home page.
+    static Platform::Ref<ArenaTournamentShortcut> BuildTournamentShortcut(
+        const Platform::Ref<Platform::GameObject>& home);
 };
 
 }  // namespace Korvane

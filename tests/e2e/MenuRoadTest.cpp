@@ -1,7 +1,8 @@
 // A signed-in player lands in the main menu and reaches its sections
 // through the top bar, played through --control against the local server:
 // a member everywhere, a non-member up to the locked village, a character
-// without class through the class choice.
+// without class through the class choice, a player at the arena's level
+// through the home page's tournament shortcut.
 
 #include <algorithm>
 #include <chrono>
@@ -101,6 +102,28 @@ TEST_F(MenuRoadTest, ANonMemberGetsTheLockedVillageNoticeAndTheMembershipOffer) 
     const auto dialogs = client.Lines("dialog_shown");
     ASSERT_FALSE(dialogs.empty());
     EXPECT_NE(dialogs.back().dump().find("village"), std::string::npos) << dialogs.back().dump();
+}
+
+TEST_F(MenuRoadTest, TheTournamentShortcutShowsThePlayersPlaceAndOpensTheArenasRankings) {
+    Land({{"member_remaining_time", 0}, {"level", 10}});
+    const long long asked = SentFrame("c_get_current_tournament_data");
+    ASSERT_GE(asked, 0);
+    ASSERT_TRUE(client.WaitFor(
+        [&](const Json&) { return PackReceivedAfter("s_update_current_tournament_data", asked); },
+        10s));
+    const std::string shortcut = "HomeCanvas/ArenaTournamentShortcut/Active";
+    // The reply is applied in the frame it arrives; the read comes after it.
+    ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 0.2}}));
+    const Json place = client.Command({{"cmd", "read"}, {"path", shortcut + "/PlayerPosition"}});
+    EXPECT_EQ("150", place.value("text", "")) << place.dump();
+
+    ASSERT_TRUE(Reach(shortcut, "VERSUS"));
+    EXPECT_TRUE(client.WaitFor(
+        [&](const Json&) { return SentFrame("c_get_current_tournament_ranking") >= 0; }, 10s));
+    EXPECT_LT(SentFrame("c_get_global_ranking"), 0);
+    ASSERT_TRUE(Ok({{"cmd", "quit"}}));
+    EXPECT_TRUE(client.WaitForExit(15s));
+    EXPECT_EQ(client.ExitCode(), 0);
 }
 
 TEST_F(MenuRoadTest, ACharacterWithoutClassLeavesTheSelectorOnceTheServerAnswers) {
