@@ -346,6 +346,8 @@ void ItemCardScene::BuildMultiMelt(InventoryUI& inventory) {
 
     auto summaryCanvas = UIFactory::CreateCanvas("MultiMeltSummary", 42);
     Ref<GameObject> summaryRoot(summaryCanvas->GetGameObject());
+    // Built hidden: the pop-up announces itself as a screen whenever it is enabled.
+    summaryRoot->SetActive(false);
     auto info = summaryRoot->AddComponent<ScreenTypeInfo>();
     info->screenType = EScreenType::POP_UP;
     auto popUp = summaryRoot->AddComponent<PopUpUI>();
@@ -363,7 +365,6 @@ void ItemCardScene::BuildMultiMelt(InventoryUI& inventory) {
     Action(
         "MeltButton", window, "#melt", {0, -280}, [toolRef] { toolRef->OnMultiMeltButtonPress(); },
         *tool);
-    summaryRoot->SetActive(false);
 }
 
 }  // namespace Korvane

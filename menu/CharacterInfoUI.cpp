@@ -10,7 +10,6 @@
 #include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/Utils.h"
-#include "menu/LeastPages.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"

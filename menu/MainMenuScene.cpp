@@ -24,7 +24,6 @@
 #include "menu/DropDownMenuUI.h"
 #include "menu/HomeBanner.h"
 #include "menu/HomeUI.h"
-#include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuUI.h"
 #include "menu/MemberChestUI.h"

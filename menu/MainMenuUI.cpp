@@ -42,7 +42,6 @@
 #include "menu/CharacterInfoUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
-#include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/SubscriptionUI.h"
 #include "menu/settings/RateScreenUI.h"

@@ -51,7 +51,6 @@ class GyroCamera;
 class HomeUI;
 class InventoryStatsUI;
 class InventoryUI;
-class LeastMenuPage;
 class LinkEmailUI;
 class MainMenuFighter;
 class RateScreenUI;

@@ -11,7 +11,6 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/util/TextCase.h"
-#include "menu/LeastPages.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -145,6 +145,8 @@ Ref<ChatInteractionWindow> BuildInteractionWindow() {
     auto canvas =
         Platform::UIFactory::CreateCanvas("ChatInteractionWindow", ChatScene::K_POP_UP_ORDER);
     Ref<GameObject> root(canvas->GetGameObject());
+    // Built hidden: the window announces itself as a screen whenever it is enabled.
+    root->SetActive(false);
     // The dimmed background takes every touch outside the panel.
     Platform::UIFactory::CreateStretched("Background", root)
         ->AddComponent<Platform::Image>()
@@ -194,7 +196,6 @@ Ref<ChatInteractionWindow> BuildInteractionWindow() {
                                         w->Close();
                                 },
                                 {60, 60});
-    root->SetActive(false);
     return window;
 }
 

@@ -15,7 +15,6 @@
 #include "foundation/ui/Signals.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
-#include "menu/LeastPages.h"
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuUI.h"
