@@ -197,15 +197,19 @@ void Client::DeliverSubcommands(Json subcommands) {
 }
 
 void Client::DeliverSubcommandsWithoutConnectionManager(Json subcommands) {
+    ReplaceConnectionManager([&] { DeliverSubcommands(std::move(subcommands)); });
+}
+
+void Client::ReplaceConnectionManager(const std::function<void()>& whileGone) {
     ConnectionManager* manager = ConnectionManager::Instance();
     if (!manager) {
-        DeliverSubcommands(std::move(subcommands));
+        whileGone();
         return;
     }
     Platform::GameObject& object = manager->GetGameObject();
     Platform::Destroy(*manager);
     Platform::Engine::Step(1.0 / 60.0);
-    DeliverSubcommands(std::move(subcommands));
+    whileGone();
     auto again = object.AddComponent<ConnectionManager>();
     if (!again)
         std::abort();
@@ -242,15 +246,12 @@ void Client::Reset() {
         Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
         m_textsChanged = false;
     }
-    // A logout waits for the server to forget the device; that answer would
-    // end the session in whichever later input the fuzzer made of it. It is
-    // given here, and the client signs in afresh below.
+    // A logout waits for the server to forget the device, still signed in;
+    // that answer would end the session in whichever later input the fuzzer
+    // made of it. A new connection manager waits for nothing.
     if (ConnectionManager* manager = ConnectionManager::Instance();
-        manager && manager->IsLogoutPending()) {
-        manager->OnDeleteDeviceInfoDone();
-        Platform::Engine::Step(1.0 / 60.0);
-        SettleSceneChange();
-    }
+        manager && manager->IsLogoutPending())
+        ReplaceConnectionManager([] {});
     // A numbered pack or a sign-out moved the stream on: sign in afresh.
     if (!g_socket || !m_core->IsLoggedIn() || m_core->Ack() != 1) {
         SignIn();

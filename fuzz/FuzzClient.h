@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -59,6 +60,9 @@ public:
 private:
     Client();
     void SignIn();
+    // A new "ConnectionManager" component on the same object, the old one
+    // gone while whileGone runs.
+    void ReplaceConnectionManager(const std::function<void()>& whileGone);
 
     CoreManager* m_core = nullptr;
     int m_seqAfterSignIn = 1;
