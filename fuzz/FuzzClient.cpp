@@ -78,6 +78,7 @@ private:
 
 ScriptedSocket* g_socket = nullptr;
 Client* g_client = nullptr;
+const std::filesystem::path* g_scratchToRemove = nullptr;
 
 // A scene change (fades, the loading screen, the load) runs over many frames.
 // Left alone it would go on through the next inputs: each of them would start
@@ -127,9 +128,12 @@ const std::filesystem::path& ScratchFolder() {
             base = std::filesystem::temp_directory_path();
         std::filesystem::path made = base / ("korvane-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(made, ignored);
+        // The exit handler runs after this static is destroyed (it was
+        // registered first): it removes a copy that is never destroyed.
+        g_scratchToRemove = new std::filesystem::path(made);
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
+            std::filesystem::remove_all(*g_scratchToRemove, ignored);
         });
         return made;
     }();
