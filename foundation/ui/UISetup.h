@@ -1,8 +1,9 @@
 #pragma once
 // Start-up of the screen framework: registers the dialog templates, routes
 // the shared helpers' message boxes (MessageBoxHook) to MessageBox, and
-// lets localized labels write into text widgets. Call Install once at
-// start-up (after the engine, before the first scene); Uninstall undoes it.
+// lets localized labels write into text widgets, among them the texts the
+// UI factory builds with a "#key". Call Install once at start-up (after the
+// engine, before the first scene); Uninstall undoes it.
 
 namespace Korvane {
 

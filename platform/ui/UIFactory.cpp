@@ -7,6 +7,23 @@
 #include "platform/ui/Text.h"
 
 namespace Platform::UIFactory {
+namespace {
+
+TextKeyHook& KeyHook() {
+    static TextKeyHook hook;
+    return hook;
+}
+
+void OfferKey(Text& text) {
+    if (KeyHook() && !text.GetText().empty() && text.GetText().front() == '#')
+        KeyHook()(text);
+}
+
+}  // namespace
+
+void SetTextKeyHook(TextKeyHook hook) {
+    KeyHook() = std::move(hook);
+}
 
 RectTransform* RectOf(const Ref<GameObject>& object) {
     GameObject* o = object.Get();
@@ -91,6 +108,7 @@ Ref<Text> CreateText(std::string name, const Ref<GameObject>& parent, std::strin
     if (label) {
         label->SetFontSize(fontSize);
         label->SetAlignment(TextAnchor::MiddleCenter);
+        OfferKey(*label);
     }
     return label;
 }
@@ -122,6 +140,7 @@ Ref<Button> CreateButton(std::string name, const Ref<GameObject>& parent, std::s
             text->SetFontSize(static_cast<int>(size.y * 0.4f));
             text->SetAlignment(TextAnchor::MiddleCenter);
             text->SetRaycastTarget(false);
+            OfferKey(*text);
         }
     }
     return button;

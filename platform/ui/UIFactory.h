@@ -43,6 +43,11 @@ Ref<Image> CreateImage(std::string name, const Ref<GameObject>& parent, std::str
 Ref<Button> CreateButton(std::string name, const Ref<GameObject>& parent, std::string sprite,
                          std::string label, glm::vec2 size = {300, 90});
 
+// Called for every text made here whose text starts with '#' (a key the
+// layers above resolve into the shown text); an empty hook removes it.
+using TextKeyHook = std::function<void(Text& text)>;
+void SetTextKeyHook(TextKeyHook hook);
+
 RectTransform* RectOf(const Ref<GameObject>& object);
 // The component's own object.
 Ref<GameObject> ObjectOf(Component& component);
