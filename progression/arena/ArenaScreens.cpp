@@ -546,7 +546,7 @@ Ref<ArenaTournamentShortcut> ArenaScreens::BuildTournamentShortcut(const Ref<Gam
     });
     const Ref<GameObject> face = ObjectOf(*active);
     shortcut->shortcutButtonActive = face;
-    Label("Title", face, {0, 100}, {340, 44}, 28)->SetText("#arena_current_tournament");
+    UIFactory::CreateLabel("Title", face, "#arena_current_tournament", {0, 100}, {340, 44}, 28);
     shortcut->topPlayerPositionText = Label("TopPosition", face, {-130, 45}, {70, 40});
     shortcut->topPlayerNameText = Label("TopName", face, {40, 45}, {260, 40});
     shortcut->playerPositionText = Label("PlayerPosition", face, {-130, 0}, {70, 40});
