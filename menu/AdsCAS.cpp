@@ -34,15 +34,16 @@ bool AdsCAS::InterstitialAdLoaded() const {
 
 void AdsCAS::ShowRewardedAd(std::function<void()> success, std::function<void()> fail) {
     Initialize();
-    Platform::Ads::Instance().Show(Platform::EAdKind::REWARDED);
+    // Kept before the show: a service may answer from inside it.
     rewardCallBackSuccess = std::move(success);
     rewardCallBackFail = std::move(fail);
+    Platform::Ads::Instance().Show(Platform::EAdKind::REWARDED);
 }
 
 void AdsCAS::ShowInterstitialAd(std::function<void()> callBack) {
     Initialize();
-    Platform::Ads::Instance().Show(Platform::EAdKind::INTERSTITIAL);
     interstitialCallBack = std::move(callBack);
+    Platform::Ads::Instance().Show(Platform::EAdKind::INTERSTITIAL);
 }
 
 void AdsCAS::ReceivedAdRewardEvent() {

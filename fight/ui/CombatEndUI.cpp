@@ -35,6 +35,7 @@
 #include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
+#include "menu/AdsManager.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -449,12 +450,21 @@ void CombatEndUI::SetEndButtonsInteractable(bool interactable) {
 }
 
 void CombatEndUI::AdThen(std::function<void()> action) {
-    const float chance = GlobalInfo::GetInstance().AdCombatProbability;
-    // No interstitial service is part of this client yet: none is ever
-    // loaded, so the action goes on at once whatever the draw.
-    if (Platform::Random::Value() < chance)
-        Platform::Log::Info(K_TAG, "an interstitial \"Combat\" was due; none is loaded");
-    action();
+    const bool due = Platform::Random::Value() < GlobalInfo::GetInstance().AdCombatProbability;
+    AdsManager* ads = AdsManager::Instance();
+    if (!due || !ads || !ads->InterstitialAdLoaded()) {
+        action();
+        return;
+    }
+    // The ad covers the screen: no second press while it shows. The buttons
+    // come back before the action, which may stop on a notice.
+    SetEndButtonsInteractable(false);
+    const Platform::Ref<CombatEndUI> self(*this);
+    ads->ShowInterstitialAd("Combat", [self, action = std::move(action)] {
+        if (CombatEndUI* screen = self.Get())
+            screen->SetEndButtonsInteractable(true);
+        action();
+    });
 }
 
 bool CombatEndUI::EnoughInventorySpace() const {

@@ -16,6 +16,8 @@
 #include "foundation/settings/GameState.h"
 #include "items/InventoryItemButton.h"
 #include "items/StackableItemButton.h"
+#include "menu/AdsManager.h"
+#include "platform/services/AdsService.h"
 #include "platform/ui/Text.h"
 #include "tests/fight/HudFixture.h"
 
@@ -381,6 +383,72 @@ TEST_F(CombatResultsTest, ADestroyedScreenDropsItsServerSubscriptions) {
     Rewards({{"gold_reward", "5"}});
     Step();
 }
+
+// Leaving the results screen gives an interstitial its chance: the repeat
+// request waits for the ad's end, whatever that end is, and no ad shows
+// when none is due or none is loaded.
+struct AdCase {
+    const char* name;
+    float chance;
+    bool loaded;
+    Platform::LocalAdsService::EOutcome outcome;
+    int shown;
+};
+
+class InterstitialTest : public CombatResultsTest, public ::testing::WithParamInterface<AdCase> {
+protected:
+    void TearDown() override {
+        Platform::Ads::SetService(nullptr);
+        CombatResultsTest::TearDown();
+    }
+    int Requests() {
+        int n = 0;
+        for (const std::string& name : TakeCommandNames())
+            n += name == "c_try_to_fight_campaign_node";
+        return n;
+    }
+};
+
+TEST_P(InterstitialTest, ARepeatWaitsForAnInterstitialThatIsDueAndLoaded) {
+    const AdCase& c = GetParam();
+    Platform::Ads::SetService(nullptr);
+    Platform::Ads::Local()->GetOptions().interstitialReady = c.loaded;
+    Platform::Ads::Local()->GetOptions().outcome = c.outcome;
+    AdsManager::Create();
+    GlobalInfo::GetInstance().AdCombatProbability = c.chance;
+    CharacterData& player = CharacterManager::Player;
+    player.MaxEnergy = 500;
+    player.SetEnergy(500);
+    player.InventoryMaxCapacityArmor = 10;
+    player.InventoryMaxCapacityWeapons = 10;
+    Progress(4);
+    Played(3);
+    BuildHud();
+    hud->EndCombat(true, false);
+    Step();
+    Rewards({{"gold_reward", "20"}});
+    Step();
+    TakeCommandNames();
+
+    end->OnRepeatButtonPressed();
+    EXPECT_EQ(c.shown, Platform::Ads::Local()->Shown());
+    if (c.shown) {
+        EXPECT_EQ(0, Requests()) << "the request waits for the ad";
+        EXPECT_FALSE(end->m_repeatButton->GetInteractable()) << "no second press under the ad";
+    }
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(1, Requests());
+}
+
+using Outcome = Platform::LocalAdsService::EOutcome;
+INSTANTIATE_TEST_SUITE_P(Cases, InterstitialTest,
+                         ::testing::Values(AdCase{"NeverDue", 0.0f, true, Outcome::WATCHED, 0},
+                                           AdCase{"DueAndClosed", 1.0f, true, Outcome::WATCHED, 1},
+                                           AdCase{"DueAndFailsToShow", 1.0f, true,
+                                                  Outcome::FAILS_TO_SHOW, 1},
+                                           AdCase{"DueNoneLoaded", 1.0f, false,
+                                                  Outcome::WATCHED, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Korvane::Testing

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,47 @@ TEST_F(AdsTest, AnInterstitialsCallbackRunsOnceForTheFirstEnd) {
         for (int i = 0; i < 3; ++i) Step();
         EXPECT_EQ(calls, 1);
     }
+}
+
+// A service may answer from inside its show call; the action must still run.
+class AnsweringAds : public Platform::AdsService {
+public:
+    void Initialize(Platform::IAdsListener* l) override { listener = l; }
+    void Detach(Platform::IAdsListener* l) override {
+        if (listener == l)
+            listener = nullptr;
+    }
+    bool IsReady(Platform::EAdKind) const override { return true; }
+    void Show(Platform::EAdKind kind) override {
+        if (!listener)
+            return;
+        if (kind == Platform::EAdKind::INTERSTITIAL) {
+            listener->OnInterstitialFailedToShow("at once");
+        } else {
+            listener->OnRewardEarned();
+            listener->OnRewardedClosed();
+        }
+    }
+    Platform::IAdsListener* listener = nullptr;
+};
+
+class AnsweringAdsTest : public PurchasesFixture {
+protected:
+    void TearDown() override {
+        Platform::Ads::SetService(nullptr);
+        PurchasesFixture::TearDown();
+    }
+};
+
+TEST_F(AnsweringAdsTest, AServiceAnsweringInsideTheShowStillRunsTheAction) {
+    Platform::Ads::SetService(std::make_unique<AnsweringAds>());
+    AdsManager* ads = AdsManager::Create().Get();
+    Step();
+    std::vector<std::string> ran;
+    ads->ShowInterstitialAd("Combat", [&ran] { ran.push_back("closed"); });
+    ads->ShowRewardedAd(
+        "Chest", [&ran] { ran.push_back("rewarded"); }, [&ran] { ran.push_back("failed"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"closed", "rewarded"}));
 }
 
 class SubscriptionTest : public PurchasesFixture {
