@@ -62,7 +62,7 @@ TEST_F(CreationFinishRoadTest, ANewCharacterIsNamedCheckedByTheServerAndGoesToTh
     ASSERT_TRUE(client.WaitFor(
         [](const Json& l) {
             return l.value("kind", "") == "dialog_shown" &&
-                   l.dump().find("ERR_NAME_ALREADY_IN_USE") != std::string::npos;
+                   l.dump().find("This name is already in use") != std::string::npos;
         },
         20s))
         << "no name-taken message";
