@@ -182,7 +182,9 @@ Ref<DropDownMenuUI> BuildTopBar(const Ref<GameObject>& canvas, MainMenuUI& menu)
     Place(Ref<GameObject>(top->m_buttonShadow->GetGameObject()), {0, -130});
     auto preview = UIFactory::CreateRect("ChatPreview", bar, {900, 40});
     Place(preview, {0, -140});
-    UIFactory::CreateText("Line", preview, "", 26, {900, 40});
+    // The line only shows: below the closed bar it lies over the pages' tabs,
+    // which must keep their taps.
+    UIFactory::CreateText("Line", preview, "", 26, {900, 40})->SetRaycastTarget(false);
     top->m_chatPreviewGO = preview;
     return top;
 }

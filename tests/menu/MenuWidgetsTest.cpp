@@ -1,25 +1,31 @@
-// The menu's bars, the home banner and the player panel.
+// The menu's bars over its pages, the home banner and the player panel.
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/NotificationCircle.h"
 #include "foundation/util/Constants.h"
+#include "items/InventoryUI.h"
+#include "items/ItemsMenuScene.h"
 #include "menu/CharacterInfoUI.h"
 #include "menu/HomeBanner.h"
+#include "menu/chat/ChatMenuLink.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Prefabs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UITree.h"
 #include "progression/arena/RankIcon.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -159,6 +165,57 @@ TEST_F(MenuBarsTest, TheChatButtonWaitsForAClassAndTheUnreadBadgeStaysAtZeroOrAb
     down.SubstractChatUnreadMessages(5);
     EXPECT_EQ(down.chatNotificationCircle->currentNumber, 0);
     EXPECT_FALSE(down.chatNotificationCircle->GetGameObject().ActiveSelf());
+}
+
+// The menu with its pages, the inventory among them.
+class MenuOverPagesTest : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        ItemsMenuScene::Build();
+    }
+    void BeforeBuild() override { GlobalInfo::GetInstance().ChatEnabled = true; }
+    // What keeps a tap from the object, "" when nothing does.
+    std::string Blocked(const std::string& path) {
+        auto object = Platform::UITree::Find(path);
+        return object ? Platform::UITree::WhyNotClickable(*object) : "not found";
+    }
+};
+
+TEST_F(MenuOverPagesTest, TheChatPreviewTakesNoTapFromThePagesUnderEitherBarPosition) {
+    StartMenu();
+    Advance(1.0);
+    const nlohmann::ordered_json message = {
+        {"character_id", "other"}, {"character_name", "Other#0001"}, {"message", "hello"}};
+    ChatMenuLink::UpdateChatPreview(message, EConversationType::CHANNEL);
+    const std::string preview = "PermanentCanvas/DropDownMenu/ChatPreview/Line";
+    ASSERT_NE("", Platform::UITree::ReadText(preview));
+    struct Case {
+        const char* page;
+        bool closed;
+    };
+    for (const Case& c : {Case{"HOME", false}, Case{"INVENTORY", true}}) {
+        SCOPED_TRACE(c.page);
+        if (c.closed) {
+            // As the campaign's return from a fight leaves it.
+            TopBar().ToggleShow(false, true);
+            menu->OnMenuButtonCliked(*TopBar().m_inventoryButton);
+            Advance(1.0);
+        }
+        ASSERT_EQ(c.closed, TopBar().IsDown());
+        ASSERT_TRUE(Platform::UITree::Find(preview)) << "the preview is not on show";
+        for (const auto& button : Platform::FindObjectsOfType<Platform::Button>()) {
+            Platform::GameObject& object = button->GetGameObject();
+            EXPECT_EQ(std::string::npos,
+                      Platform::UITree::WhyNotClickable(object).find("ChatPreview"))
+                << Platform::UITree::PathOf(object);
+        }
+    }
+    const std::string weapons = "Inventory/Tabs/WeaponsTab/Button";
+    ASSERT_EQ("", Blocked(weapons));
+    ASSERT_TRUE(Platform::UITree::Click(weapons));
+    Step();
+    EXPECT_EQ(EInventoryTab::WEAPONS, menu->m_inventoryUI->m_currentTab);
 }
 
 // ---- home banner ------------------------------------------------------------
