@@ -11,7 +11,6 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
-#include "foundation/ui/YesNoBoxUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -121,20 +120,11 @@ void AutoBattlePopupUI::OnFightButtonPressed() {
         }
         return;
     }
-    SceneReferences* refs = SceneReferences::Instance();
-    YesNoBoxUI* box = refs ? refs->yesNoBox.Get() : nullptr;
-    if (!box) {
-        Platform::Log::Warning(K_TAG, "no yes/no box to ask about inventory space");
-        return;
-    }
     const Platform::Ref<AutoBattlePopupUI> self(*this);
-    box->Show(
-        Localized("#notice"), Localized("#not_enough_equip_inventory_space_question"),
-        [self] {
-            if (AutoBattlePopupUI* popup = self.Get())
-                popup->FightButtonPressed();
-        },
-        [] {});
+    NodeBlockPopupUI::AskToFightWithoutInventorySpace(K_TAG, [self] {
+        if (AutoBattlePopupUI* popup = self.Get())
+            popup->FightButtonPressed();
+    });
 }
 
 void AutoBattlePopupUI::FightButtonPressed() {

@@ -167,20 +167,23 @@ void NodeBlockPopupUI::OnFightButtonPressed() {
         }
         return;
     }
+    const Platform::Ref<NodeBlockPopupUI> self(*this);
+    AskToFightWithoutInventorySpace(K_TAG, [self] {
+        if (NodeBlockPopupUI* popup = self.Get())
+            popup->FightButtonPressed();
+    });
+}
+
+void NodeBlockPopupUI::AskToFightWithoutInventorySpace(const char* tag,
+                                                       std::function<void()> fight) {
     SceneReferences* refs = SceneReferences::Instance();
     YesNoBoxUI* box = refs ? refs->yesNoBox.Get() : nullptr;
     if (!box) {
-        Platform::Log::Warning(K_TAG, "no yes/no box to ask about inventory space");
+        Platform::Log::Warning(tag, "no yes/no box to ask about inventory space");
         return;
     }
-    const Platform::Ref<NodeBlockPopupUI> self(*this);
-    box->Show(
-        Localized("#notice"), Localized("#not_enough_equip_inventory_space_question"),
-        [self] {
-            if (NodeBlockPopupUI* popup = self.Get())
-                popup->FightButtonPressed();
-        },
-        [] {});
+    box->Show(Localized("#notice"), Localized("#not_enough_equip_inventory_space_question"),
+              std::move(fight), [] {});
 }
 
 void NodeBlockPopupUI::FightButtonPressed() {

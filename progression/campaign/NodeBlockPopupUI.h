@@ -11,6 +11,7 @@
 // scene changes; it comes back when the request ends without a fight (the
 // server's error or the time-out), since the pop-up stays open then.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     void FightButtonPressed();
     static void OpenBuyGems();
     static void OpenBuyConsumables();
+    // The yes/no question before a fight that one more item may not fit;
+    // yes runs fight. Without the box nothing runs (logged under tag).
+    static void AskToFightWithoutInventorySpace(const char* tag, std::function<void()> fight);
 
     NodeBlockUI* Node() const { return m_node.Get(); }
 
