@@ -30,16 +30,12 @@ void Flush() {
 }
 
 void EnsureSystem() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    Platform::EngineSystem system;
-    system.name = "ItemPictures";
-    system.phase = Platform::EEngineSystemPhase::AFTER_ROUTINES;
-    system.run = [] { Flush(); };
-    system.reset = [] { Pending().clear(); };
-    Platform::Engine::RegisterSystem(std::move(system));
+    Platform::Engine::RegisterSystemOnce([] {
+        return Platform::EngineSystem{.name = "ItemPictures",
+                                      .phase = Platform::EEngineSystemPhase::AFTER_ROUTINES,
+                                      .run = [] { Flush(); },
+                                      .reset = [] { Pending().clear(); }};
+    });
 }
 
 bool Decodes(const std::string& bytes) {

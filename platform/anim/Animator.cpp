@@ -86,19 +86,15 @@ struct AnimatorRegistry {
 namespace Internal {
 
 void EnsureSystem() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    EngineSystem system;
-    system.name = "Animator";
-    system.phase = EEngineSystemPhase::AFTER_ROUTINES;
-    system.run = [] { AnimatorRegistry::Get().Run(); };
-    system.reset = [] {
-        AnimatorController::ClearCache();
-        AnimationEvents::Clear();
-    };
-    Engine::RegisterSystem(std::move(system));
+    Engine::RegisterSystemOnce([] {
+        return EngineSystem{.name = "Animator",
+                            .phase = EEngineSystemPhase::AFTER_ROUTINES,
+                            .run = [] { AnimatorRegistry::Get().Run(); },
+                            .reset = [] {
+                                AnimatorController::ClearCache();
+                                AnimationEvents::Clear();
+                            }};
+    });
 }
 
 }  // namespace Internal

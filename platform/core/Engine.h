@@ -66,6 +66,13 @@ public:
     static void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
 
     static void RegisterSystem(EngineSystem system);
+    // Registers the system make() returns the first time this call site runs;
+    // later calls return at once (call sites may sit in constructors).
+    template <class Make>
+    static void RegisterSystemOnce(Make make) {
+        static const bool registered = (RegisterSystem(make()), true);
+        (void)registered;
+    }
     // Forgets a system by name (a test's own); unknown names are ignored.
     static void UnregisterSystem(const char* name);
 

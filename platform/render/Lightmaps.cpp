@@ -13,14 +13,12 @@ std::vector<LightmapData>& Lightmaps() {
 }
 
 void RegisterReset() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    EngineSystem system;
-    system.name = "LightmapSettings";
-    system.reset = [] { Lightmaps().clear(); };
-    Engine::RegisterSystem(std::move(system));
+    Engine::RegisterSystemOnce([] {
+        EngineSystem system;
+        system.name = "LightmapSettings";
+        system.reset = [] { Lightmaps().clear(); };
+        return system;
+    });
 }
 
 }  // namespace

@@ -23,14 +23,12 @@ std::vector<const RenderTexture*>& Registry() {
 }
 
 void RegisterReset() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    EngineSystem system;
-    system.name = "RenderTextureActive";
-    system.reset = [] { Active().reset(); };
-    Engine::RegisterSystem(std::move(system));
+    Engine::RegisterSystemOnce([] {
+        EngineSystem system;
+        system.name = "RenderTextureActive";
+        system.reset = [] { Active().reset(); };
+        return system;
+    });
 }
 
 }  // namespace

@@ -32,14 +32,12 @@ State& Loaded() {
 }
 
 void RegisterReset() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    EngineSystem system;
-    system.name = "TextureLoader";
-    system.reset = [] { Loaded().held.clear(); };
-    Engine::RegisterSystem(std::move(system));
+    Engine::RegisterSystemOnce([] {
+        EngineSystem system;
+        system.name = "TextureLoader";
+        system.reset = [] { Loaded().held.clear(); };
+        return system;
+    });
 }
 
 std::string FileKey(std::string_view key) {
