@@ -115,6 +115,9 @@ TEST_F(InventoryRoadTest, ImproveMeltFuseCloneAndMultiMeltFromTheGrid) {
     ASSERT_TRUE(Click("YesNoBox/Panel/YesButton"));
     ASSERT_TRUE(SentOnce("c_clone_item"));
     EXPECT_EQ(Sent("c_clone_item")[0].value("item_id", ""), other);
+    // The clone's tile first: the inventory rebuilt under the finger would
+    // take the long press for a tap.
+    ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", weapons + clone}, {"timeout_s", 20}}));
 
     // Both melted at once: a long press selects the first and starts the
     // tool, a tap the second; the summary asks the yield, then yes melts.
