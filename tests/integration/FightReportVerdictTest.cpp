@@ -14,8 +14,7 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/NetworkedEngineTest.h"
+#include "tests/support/SignedInWireTest.h"
 
 namespace {
 
@@ -34,54 +33,37 @@ public:
     float enemy = 0;
 };
 
-class CampaignServerTest : public Platform::Testing::NetworkedEngineTest {
+class CampaignServerTest : public TestSupport::SignedInWireTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(server.Start(config, &error)) << error;
-        ASSERT_TRUE(server.ControlOk("add_account", {{"id", "u7"},
-                                                     {"password", "secret-7"},
-                                                     {"tutorial_done", true},
-                                                     {"completed_nodes", 3}}));
-        auto* manager = Korvane::ConnectionManager::GetInstance();
-        ASSERT_NE(manager, nullptr);
-        manager->SetEnabled(false);
-        core = manager->GetCoreManager();
-        signIn = SocketManager::SocketInitialized.Add([this] {
-            Json& data = core->BeginCommand();
-            data["id"] = "u7";
-            data["password"] = "secret-7";
-            data["reset"] = core->ResetFlag();
-            core->SendCommandToServer("c_login", data, false);
-        });
+        StartServer({{"id", "u7"},
+                     {"password", "secret-7"},
+                     {"tutorial_done", true},
+                     {"completed_nodes", 3}});
+        if (HasFatalFailure())
+            return;
         rewardsListener = CoreManager::FightRewardsReceived.Add([this](const Json& message) {
             ++rewardsReceived;
             lastRewards = message.value("rewards", Json::object());
         });
         logger->ClearAttacksList();
         logger->SetFightReadings(&readings);
-        core->Initialize(server.Url() + "/core/");
-        ASSERT_TRUE(RunUntil([this] { return core->IsLoggedIn(); }));
+        ConnectAndSignIn();
     }
     void TearDown() override {
         CoreManager::FightRewardsReceived.Remove(rewardsListener);
         logger->ClearFightReadings(&readings);
         logger->ClearAttacksList();
         CombatDataManager::GetInstance()->ClearData();
-        SocketManager::SocketInitialized.Remove(signIn);
-        EngineTest::TearDown();
-        server.Stop();
+        SignedInWireTest::TearDown();
     }
     // The answer the server gave the request for that node.
     std::string Ask(int node) {
-        const size_t before = server.Control("fight_requests", Json::object())["requests"].size();
+        const size_t before = m_server.Control("fight_requests", Json::object())["requests"].size();
         core->S_TryToFightCampaignNode(node);
         std::string answer;
         RunUntil([&] {
-            const Json list = server.Control("fight_requests", Json::object())["requests"];
+            const Json list = m_server.Control("fight_requests", Json::object())["requests"];
             if (list.size() <= before)
                 return false;
             answer = list.back().value("answer", "");
@@ -100,21 +82,18 @@ protected:
     Json Report(int winner, int hp) {
         CombatDataManager::GetInstance()->LastFightWinner = static_cast<ECharacterType>(winner);
         CombatDataManager::GetInstance()->EndCombatEnemyHP = hp;
-        const size_t before = server.Control("combat_reports", Json::object())["reports"].size();
+        const size_t before = m_server.Control("combat_reports", Json::object())["reports"].size();
         core->S_SendCombatReport(logger->GetLogsList());
         Json reports;
         RunUntil([&] {
-            reports = server.Control("combat_reports", Json::object())["reports"];
+            reports = m_server.Control("combat_reports", Json::object())["reports"];
             return reports.size() > before;
         });
         return reports.empty() ? Json::object() : reports.back();
     }
 
-    TestSupport::GameServerProcess server;
-    CoreManager* core = nullptr;
     CombatActionsLogger* logger = CombatActionsLogger::GetInstance();
     Readings readings;
-    int signIn = -1;
     int rewardsListener = 0;
     int rewardsReceived = 0;
     Json lastRewards;
@@ -124,7 +103,7 @@ TEST_F(CampaignServerTest, OnlyAReachedNodeWithEnoughEnergyIsFought) {
     EXPECT_EQ("ERR_NODE_NOT_FOUND", Ask(99));
     EXPECT_EQ("ERR_NODE_NOT_AVAILABLE", Ask(4));
     EXPECT_EQ("fight", Ask(3));
-    ASSERT_TRUE(server.ControlOk("set_account", {{"id", "u7"}, {"energy", 4}}));
+    ASSERT_TRUE(m_server.ControlOk("set_account", {{"id", "u7"}, {"energy", 4}}));
     EXPECT_EQ("ERR_NOT_ENOUGH_ENERGY", Ask(0));
 }
 

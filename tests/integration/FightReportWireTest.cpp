@@ -17,8 +17,7 @@
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
 #include "platform/net/IoLoop.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/NetworkedEngineTest.h"
+#include "tests/support/SignedInWireTest.h"
 
 namespace {
 
@@ -47,26 +46,12 @@ struct Blow {
     float passivesMultiplier = 1;
 };
 
-class FightReportWireTest : public Platform::Testing::NetworkedEngineTest {
+class FightReportWireTest : public TestSupport::SignedInWireTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(m_server.Start(config, &error)) << error;
-        ASSERT_TRUE(m_server.ControlOk("add_account", {{"id", "u1"}, {"password", "secret"}}));
-        auto* manager = Korvane::ConnectionManager::GetInstance();
-        ASSERT_NE(manager, nullptr);
-        manager->SetEnabled(false);
-        core = manager->GetCoreManager();
-        m_signIn = SocketManager::SocketInitialized.Add([this] {
-            Json& data = core->BeginCommand();
-            data["id"] = "u1";
-            data["password"] = "secret";
-            data["reset"] = core->ResetFlag();
-            core->SendCommandToServer("c_login", data, false);
-        });
+        StartServer({{"id", "u1"}, {"password", "secret"}});
+        if (HasFatalFailure())
+            return;
         logger->ClearAttacksList();
         logger->SetFightReadings(&fight);
     }
@@ -74,15 +59,14 @@ protected:
         logger->ClearFightReadings(&fight);
         logger->ClearAttacksList();
         CombatDataManager::GetInstance()->ClearData();
-        SocketManager::SocketInitialized.Remove(m_signIn);
-        EngineTest::TearDown();
-        m_server.Stop();
+        SignedInWireTest::TearDown();
     }
 
     // Signed in, the tutorial fight's data and id taken.
     void StartFight() {
-        core->Initialize(m_server.Url() + "/core/");
-        ASSERT_TRUE(RunUntil([this] { return core->IsLoggedIn(); }));
+        ConnectAndSignIn();
+        if (HasFatalFailure())
+            return;
         core->C_GetTutorialFightData();
         ASSERT_TRUE(
             RunUntil([] { return !CombatDataManager::GetInstance()->LastFightId.empty(); }));
@@ -106,11 +90,8 @@ protected:
         return reports;
     }
 
-    CoreManager* core = nullptr;
     CombatActionsLogger* logger = CombatActionsLogger::GetInstance();
     Fight fight;
-    TestSupport::GameServerProcess m_server;
-    int m_signIn = -1;
 };
 
 TEST_F(FightReportWireTest, EveryEntryKindPassesTheServersCheck) {

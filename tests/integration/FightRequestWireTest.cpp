@@ -24,8 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/net/IoLoop.h"
 #include "progression/data/CampaignDatabase.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/NetworkedEngineTest.h"
+#include "tests/support/SignedInWireTest.h"
 
 namespace {
 
@@ -33,28 +32,13 @@ using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 using namespace Korvane;
 
-class FightRequestWireTest : public Platform::Testing::NetworkedEngineTest {
+class FightRequestWireTest : public TestSupport::SignedInWireTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(m_server.Start(config, &error)) << error;
         // The whole campaign reached: every node may be asked for.
-        ASSERT_TRUE(m_server.ControlOk(
-            "add_account", {{"id", "u1"}, {"password", "secret"}, {"completed_nodes", 23}}));
-        auto* manager = ConnectionManager::GetInstance();
-        ASSERT_NE(manager, nullptr);
-        manager->SetEnabled(false);
-        core = manager->GetCoreManager();
-        m_signIn = SocketManager::SocketInitialized.Add([this] {
-            Json& data = core->BeginCommand();
-            data["id"] = "u1";
-            data["password"] = "secret";
-            data["reset"] = core->ResetFlag();
-            core->SendCommandToServer("c_login", data, false);
-        });
+        StartServer({{"id", "u1"}, {"password", "secret"}, {"completed_nodes", 23}});
+        if (HasFatalFailure())
+            return;
         // The campaign the server knows.
         std::ifstream in("tools/game-server/fixtures/initial_data.json");
         const Json initial = Json::parse(in, nullptr, false);
@@ -65,25 +49,18 @@ protected:
                 }
             }
         }
-        core->Initialize(m_server.Url() + "/core/");
-        ASSERT_TRUE(RunUntil([this] { return core->IsLoggedIn(); }));
+        ConnectAndSignIn();
     }
     void TearDown() override {
         CombatDataManager::GetInstance()->ClearData();
         CampaignDatabase::ResetInstance();
         CharacterManager::ResetForTesting();
-        SocketManager::SocketInitialized.Remove(m_signIn);
-        EngineTest::TearDown();
-        m_server.Stop();
+        SignedInWireTest::TearDown();
     }
 
     std::vector<std::string> Scenes() const {
         return LoadingManager::GetInstance()->GetScenesToLoad();
     }
-
-    CoreManager* core = nullptr;
-    TestSupport::GameServerProcess m_server;
-    int m_signIn = 0;
 };
 
 TEST_F(FightRequestWireTest, CampaignNodeEndsInItsArenaAndTheFightScene) {

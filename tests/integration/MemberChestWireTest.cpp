@@ -12,8 +12,7 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "connection/SocketManager.h"
-#include "tests/support/GameServerProcess.h"
-#include "tests/support/NetworkedEngineTest.h"
+#include "tests/support/SignedInWireTest.h"
 
 namespace {
 
@@ -21,39 +20,22 @@ using Json = nlohmann::ordered_json;
 using Korvane::CoreManager;
 using Korvane::SocketManager;
 
-class MemberChestWireTest : public Platform::Testing::NetworkedEngineTest {
+class MemberChestWireTest : public TestSupport::SignedInWireTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::GameServerConfig config;
-        config.path = "/core/";
-        std::string error;
-        ASSERT_TRUE(m_server.Start(config, &error)) << error;
-        ASSERT_TRUE(m_server.ControlOk("add_account", {{"id", "u1"}, {"password", "secret"}}));
-        auto* manager = Korvane::ConnectionManager::GetInstance();
-        ASSERT_NE(manager, nullptr);
-        manager->SetEnabled(false);
-        core = manager->GetCoreManager();
-        m_signIn = SocketManager::SocketInitialized.Add([this] {
-            Json& data = core->BeginCommand();
-            data["id"] = "u1";
-            data["password"] = "secret";
-            data["reset"] = core->ResetFlag();
-            core->SendCommandToServer("c_login", data, false);
-        });
+        StartServer({{"id", "u1"}, {"password", "secret"}});
+        if (HasFatalFailure())
+            return;
         m_info = CoreManager::OnMemberChestInfoUpdated.Add(
             [this](const Json& map) { records.push_back(map.value("member_chest_info", Json())); });
         m_errors = CoreManager::ServerErrorReceived.Add(
             [this](const Json& map) { errors.push_back(map.value("message", "")); });
-        core->Initialize(m_server.Url() + "/core/");
-        ASSERT_TRUE(RunUntil([this] { return core->IsLoggedIn(); }));
+        ConnectAndSignIn();
     }
     void TearDown() override {
-        SocketManager::SocketInitialized.Remove(m_signIn);
         CoreManager::OnMemberChestInfoUpdated.Remove(m_info);
         CoreManager::ServerErrorReceived.Remove(m_errors);
-        EngineTest::TearDown();
-        m_server.Stop();
+        SignedInWireTest::TearDown();
     }
     void SetMember(int seconds) {
         ASSERT_TRUE(
@@ -67,13 +49,10 @@ protected:
     }
     Json Claims() { return m_server.Control("member_chest", Json::object())["claims"]; }
 
-    CoreManager* core = nullptr;
     std::vector<Json> records;
     std::vector<std::string> errors;
-    TestSupport::GameServerProcess m_server;
 
 private:
-    int m_signIn = 0;
     int m_info = 0;
     int m_errors = 0;
 };
