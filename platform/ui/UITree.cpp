@@ -185,6 +185,12 @@ std::string StateFields(const GameObject& object) {
     return fields;
 }
 
+// What the player sees: the object and its ancestors active, every canvas
+// above it enabled and no group above it faded out.
+bool Shown(const GameObject& object) {
+    return Canvas::IsVisible(object) && CanvasGroup::EffectiveAlpha(object) > 0.0f;
+}
+
 }  // namespace
 
 std::string PathOf(const GameObject& object) {
@@ -337,7 +343,7 @@ std::vector<std::string> DumpLines() {
     for (const Drawn& d : Walk(false)) {
         const Described w = Describe(*d.object);
         lines.push_back(PathOf(*d.object) + " " + w.kind + " \"" + Escape(w.text) +
-                        "\" active=" + (d.object->ActiveInHierarchy() ? "1" : "0") +
+                        "\" active=" + (Shown(*d.object) ? "1" : "0") +
                         " interactable=" + (w.interactable ? "1" : "0") + StateFields(*d.object));
     }
     return lines;

@@ -53,9 +53,10 @@ std::string ReadText(const GameObject& object);
 std::vector<std::string> VisibleTexts();
 std::vector<std::string> VisibleTexts(const GameObject& root);
 
-// One line per object under a canvas: path, kind, text, active,
-// interactable, then the state fields of its widgets (UIState.h). The
-// children of an inactive object are left out.
+// One line per object under a canvas: path, kind, text, active (shown to
+// the player: active, every canvas above enabled, no group above faded to
+// nothing), interactable, then the state fields of its widgets (UIState.h).
+// The children of an inactive object are left out.
 std::vector<std::string> DumpLines();
 std::string Dump();
 // One "ui_tree" trace line with the dump, when the trace is on.

@@ -30,6 +30,7 @@ namespace {
 using namespace Platform;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 Ref<GameObject> CanvasObject(const char* name = "Canvas", int order = 0) {
     auto canvas = UIFactory::CreateCanvas(name, order);
@@ -546,6 +547,34 @@ TEST_F(WidgetTest, DumpListsEveryWidgetWithKindTextAndState) {
     UITree::TraceDump("test");
     ASSERT_EQ(trace.Count("ui_tree"), 1u);
     EXPECT_THAT(trace.Lines("ui_tree")[0], HasSubstr("Menu/Play Button"));
+}
+
+TEST_F(WidgetTest, DumpListsAsActiveOnlyWhatThePlayerSees) {
+    struct Case {
+        const char* name;
+        void (*hide)(GameObject& screen, GameObject& panel);
+    };
+    const Case cases[] = {
+        {"its canvas disabled",
+         [](GameObject& screen, GameObject&) { screen.GetComponent<Canvas>()->SetEnabled(false); }},
+        {"a nested canvas above it disabled",
+         [](GameObject&, GameObject& panel) { panel.AddComponent<Canvas>()->SetEnabled(false); }},
+        {"a group above it faded out",
+         [](GameObject&, GameObject& panel) { panel.AddComponent<CanvasGroup>()->SetAlpha(0.0f); }},
+        {"an ancestor inactive", [](GameObject&, GameObject& panel) { panel.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = CanvasObject("Screen");
+        auto panel = UIFactory::CreateRect("Panel", screen, {400, 200});
+        UIFactory::CreateButton("Skip", panel, "GUI/Blue", "SKIP");
+        EXPECT_THAT(UITree::Dump(), HasSubstr("Screen/Panel/Skip Button \"SKIP\" active=1"));
+        c.hide(*screen, *panel);
+        for (const std::string& line : UITree::DumpLines())
+            EXPECT_THAT(line, Not(HasSubstr("Skip Button \"SKIP\" active=1"))) << line;
+        Destroy(screen);
+        Step();
+    }
 }
 
 TEST_F(WidgetTest, FindPrefersTheCopyDrawnOnTop) {
