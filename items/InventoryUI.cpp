@@ -928,6 +928,13 @@ void InventoryUI::ShowNoRightHandWeaponPopup() {
     transform.SetLocalScale(glm::vec3(0.85f));
     Platform::Tweens::Scale(transform, glm::vec3(0.85f * 1.17f), 0.5f)
         .SetEase(Platform::Ease::OutBounce);
+    // The menu stays on the inventory until a right hand is held.
+    if (MainMenuUI* menu = MainMenuUI::GetInstance()) {
+        if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get()) {
+            if (DropDownMenuButton* inventory = bar->m_inventoryButton.Get())
+                bar->MoveHighlight(*inventory);
+        }
+    }
 }
 
 void InventoryUI::OnPickARightHandWeaponButtonPressed() {

@@ -13,7 +13,9 @@
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/IRewardedVideo.h"
+#include "menu/settings/ChangeNameUI.h"
 #include "platform/core/Log.h"
+#include "progression/talents/ResetTalentsUI.h"
 
 namespace Korvane {
 namespace {
@@ -155,6 +157,22 @@ void StackableItemButton::OnButtonPressed() {
                 return;
             }
             return AskToUnpack("#lore_protection_pack_and_question");
+        case C::ScrollName: {
+            SceneReferences* references = SceneReferences::Instance();
+            if (ChangeNameUI* change = references ? references->changeNameUI.Get() : nullptr)
+                change->Show();
+            else
+                Platform::Log::Warning(kTag, "no name-change screen in this scene");
+            return;
+        }
+        case C::ScrollTalent: {
+            SceneReferences* references = SceneReferences::Instance();
+            if (ResetTalentsUI* reset = references ? references->resetTalentsUI.Get() : nullptr)
+                reset->Show();
+            else
+                Platform::Log::Warning(kTag, "no talent-reset screen in this scene");
+            return;
+        }
         case C::ScrollClass: {
             SceneReferences* references = SceneReferences::Instance();
             if (ResetClassUI* reset = references ? references->resetClassUI.Get() : nullptr)
@@ -163,12 +181,6 @@ void StackableItemButton::OnButtonPressed() {
                 Platform::Log::Warning(kTag, "no class-reset screen in this scene");
             return;
         }
-        case C::ScrollName:
-        case C::ScrollTalent:
-            // Their screens belong to the menu scene's builder.
-            Platform::Log::Warning(
-                kTag, "no screen for scroll " + std::to_string(static_cast<int>(Currency)));
-            return;
         case C::Runes:
             return ShowInfo("#lore_runes");
         case C::CloneTool:

@@ -11,6 +11,9 @@
 #include "items/InventoryEquipper.h"
 #include "items/InventoryUI.h"
 #include "items/ReplaceWeaponPopupUI.h"
+#include "menu/DropDownMenuButton.h"
+#include "menu/DropDownMenuUI.h"
+#include "menu/MainMenuUI.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "tests/items/ItemsFixture.h"
@@ -357,6 +360,16 @@ TEST_F(CommitTest, ARefusedItemChangesNothing) {
 }
 
 TEST_F(CommitTest, LeavingWithoutARightWeaponAsksWithOneOrTwoButtons) {
+    // The menu's top bar, whose highlight the pop-up keeps on the inventory.
+    auto menu = Platform::GameObject::Create("MainMenu")->AddComponent<MainMenuUI>();
+    auto barObject = Platform::UIFactory::CreateRect("DropDownMenu", canvas);
+    auto bar = barObject->AddComponent<DropDownMenuUI>();
+    bar->m_inventoryButton = Platform::UIFactory::CreateRect("InventoryButton", barObject)
+                                 ->AddComponent<DropDownMenuButton>();
+    bar->m_homeButton = Platform::UIFactory::CreateRect("HomeButton", barObject)
+                            ->AddComponent<DropDownMenuButton>();
+    menu->m_dropDownMenuUI = bar;
+    Step();
     struct Case {
         const char* left;
         bool swap;
@@ -371,6 +384,8 @@ TEST_F(CommitTest, LeavingWithoutARightWeaponAsksWithOneOrTwoButtons) {
         inventory->m_changesMade = true;
         inventory->GetGameObject().SetActive(false);
         EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
+        EXPECT_EQ(bar->GetNextButtonTarget(), bar->m_inventoryButton.Get());
+        bar->MoveHighlight(*bar->m_homeButton);
         EXPECT_EQ(popup->m_swapWeaponButton->GetGameObject().ActiveSelf(), c.swap);
         EXPECT_FLOAT_EQ(popup->m_pickWeaponButton->GetLocalPosition().x, c.pickX);
         if (c.swap) {

@@ -24,12 +24,14 @@
 #include "menu/MainMenuFighter.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuUI.h"
+#include "menu/settings/ChangeNameUI.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "progression/talents/ResetTalentsUI.h"
 #include "tests/support/DispatchSupport.h"
 
 namespace MenuTest {
@@ -93,6 +95,28 @@ protected:
 
     MainMenuUI* menu = nullptr;
 };
+
+TEST_F(ResetClassTest, EachScrollOpensTheScreenItIsUsedOn) {
+    SceneReferences& refs = *SceneReferences::Instance();
+    const std::pair<Currency, Platform::Component*> cases[] = {
+        {Currency::ScrollName, refs.changeNameUI.Get()},
+        {Currency::ScrollTalent, refs.resetTalentsUI.Get()},
+        {Currency::ScrollClass, refs.resetClassUI.Get()},
+    };
+    OpenInventory();
+    for (const auto& [scroll, screen] : cases) {
+        SCOPED_TRACE(static_cast<int>(scroll));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_FALSE(Shown(screen));
+        auto tile = Platform::GameObject::Create("ScrollTile")->AddComponent<StackableItemButton>();
+        tile->Currency = scroll;
+        tile->OnButtonPressed();
+        Step();
+        EXPECT_TRUE(Shown(screen));
+        screen->GetGameObject().SetActive(false);
+        Step();
+    }
+}
 
 TEST_F(ResetClassTest, YesFromTheScrollAsksTheServerWithTheOverlayUpAndTheFighterWaiting) {
     OpenInventory();
