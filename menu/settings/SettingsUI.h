@@ -45,13 +45,10 @@ public:
     void SetTitleText(std::string_view key);
     void CloseSettings();
     void OnSupportButtonPressed();
-    // Opens the server's community link when it is a plain web address.
+    // Opens the server's community link when it is a plain https address:
+    // another scheme ("javascript:", "file:", an app's own) would make the
+    // phone do what the player never chose.
     void OnDiscordButtonPressed();
-
-    // Only an https address with a host may leave the game: the link comes
-    // from the server, and another scheme ("javascript:", "file:", an app's
-    // own) would make the phone do what the player never chose.
-    static bool IsOpenableLink(std::string_view url);
 
 protected:
     void Awake() override;

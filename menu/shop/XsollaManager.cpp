@@ -8,6 +8,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/settings/PendingReceiptsFile.h"
+#include "foundation/util/HttpsUrl.h"
 #include "menu/shop/IAPManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -31,17 +32,6 @@ CoreManager* Core() {
 
 Platform::WebPaymentService& Service() {
     return Platform::WebPayment::Instance();
-}
-
-bool IsHttpsUrl(std::string_view url) {
-    constexpr std::string_view kScheme = "https://";
-    if (url.size() <= kScheme.size())
-        return false;
-    for (size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i])
-            return false;
-    const char host = url[kScheme.size()];
-    return host != '/' && host != '?' && host != '#' && host != '@';
 }
 
 std::optional<Entry> FindEntry(std::string_view receipt) {

@@ -63,6 +63,8 @@ TEST_F(SettingsScreen, OnlyAnHttpsAddressWithAHostOpens) {
         {"https:///x", false},
         {"https://good.example@evil.example/", false},
         {"https://a.example/x y", false},
+        {"https://[2001:db8::1]:8443/x?y=1", true},
+        {"https://a.example:8443/x", true},
         {"file:///etc/passwd", false},
         {"", false},
     };

@@ -268,6 +268,9 @@ TEST_F(XsollaManagerTest, OnlyAnHttpsMembershipAddressIsOpened) {
         {"https://", false},
         {"", false},
         {"https:///path", false},
+        {"https://user@evil.example", false},
+        {"https://pay.example/sub?id=1 2", false},
+        {"https://[2001:db8::1]:8443/sub", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
