@@ -7,6 +7,7 @@
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/ScreenTrace.h"
 #include "foundation/util/MessageBoxHook.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -24,7 +25,8 @@ void FollowKey(Platform::Text& text) {
     if (!LocalizationManager::IsLoaded())
         return;
     const std::string key = text.GetText();
-    std::string shown = LocalizationManager::GetLocalizedValue(key, Localization::ChangeCase::None, true);
+    std::string shown =
+        LocalizationManager::GetLocalizedValue(key, Localization::ChangeCase::None, true);
     if (shown.empty())
         shown = key;
     text.SetText(shown);
@@ -38,18 +40,18 @@ void FollowKey(Platform::Text& text) {
     if (!label)
         return;
     label->localizationKey = key;
-    label->SetTextSink([widget = Platform::Ref<Platform::Text>(text), written](
-                           const std::string& value) {
-        Platform::Text* t = widget.Get();
-        if (!t || written->byCode)
-            return;
-        if (t->GetText() != written->text) {
-            written->byCode = true;
-            return;
-        }
-        t->SetText(value);
-        written->text = t->GetText();
-    });
+    label->SetTextSink(
+        [widget = Platform::Ref<Platform::Text>(text), written](const std::string& value) {
+            Platform::Text* t = widget.Get();
+            if (!t || written->byCode)
+                return;
+            if (t->GetText() != written->text) {
+                written->byCode = true;
+                return;
+            }
+            t->SetText(value);
+            written->text = t->GetText();
+        });
 }
 
 }  // namespace
@@ -75,10 +77,12 @@ void UISetup::Install() {
             };
         });
     Platform::UIFactory::SetTextKeyHook(FollowKey);
+    ScreenTrace::InstallScreenList();
     g_installed = true;
 }
 
 void UISetup::Uninstall() {
+    ScreenTrace::UninstallScreenList();
     MessageBoxHook::SetHandler(nullptr);
     Platform::UIFactory::SetTextKeyHook(nullptr);
     Localization::LocalizedUIText::SetTextSinkFinder(nullptr);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/ui/SceneReferences.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
 #include "tests/ui/UITestSupport.h"
 
@@ -224,6 +225,24 @@ TEST_F(ScreenStackTest, TraceHasOneLinePerScreenShownOrClosed) {
     const auto closed = trace.Lines("screen_closed");
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_THAT(closed[0], HasSubstr(R"("name":"Shop")"));
+}
+
+TEST_F(ScreenStackTest, EverySceneLoadListsTheScreensAliveShownOrNot) {
+    Platform::SceneManager::Register("shopScene", [this](Platform::Scene) {
+        MakeScreen("Shop", EScreenType::BASE_SCREEN);
+        MakeScreen("Offer", EScreenType::POP_UP);
+    });
+    Platform::TraceCapture trace;
+    ASSERT_TRUE(Platform::SceneManager::LoadScene("shopScene", Platform::ELoadSceneMode::ADDITIVE));
+    Step();
+    const auto lines = trace.Lines("screens");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr(R"("scene":"shopScene","screens":["Offer","Shop"])"));
+
+    UISetup::Uninstall();
+    ASSERT_TRUE(Platform::SceneManager::LoadScene("shopScene", Platform::ELoadSceneMode::ADDITIVE));
+    Step();
+    EXPECT_EQ(trace.Lines("screens").size(), 1u);
 }
 
 }  // namespace
