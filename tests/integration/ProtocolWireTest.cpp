@@ -244,4 +244,34 @@ TEST_F(ProtocolWireTest, AServerRestartIsSurvivedAndCommandsIssuedMeanwhileArriv
     EXPECT_EQ(commands[0]["seq"], 1);
 }
 
+TEST_F(ProtocolWireTest, TheNextCommandOfANameIsRefusedOnceAndTheNextAnswerHeldBack) {
+    Connect();
+    ASSERT_TRUE(SignedIn());  // the login reply was packet 1
+    Control("script_reply",
+            {{"command", "c_ping"}, {"subcommands", Json::array({{{"command", "s_pong"}}})}});
+    Control("refuse_next", {{"command", "c_ping"}, {"error", "ERR_TEST"}, {"error_code", 7}});
+    Send("c_ping", 1);
+    ASSERT_TRUE(Delivered());
+    ASSERT_TRUE(RunUntil([this] { return !Commands({{"command", "c_ping"}}).empty(); }));
+    EXPECT_EQ(Commands({{"command", "c_ping"}})[0]["outcome"], "refused");
+    EXPECT_EQ(Session()["server_seq"], 1);  // no answer but the error
+    EXPECT_TRUE(Control("refuse_next")["refusals"].empty());
+
+    // Refused once only: the next one is answered, held back as asked.
+    Control("hold_next_answer", {{"command", "c_ping"}, {"ms", 1500}});
+    const auto sent = std::chrono::steady_clock::now();
+    Send("c_ping", 2);
+    ASSERT_TRUE(RunUntil([this] { return core->Ack() == 2; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 1500ms);
+    const Json pings = Commands({{"command", "c_ping"}});
+    ASSERT_EQ(pings.size(), 2u);
+    EXPECT_EQ(pings[1]["outcome"], "processed");
+
+    // The hold was for one answer only.
+    const auto again = std::chrono::steady_clock::now();
+    Send("c_ping", 3);
+    ASSERT_TRUE(RunUntil([this] { return core->Ack() == 3; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, 1500ms);
+}
+
 }  // namespace

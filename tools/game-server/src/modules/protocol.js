@@ -90,6 +90,12 @@ function install(server) {
   let loginCheck = null;
   const faults = { dropPacks: 0, repeatPacks: 0, reorderPacks: 0, holdAcks: false, ackDelayMs: 0, dropAcks: 0 };
   let held = null;
+  // Refusals of the next command of a name: [{command, message, error_code, must_reboot}].
+  const refusals = [];
+  // The next answer held back: {command (any when empty), ms}; holdingMs while
+  // that command's handler sends its packs.
+  let answerHold = null;
+  let holdingMs = 0;
 
   const log = (line) => server.log(`protocol: ${line}`);
   const remember = (list, entry) => {
@@ -133,6 +139,16 @@ function install(server) {
     const seq = session.serverSeq;
     const entry = { event, payload: { seq, ...payload }, sentAt: 0 };
     session.pending.set(seq, entry);
+    if (holdingMs > 0) {
+      // Held: not resent before the hold ends either.
+      const ms = holdingMs;
+      entry.sentAt = Date.now() + ms;
+      log(`holding ${event} ${seq} for ${ms} ms`);
+      setTimeout(() => {
+        if (session.pending.has(seq)) transmit(session, seq, entry);
+      }, ms).unref();
+      return seq;
+    }
     transmit(session, seq, entry);
     return seq;
   }
@@ -231,17 +247,30 @@ function install(server) {
       if (readInt(data.reset) === 1) startOver(session);
       session.loggedIn = true;
     }
-    entry.outcome = 'processed';
+    const refusal = name === 'c_login' ? -1 : refusals.findIndex((r) => r.command === name);
+    entry.outcome = refusal >= 0 ? 'refused' : 'processed';
     remember(commandLog, entry);
     if (hasSeq) {
       session.lastClientSeq = seq;
       sendAck(session);
+    }
+    if (refusal >= 0) {
+      const [r] = refusals.splice(refusal, 1);
+      log(`refused ${name} with ${r.message}`);
+      emitNow(session, 's_send_error', { message: r.message, error_code: r.error_code, must_reboot: r.must_reboot });
+      return;
+    }
+    if (answerHold && (!answerHold.command || answerHold.command === name)) {
+      holdingMs = answerHold.ms;
+      answerHold = null;
     }
     const handler = handlers.get(name);
     try {
       if (!runScripts(session, name) && handler) handler(session, data, envelope);
     } catch (err) {
       log(`handler of ${name} failed: ${err.message}`);
+    } finally {
+      holdingMs = 0;
     }
   }
 
@@ -337,6 +366,39 @@ function install(server) {
     return {};
   });
 
+  // {"command", "error" ("ERR_GENERIC"), "error_code" (1), "must_reboot"
+  // (false)}: the next command of that name is acknowledged but not run; the
+  // client gets "s_send_error" instead. {"clear": true} drops the armed ones.
+  server.control.add('refuse_next', (args) => {
+    if (args.clear) refusals.length = 0;
+    if (args.command !== undefined) {
+      if (typeof args.command !== 'string' || args.command === '' || args.command === 'c_login') {
+        throw new Error('refuse_next needs a "command" other than c_login');
+      }
+      const code = Number(args.error_code ?? 1);
+      refusals.push({
+        command: args.command,
+        message: typeof args.error === 'string' && args.error ? args.error.slice(0, 64) : 'ERR_GENERIC',
+        error_code: Number.isSafeInteger(code) ? code : 1,
+        must_reboot: args.must_reboot === true,
+      });
+    }
+    return { refusals: refusals.map((r) => ({ ...r })) };
+  });
+
+  // {"command" (any when absent), "ms"}: the packs the next such command's
+  // handler sends reach the client that much later; {"off": true} disarms.
+  server.control.add('hold_next_answer', (args) => {
+    if (args.off) {
+      answerHold = null;
+      return { hold: null };
+    }
+    const ms = Math.max(0, Math.min(Number(args.ms) || 0, 120000));
+    if (ms === 0) throw new Error('hold_next_answer needs "ms" above 0');
+    answerHold = { command: typeof args.command === 'string' && args.command ? args.command : null, ms };
+    return { hold: { ...answerHold } };
+  });
+
   server.control.add('clear_scripts', () => {
     scripts.clear();
     return {};
@@ -357,7 +419,7 @@ function install(server) {
   server.control.add('protocol_state', (args) => ({ sessions: pick(args).map((s) => s.describe()) }));
 
   // Every command received, with what became of it ("processed", "repeat",
-  // "not logged in", "bad seq", "login refused"); filtered by "command" and "outcome".
+  // "not logged in", "bad seq", "login refused", "refused"); filtered by "command" and "outcome".
   server.control.add('commands', (args) => {
     let list = commandLog.slice();
     if (args.command) list = list.filter((e) => e.command === args.command);
