@@ -892,8 +892,11 @@ TEST_F(ShippedControllers, FightSetsPlayEverySpecialAttackWithItsEvents) {
                     EXPECT_EQ(sp.state, t->to) << from;
                 }
             }
-            // Played to its end, the special attack reaches the state that ends it.
-            const auto chain = FollowChain(base, start, ParameterValues(*c));
+            // Played to its end, the special attack reaches the state that ends it
+            // (the intercept's sprint once the opponent is near).
+            ParameterValues arrived(*c);
+            arrived.Set("distanceToEnemy", 4.0f);
+            const auto chain = FollowChain(base, start, arrived);
             size_t reset = chain.size();
             for (size_t i = 0; i < chain.size(); ++i)
                 if (FindBehaviour(StateOf(base, chain[i]), "ResetSpecialAttacksBehaviour")) {
@@ -962,7 +965,8 @@ TEST_F(ShippedControllers, FightSetsPlayEverySpecialAttackWithItsEvents) {
 }
 
 TEST_F(ShippedControllers, FightSetsInterceptStrikesFromAnyStartingPoint) {
-    // The intercept is cross-faded into part-way, up to its very end.
+    // The intercept is cross-faded into part-way, up to its very end; its sprint
+    // strides on while the opponent is far and strikes once it is near.
     for (const auto& name : kFightSets) {
         auto c = Get(name);
         if (!c)
@@ -971,8 +975,18 @@ TEST_F(ShippedControllers, FightSetsInterceptStrikesFromAnyStartingPoint) {
         const int intercept = StateIndex(base, "Intercept");
         if (intercept < 0)
             continue;
-        EXPECT_EQ(nullptr, NextTransition(base, intercept, ParameterValues(*c), 0.5f)) << name;
-        EXPECT_NE(nullptr, NextTransition(base, intercept, ParameterValues(*c), 1.0f)) << name;
+        EXPECT_TRUE(StateOf(base, intercept).loop) << name;
+        ParameterValues far(*c);
+        far.Set("distanceToEnemy", 6.96f);
+        for (const float time : {0.5f, 1.0f, 2.0f, 3.0f})
+            EXPECT_EQ(nullptr, NextTransition(base, intercept, far, time)) << name << " " << time;
+        ParameterValues near(*c);
+        near.Set("distanceToEnemy", 4.12f);
+        for (const float time : {0.5f, 1.0f, 2.0f}) {
+            const Transition* strike = NextTransition(base, intercept, near, time);
+            ASSERT_NE(nullptr, strike) << name << " " << time;
+            EXPECT_EQ("InterceptStrike", strike->to) << name;
+        }
     }
 }
 

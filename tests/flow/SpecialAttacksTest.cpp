@@ -176,6 +176,45 @@ TEST_F(SpecialAttacksTest, TheInterceptAtFiveFiftyFourStartsMidSprintAndWritesTw
     EXPECT_EQ((std::vector<std::string>{"SKILL", "SKILL"}), LogTypes());
 }
 
+// The input of a player who does not touch the screen: the fighter's
+// controller is driven every frame with no stick.
+class StillStick : public Platform::Component {
+protected:
+    void Update() override {
+        if (auto controller = GetComponent<FightCharacterController>())
+            controller->Move({0.0f, 0.0f}, false, false, {0.0f, 0.0f}, false, 0, false);
+    }
+};
+
+// The sprint runs as many strides as the distance needs, so the strike starts
+// at the same distance from wherever the intercept was used.
+TEST_F(SpecialAttacksTest, TheInterceptLandsFromEveryDistanceItCanBeUsedAt) {
+    for (const float distance : {5.5f, 7.5f, 8.5f}) {
+        SCOPED_TRACE(distance);
+        Restart();
+        StartFight(FlowSide(
+            {{"intercept_skill_data",
+              {{"damage_multiplier", 1.5}, {"initial_charge", 1}, {"distance_to_hit", 5}}}}));
+        PlaceEnemyAt(distance);
+        player->GetGameObject().AddComponent<StillStick>();
+        CombatActionsLogger::GetInstance()->ClearAttacksList();
+        ASSERT_TRUE(player->TryUseSkill(ESkillName::INTERCEPT));
+        Json landed;
+        for (int frame = 0; frame < 60 * 6 && landed.is_null(); ++frame) {
+            Step();
+            for (const Json& entry : Log())
+                if (entry.value("type", "") == "ATTACK" && entry.value("attacker", "") == "player")
+                    landed = entry;
+        }
+        EXPECT_FALSE(landed.is_null());
+        if (landed.is_null())
+            continue;
+        EXPECT_EQ("INTERCEPT", landed.value("skill_used", ""));
+        EXPECT_EQ("", landed.value("notes", "-"));
+        EXPECT_LT(enemy->HealthPoints, 100);
+    }
+}
+
 struct BuildCase {
     const char* name;
     Json settings;

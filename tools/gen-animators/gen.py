@@ -301,6 +301,10 @@ REJECTIONS = [
 ATTACK_INPUTS = ("pressAttackA", "releaseAttackA")
 
 # Skill names as the game's enumeration orders them (the action camera's argument).
+# The sprint's strides end 4.12 m from the opponent (the start point the
+# fighter's intercept picks); the strike starts there.
+INTERCEPT_STRIKE_DISTANCE = 4.2
+
 SKILL_INDEX = {"TREMOR": 0, "DEVASTATING_ATTACK": 1, "INTERCEPT": 2, "DEMORALIZING_HOWL": 3,
                "BLEEDING_STRIKE": 4, "BLIND_RAGE": 5, "HEMORRHAGE": 6}
 
@@ -618,14 +622,17 @@ def special_attacks(style):
         transitions=ends + [tr("DevastatingAttackRecover", exit_time=0.95, duration=0.1)]))
     states.append(recover("DevastatingAttackRecover"))
 
-    # Intercept: a sprint over 2.84 m entered by a cross-fade part-way through
-    # (the closer the opponent, the later), then a lunging strike.
+    # Intercept: a looping sprint of 2.84 m a stride, entered part-way through
+    # (the closer the opponent, the later), so that a stride ends where the
+    # lunging strike starts: it runs as many strides as the distance needs.
     states.append(state(
-        "Intercept", 1.0, root_motion=(0, 0, 2.84),
+        "Intercept", 1.0, loop=True, root_motion=(0, 0, 2.84),
         behaviours=[deactivate(on_enter=("intercept",) + ATTACK_INPUTS + ("dodge",)),
                     look(instantlyEveryUpdate=True), radius(style.body - 0.04),
                     steps(0.25, 0.75)],
-        transitions=ends + [tr("InterceptStrike", exit_time=1.0, duration=0.05)]))
+        transitions=ends + [
+            tr("InterceptStrike", c_lt("distanceToEnemy", INTERCEPT_STRIKE_DISTANCE),
+               duration=0.05)]))
     length = 1.2 * p
     states.append(state(
         "InterceptStrike", length, root_motion=(0, 0, 2.2),
