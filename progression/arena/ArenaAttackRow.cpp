@@ -7,6 +7,7 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/EClass.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/util/RichText.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "menu/chat/ChatInteractionWindow.h"
@@ -39,9 +40,11 @@ void ArenaAttackRow::SetValues(ArenaAttack& tab, const Json& info, bool /*isMemb
     if (const Json* value = Loose::Find(info, "level"))
         if (Platform::Text* text = levelText.Get())
             text->SetText(Loose::ToText(*value));
-    if (const Json* value = Loose::Find(info, "name"))
+    if (const Json* value = Loose::Find(info, "name")) {
+        CharacterName = Loose::ToText(*value);
         if (Platform::Text* text = characterName.Get())
-            text->SetText(Utils::GetNameWithCodeColor(Loose::ToText(*value)));
+            text->SetText(Utils::GetNameWithCodeColor(RichText::Neutralise(CharacterName)));
+    }
     if (const Json* value = Loose::Find(info, "seconds_since_last_time_attacked"))
         if (auto seconds = Loose::ParseInt(Loose::ToText(*value)))
             if (Platform::Text* text = lastAttackedText.Get())
@@ -83,8 +86,7 @@ void ArenaAttackRow::OnPressRow() {
     ChatInteractionWindow* window = refs ? refs->chatInteractionWindow.Get() : nullptr;
     if (!window)
         return;
-    const Platform::Text* name = characterName.Get();
-    window->ShowWindow(CharacterId, name ? name->GetText() : std::string(), true, false);
+    window->ShowWindow(CharacterId, CharacterName, true, false);
 }
 
 void ArenaAttackRow::SetSelected(bool value) {

@@ -31,6 +31,8 @@ public:
     using Json = nlohmann::ordered_json;
 
     std::string CharacterId;
+    // The name as the server sent it; the pop-up escapes and colours it itself.
+    std::string CharacterName;
     Platform::Ref<RankIcon> rankIcon;
     Platform::Ref<Platform::Text> levelText;
     Platform::Ref<Platform::Text> characterName;

@@ -8,6 +8,8 @@
 
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/CurrencyAmount.h"
+#include "foundation/util/RichText.h"
+#include "foundation/util/Utils.h"
 #include "menu/chat/ChatInteractionWindow.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
@@ -221,6 +223,19 @@ TEST_F(ArenaAttackTest, APressedRowAsksForItsOpponentAndAPressOnTheChosenRowAsks
     Row(1).OnPressRow();
     EXPECT_TRUE(TakeCommands().empty());
     EXPECT_EQ("b", refs->chatInteractionWindow->characterId);
+}
+
+TEST_F(ArenaAttackTest, ThePopUpOfAChosenRowEscapesAndColoursTheNameOnce) {
+    Json list = List({"a"});
+    list["opponents"][0]["name"] = "<b>Foe</b>#0007";
+    OpenWithList(list);
+    Row(0).button->onClick.Invoke();
+    Attack().EnableRows(true);
+    Row(0).OnPressRow();
+    ChatInteractionWindow& window = *refs->chatInteractionWindow;
+    EXPECT_EQ("<b>Foe</b>#0007", window.characterName);
+    EXPECT_EQ(Utils::GetNameWithCodeColor(RichText::Neutralise("<b>Foe</b>#0007")),
+              Row(0).characterName->GetText());
 }
 
 TEST_F(ArenaAttackTest, ANewListClearsTheChoiceAndAnyOtherKeepsAndMarksItWithoutReloading) {
