@@ -104,6 +104,9 @@ void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
         o->SetActive(shown);
 }
 
+// The build's project version.
+constexpr std::string_view K_APPLICATION_VERSION = KORVANE_APPLICATION_VERSION;
+
 }  // namespace
 
 std::string SettingsSupport::VersionText() {

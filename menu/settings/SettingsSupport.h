@@ -72,7 +72,6 @@ public:
 
     static constexpr float K_OK_WAIT_SECONDS = 15.0f;
     static constexpr std::string_view K_PLATFORM_NAME = "Android";
-    static constexpr std::string_view K_APPLICATION_VERSION = "0.1.0";
     static constexpr std::string_view K_SUPPORT_BUTTON_TEMPLATE = "Settings/SupportButton";
 
     std::map<int, Section> sectionsById;

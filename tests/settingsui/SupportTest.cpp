@@ -1,6 +1,9 @@
 // The support tab's tree and feedback, the support mail and the rating
 // prompt.
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,11 +94,22 @@ protected:
     bool BackShown() { return Support().backButton->GetGameObject().ActiveSelf(); }
 };
 
+// The version the project itself declares to the build.
+std::string ProjectVersion() {
+    std::ifstream file(std::string(KORVANE_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::smatch match;
+    EXPECT_TRUE(
+        std::regex_search(text, match, std::regex(R"(project\(korvane VERSION ([0-9.]+))")));
+    return match.size() > 1 ? match[1].str() : std::string("none");
+}
+
 TEST_F(SupportTab, TheTreeIsAskedForOnceAndItsRootShown) {
     OpenSupport();
     EXPECT_EQ(Sent("c_get_support_options").size(), 1u);
     EXPECT_EQ(Support().ShownPart(), Part::LOADING);
-    EXPECT_EQ(Support().versionText->GetText(), "Android 0.1.0 (30)");
+    EXPECT_EQ(Support().versionText->GetText(), "Android " + ProjectVersion() + " (30)");
     SendTree();
     EXPECT_EQ(Support().ShownPart(), Part::SECTIONS);
     EXPECT_EQ(Lines(),
