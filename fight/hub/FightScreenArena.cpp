@@ -40,7 +40,10 @@ void FightScreenArena::CheckShowArenaUnlocked() {
         return;
     GameState::SetShowArenaUnlocked(false);
     const Platform::Ref<FightScreenArena> self(*this);
-    MessageBox::ShowMessageBox("#notice", "#VERSUS_UNBLOCKED", "#OK", EColor::BLUE,
+    using Localization::LocalizationManager;
+    MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"),
+                               LocalizationManager::GetLocalizedValue("#VERSUS_UNBLOCKED"),
+                               LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE,
                                [self](const std::any&) {
                                    if (FightScreenArena* arena = self.Get())
                                        arena->ShowUnlockedArenaReward();

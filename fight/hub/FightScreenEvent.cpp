@@ -242,9 +242,9 @@ void FightScreenEvent::OnNotAvailablePress() {
     if (Countdown* countdown = eventStartCountdown.Get())
         if (Platform::Text* text = countdown->countdownText.Get())
             left = text->GetText();
-    MessageBox::ShowMessageBox("#notice",
+    MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"),
                                LocalizationManager::GetLocalizedValue("#available_in") + " " + left,
-                               "#OK", EColor::BLUE);
+                               LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE);
 }
 
 void FightScreenEvent::HideCountdown() {

@@ -6,23 +6,31 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "connection/notifications/LocalNotifications.h"
+#include "fight/hub/FightScreenArena.h"
 #include "fight/hub/FightScreenEvent.h"
 #include "fight/hub/FightScreenUI.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/settings/GameState.h"
 #include "foundation/ui/Countdown.h"
+#include "foundation/ui/ScreenControllerUI.h"
+#include "foundation/ui/UISetup.h"
 #include "foundation/util/Constants.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/services/NotificationService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/UITree.h"
 #include "tests/support/EngineTest.h"
 
 namespace Korvane::Testing {
@@ -131,6 +139,44 @@ TEST_F(FightHubTest, APictureThatArrivesAfterItsRowWasReusedSetsNothingOnIt) {
     Step();
     EXPECT_EQ(row->image->GetSprite(), "ServerEvents/event_2");
     EXPECT_EQ(screen->eventImages.at(1), FightScreenUI::K_DEFAULT_PICTURE);
+}
+
+// The hub's own notices are built from keys: the box shows their texts.
+TEST_F(FightHubTest, TheArenaAnnouncementAndTheNotYetOpenNoticeShowTexts) {
+    using Localization::LocalizationManager;
+    LocalizationManager::Shutdown();
+    LocalizationManager::LoadHelperEnglishLanguage();
+    LocalizationManager::LoadLanguage(Localization::Language::English);
+    UISetup::Install();
+    auto canvas = Platform::UIFactory::CreateCanvas("SceneCanvas");
+    canvas->GetGameObject().AddComponent<ScreenControllerUI>();
+    Step();
+    const auto boxTexts = [] {
+        return std::vector<std::string>{Platform::UITree::ReadText("MessageBox/Box/Title"),
+                                        Platform::UITree::ReadText("MessageBox/Box/Text"),
+                                        Platform::UITree::ReadText("MessageBox/Box/Button")};
+    };
+
+    GameState::SetShowArenaUnlocked(true);
+    auto arena = Platform::GameObject::Create("Arena")->AddComponent<FightScreenArena>();
+    arena->CheckShowArenaUnlocked();
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{LocalizationManager::GetLocalizedValue("#notice"),
+                                        LocalizationManager::GetLocalizedValue("#VERSUS_UNBLOCKED"),
+                                        LocalizationManager::GetLocalizedValue("#OK")}));
+    ASSERT_TRUE(Platform::UITree::Click("MessageBox/Box/Button"));
+    Step();
+
+    screen->UpdateCurrentEvents({{"events", {Row(7, {{"seconds_to_start", "3600"}})}}});
+    Shown(7).OnNotAvailablePress();
+    const std::vector<std::string> shown = boxTexts();
+    EXPECT_EQ(shown[0], LocalizationManager::GetLocalizedValue("#notice"));
+    EXPECT_EQ(shown[1].rfind(LocalizationManager::GetLocalizedValue("#available_in") + " ", 0), 0u)
+        << shown[1];
+    EXPECT_EQ(shown[2], LocalizationManager::GetLocalizedValue("#OK"));
+    for (const std::string& text : shown) EXPECT_NE(text.front(), '#') << text;
+    UISetup::Uninstall();
+    LocalizationManager::Shutdown();
 }
 
 TEST_F(FightHubTest, OnlySecureOrLocalPictureAddressesAreFetched) {
