@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"message": "#ERR_NEGATIVE_GOLD", "must_reboot": false})", "#ERR_GENERIC",
                   "WHITE", false, false, false},
         ErrorCase{"WrongPasswordForgetsTheAccountAndRestarts",
-                  R"({"message": "ERR_WRONG_PASSWORD", "must_reboot": true})", "ERR_WRONG_PASSWORD",
-                  "BLUE", true, false, true},
+                  R"({"message": "ERR_WRONG_PASSWORD", "must_reboot": true})",
+                  "#ERR_WRONG_PASSWORD", "BLUE", true, false, true},
         ErrorCase{"FoldedCharacterNotFoundRestartsButKeepsTheAccount",
                   R"({"message": "#ERR_CHARACTER_NOT_FOUND", "must_reboot": true})", "#ERR_GENERIC",
                   "BLUE", true, false, false},
@@ -123,17 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"message": "#ERR_ITEM_NOT_FOUND", "error_code": 22, "must_reboot": true})",
                   "#ERR_GENERIC", "BLUE", true, false, false},
         ErrorCase{"UserNotFoundForgets",
-                  R"({"message": "ERR_USER_NOT_FOUND", "must_reboot": true})", "ERR_USER_NOT_FOUND",
-                  "BLUE", true, false, true},
+                  R"({"message": "ERR_USER_NOT_FOUND", "must_reboot": true})",
+                  "#ERR_USER_NOT_FOUND", "BLUE", true, false, true},
         ErrorCase{"CharacterNotFoundForUserForgets",
                   R"({"message": "ERR_CHARACTER_NOT_FOUND_FOR_USER", "must_reboot": true})",
-                  "ERR_CHARACTER_NOT_FOUND_FOR_USER", "BLUE", true, false, true},
+                  "#ERR_CHARACTER_NOT_FOUND_FOR_USER", "BLUE", true, false, true},
         ErrorCase{"UnfoldedCharacterNotFoundForgets",
                   R"({"message": "ERR_CHARACTER_NOT_FOUND", "must_reboot": true})",
-                  "ERR_CHARACTER_NOT_FOUND", "BLUE", true, false, true},
+                  "#ERR_CHARACTER_NOT_FOUND", "BLUE", true, false, true},
         ErrorCase{"ForgettingMessageWithoutRebootOnlyCloses",
                   R"({"message": "ERR_WRONG_PASSWORD", "must_reboot": false})",
-                  "ERR_WRONG_PASSWORD", "WHITE", false, false, false},
+                  "#ERR_WRONG_PASSWORD", "WHITE", false, false, false},
         ErrorCase{"UnreadableRebootFlagDoesNotRestart",
                   R"({"message": "#ERR_GENERIC", "must_reboot": "maybe"})", "#ERR_GENERIC", "WHITE",
                   false, false, false},
@@ -159,6 +159,37 @@ TEST_F(ServerErrorTest, FoldsExactlyTheEightInternalFailures) {
                             "#ERR_NEGATIVE_GOLD ", "", "#ERR_EMAIL_NOT_VALID"}) {
         EXPECT_EQ(Korvane::Utils::ParseError(key), key) << key;
     }
+}
+
+TEST_F(ServerErrorTest, ACodeShowsItsTextInThePlayersLanguageAndOnlyAnUnknownOneItself) {
+    struct Case {
+        const char* message;
+        Korvane::Localization::Language language;
+        const char* shown;  // a key, or the very text expected
+        bool logged;
+    };
+    using Korvane::Localization::Language;
+    const std::vector<Case> cases = {
+        {"ERR_NOT_ENOUGH_ENERGY", Language::English, "#ERR_NOT_ENOUGH_ENERGY", false},
+        {"ERR_QUEST_NOT_COMPLETED", Language::German, "#ERR_QUEST_NOT_COMPLETED", false},
+        {"#ERR_NOT_ENOUGH_ENERGY", Language::Japanese, "#ERR_NOT_ENOUGH_ENERGY", false},
+        {"ERR_NOBODY_WROTE_THIS", Language::French, "ERR_NOBODY_WROTE_THIS", true},
+        {"#ERR_NOBODY_WROTE_THIS", Language::English, "ERR_NOBODY_WROTE_THIS", true},
+    };
+    for (const Case& c : cases) {
+        LocalizationManager::LoadLanguage(c.language);
+        Platform::LogCapture log;
+        core->R_OnErrorReceived(Json{{"message", c.message}, {"must_reboot", false}});
+        const std::string expected = c.shown[0] == '#'
+                                         ? LocalizationManager::GetLocalizedValue(c.shown)
+                                         : std::string(c.shown);
+        EXPECT_NE(expected, c.shown[0] == '#' ? std::string(c.shown) : std::string()) << c.message;
+        EXPECT_EQ(ReadText("MessageBox/Box/Text"), expected) << c.message;
+        EXPECT_EQ(log.Contains("no text for the error"), c.logged) << c.message;
+        ASSERT_TRUE(Click(K_BUTTON));
+        Step();
+    }
+    LocalizationManager::LoadLanguage(Language::English);
 }
 
 TEST_F(ServerErrorTest, ClientRaisedErrorIsAlwaysBlueAndRestartsOnlyWhenAsked) {
