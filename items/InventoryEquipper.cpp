@@ -198,6 +198,14 @@ void InventoryEquipper::FillListsOfCurrentEquippedItems(std::vector<std::string>
                                                         std::vector<int>& slots) const {
     const CharacterData* r = Record();
     ids = {r->ChestEqObj, r->HandsEqObj, r->FeetEqObj, r->HelmEqObj, r->LHandEqObj, r->RHandEqObj};
+    // The server refuses a set naming an item the player does not own, and its
+    // record can name one (an update of its own): such a slot goes empty.
+    for (std::string& id : ids) {
+        if (!id.empty() && !Held(id)) {
+            Platform::Log::Warning(kTag, "worn item " + id + " is not owned; sent as empty");
+            id.clear();
+        }
+    }
     slots.assign(K_SLOT_NUMBERS.begin(), K_SLOT_NUMBERS.end());
 }
 

@@ -1,7 +1,9 @@
 // A returning player in the main menu changes equipment and opens a reward:
 // the helmet taken off in the inventory's equipped panel is committed on
 // leaving as the whole six-slot set and confirmed by the server; an energy
-// pack the server gives pops up, asks, opens and closes.
+// pack the server gives pops up, asks, opens and closes. A worn item the
+// server names but the player does not own is left out of an equip from the
+// item card, which the server then accepts.
 
 #include <chrono>
 #include <string>
@@ -17,7 +19,16 @@ using namespace std::chrono_literals;
 
 constexpr const char* kAccount = "5f0c0ffee0000000000000c3";
 
-class ItemsRoadTest : public RoadTest {};
+class ItemsRoadTest : public RoadTest {
+protected:
+    // Server packs received so far that hold the subcommand.
+    size_t PacksWith(const std::string& subcommand) const {
+        size_t count = 0;
+        for (const Json& line : client.Lines("event_received"))
+            for (const Json& name : line.value("names", Json::array())) count += name == subcommand;
+        return count;
+    }
+};
 
 TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
     Json account = {{"id", kAccount},
@@ -89,6 +100,55 @@ TEST_F(ItemsRoadTest, HelmetOffIsCommittedOnLeavingAndAnEnergyPackOpens) {
     client.Command({{"cmd", "quit"}});
     EXPECT_TRUE(client.WaitForExit(10s));
     EXPECT_EQ(client.ExitCode(), 0);
+}
+
+TEST_F(ItemsRoadTest, AnEquipFromTheCardLeavesOutAWornItemThePlayerDoesNotOwn) {
+    constexpr const char* kOther = "5f0c0ffee0000000000000c7";
+    SignIn({{"id", kOther},
+            {"password", "pw-items-road-2"},
+            {"is_customized", true},
+            {"tutorial_done", true}});
+    ASSERT_TRUE(client.WaitFor(
+        [](const Json& l) { return l.value("kind", "") == "fighter_dressed"; }, 40s));
+    const std::string prefix(kOther, 12);
+    const std::string chest = prefix + "0002", shield = prefix + "0003", sword2 = prefix + "0006",
+                      ghost = prefix + "ffff";
+
+    // The server's update names a helmet the account does not own.
+    const size_t before = PacksWith("s_update_character_equipped_items");
+    ASSERT_TRUE(
+        server
+            .Control("send_pack", {{"subcommands",
+                                    Json::array({{{"command", "s_update_character_equipped_items"},
+                                                  {"chestEqObj", chest},
+                                                  {"handsEqObj", ""},
+                                                  {"legsEqObj", ""},
+                                                  {"helmEqObj", ghost},
+                                                  {"lHandEqObj", shield},
+                                                  {"rHandEqObj", prefix + "0004"}}})}})
+            .value("ok", false));
+    ASSERT_TRUE(client.WaitFor(
+        [&](const Json&) { return PacksWith("s_update_character_equipped_items") > before; }, 20s));
+
+    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/InventoryButton"));
+    ASSERT_TRUE(Click("Inventory/Tabs/WeaponsTab/Button"));
+    ASSERT_TRUE(Click("Inventory/Grid/Viewport/Content/Weapons/" + sword2 + "/Button"));
+    ASSERT_TRUE(Click("ItemIndexCard/Box/Info/EquipButton"));
+    ASSERT_TRUE(client.WaitFor(
+        [&](const Json&) {
+            const Json changes = server.Control("equipment_changes", Json::object());
+            return !changes.value("changes", Json::array()).empty();
+        },
+        20s));
+    const Json changes = server.Control("equipment_changes", Json::object())["changes"];
+    ASSERT_EQ(changes.size(), 1u) << changes.dump();
+    EXPECT_EQ(changes[0]["ids"], (Json{chest, "", "", "", shield, sword2}));
+    EXPECT_EQ(changes[0].value("answer", ""), "s_update_character_equipped_items");
+    EXPECT_EQ(server.Control("inventory", {{"id", kOther}})["equipped"].value("rHandEqObj", ""),
+              sword2);
+
+    client.Command({{"cmd", "quit"}});
+    EXPECT_TRUE(client.WaitForExit(10s));
 }
 
 }  // namespace

@@ -193,6 +193,20 @@ TEST_F(EquipmentTest, UnequipRules) {
     EXPECT_EQ(EquipCommands().size(), before);
 }
 
+// The server's record may name what the player no longer owns (a melted or
+// traded item); sending it again would have every later change refused.
+TEST_F(EquipmentTest, WornIdsThePlayerDoesNotOwnAreSentAsEmptySlots) {
+    CharacterData& player = CharacterManager::Player;
+    player.HelmEqObj = "gone-helm";
+    player.FeetEqObj = "gone-boots";
+    Hands("gone-dagger", "sword-1");
+    EXPECT_TRUE(equipper->Equip("chest-2", false));
+    EXPECT_EQ(LastIds(), (Ids{"chest-2", "", "", "", "", "sword-1"}));
+    player.ChestEqObj = "chest-2";
+    EXPECT_TRUE(equipper->Unequip("chest-2"));
+    EXPECT_EQ(LastIds(), (Ids{"", "", "", "", "", "sword-1"}));
+}
+
 TEST_F(EquipmentTest, TheLastChangeChoosesTheAnimation) {
     struct Case {
         EObjectSlot slot;
