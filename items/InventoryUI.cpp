@@ -744,6 +744,9 @@ void InventoryUI::RefreshConsumableItems() {
         m_consumables.push_back(tile);
     }
     SetContentHeight(m_consumablesContent.Get(), 0.5f, m_consumables.empty() ? nullptr : &last);
+    // A currency update comes whatever tab is shown; the labels are that tab's.
+    if (m_currentTab != EInventoryTab::CONSUMABLES)
+        return;
     ShowNoItemsText(m_consumables.empty());
     SetShownOf(m_capacityText, false);
 }

@@ -318,6 +318,24 @@ TEST_F(InventoryGridTest, ConsumablesListOnlyOwnedAndRebuildOnlyForListedCurrenc
     EXPECT_FALSE(first);
 }
 
+TEST_F(InventoryGridTest, AConsumableUpdateLeavesTheLabelsOfTheTabShown) {
+    CharacterManager::Player.SetCurrencyQuantity(Currency::EnergyPack1, 0);
+    for (const EInventoryTab tab : {EInventoryTab::ARMOR, EInventoryTab::WEAPONS}) {
+        Open(tab);
+        const std::string capacity = inventory->m_capacityText->GetText();
+        inventory->RefreshConsumableItemsIfNeeded(Currency::EnergyPack1);
+        EXPECT_TRUE(Shown(inventory->m_capacityText)) << static_cast<int>(tab);
+        EXPECT_EQ(inventory->m_capacityText->GetText(), capacity);
+        EXPECT_FALSE(Shown(inventory->_noItemsAvailableText)) << static_cast<int>(tab);
+    }
+    inventory->OnInventoryTabButtonPressed(EInventoryTab::CONSUMABLES);
+    EXPECT_TRUE(Shown(inventory->_noItemsAvailableText));
+    CharacterManager::Player.SetCurrencyQuantity(Currency::EnergyPack1, 1);
+    inventory->RefreshConsumableItemsIfNeeded(Currency::EnergyPack1);
+    EXPECT_FALSE(Shown(inventory->_noItemsAvailableText));
+    EXPECT_FALSE(Shown(inventory->m_capacityText));
+}
+
 TEST_F(InventoryGridTest, FilterButtonsCallTheScreenAboveThemByName) {
     Open(EInventoryTab::ARMOR);
     auto bar = Platform::UIFactory::CreateRect("ArmorFilters", root);
