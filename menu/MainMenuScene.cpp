@@ -403,8 +403,12 @@ MainMenuUI& Build() {
     auto registry = GameObject::Create("SceneReferences");
     auto refs = registry->AddComponent<SceneReferences>();
     DialogTemplates::CreateSceneDialogs(*refs);
+    // The menu's always-shown overlay: the currency bar, and the top menu below.
+    auto permanent = UIFactory::CreateCanvas("PermanentCanvas", K_BAR_ORDER);
+    menu->m_permanentCanvas = permanent;
     CurrenciesUI::RegisterTemplate();
-    if (auto bar = Prefabs::Instantiate(std::string(CurrenciesUI::K_TEMPLATE)))
+    if (auto bar =
+            Prefabs::Instantiate(std::string(CurrenciesUI::K_TEMPLATE), &permanent->GetTransform()))
         refs->currenciesUI = bar->GetComponent<CurrenciesUI>();
     {
         auto shopCanvas = UIFactory::CreateCanvas("ShopCanvas", K_SHOP_ORDER);
@@ -427,8 +431,6 @@ MainMenuUI& Build() {
     // Paints and dresses the fighter behind the loading screen; the menu starts it.
     GameObject::Create("InitSequence")->AddComponent<InitSequence>();
 
-    auto permanent = UIFactory::CreateCanvas("PermanentCanvas", K_BAR_ORDER);
-    menu->m_permanentCanvas = permanent;
     menu->m_dropDownMenuUI = BuildTopBar(Ref<GameObject>(permanent->GetGameObject()), *menu);
     auto bottom = UIFactory::CreateCanvas("BottomCanvas", K_BAR_ORDER);
     menu->m_bottomCanvas = bottom;

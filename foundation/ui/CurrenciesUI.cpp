@@ -17,6 +17,9 @@ namespace {
 using C = Currency;
 
 constexpr int K_CURRENCY_COUNT = static_cast<int>(Currency::CloneTool) + 1;
+constexpr float K_SLOT_WIDTH = 300.0f;
+constexpr float K_SLOT_PITCH = 90.0f;
+constexpr float K_SLOT_MARGIN = 10.0f;
 
 std::vector<std::string> SpritesNamed(const std::string& prefix) {
     std::vector<std::string> sprites;
@@ -63,14 +66,16 @@ void BuildBar(Platform::GameObject& root) {
     using namespace Platform;
     auto rootRef = Ref<GameObject>(root);
     auto rect = RectTransform::Require(root);
-    rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    rect->SetPivot({0.5f, 1.0f});
-    rect->SetSizeDelta({0.0f, 100.0f});
+    // A column in the top right corner, clear of the top menu in the middle
+    // and the player's panel on the left.
+    rect->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    rect->SetPivot({1.0f, 1.0f});
+    rect->SetSizeDelta({K_SLOT_WIDTH + 2.0f * K_SLOT_MARGIN, 3.0f * K_SLOT_PITCH});
     auto bar = root.AddComponent<CurrenciesUI>();
     std::vector<Ref<CurrencyScoreBlender>> blenders;
     for (int i = 1; i <= 3; ++i) {
         auto slot = UIFactory::CreateRect("Slot" + std::to_string(i), rootRef, {300, 80});
-        slot->GetComponent<RectTransform>()->SetAnchoredPosition({(i - 2) * 340.0f, -50.0f});
+        slot->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, (2 - i) * K_SLOT_PITCH});
         auto blender = slot->AddComponent<CurrencyScoreBlender>();
         blender->currencyScoreA = BuildCounter("CounterA", slot);
         blender->currencyScoreB = BuildCounter("CounterB", slot);
