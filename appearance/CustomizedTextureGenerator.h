@@ -182,6 +182,9 @@ public:
     Platform::Task<void> SetHair(int index, float white, float red, float blonde, float black);
     Platform::Task<void> SetBeard(int index, bool normal, float white, float red, float blonde,
                                   float black);
+    // A look without stubble: the head's stubble records and quads go, so the
+    // next head render paints none.
+    void ForgetStubble();
     // Inserted in the order caucasian, asian, african (caucasian in front).
     Platform::Task<void> SetSkin(EObjectSlot slot, std::optional<float> african = std::nullopt,
                                  std::optional<float> asian = std::nullopt,

@@ -252,6 +252,15 @@ void CustomizedTextureGenerator::StartOver() {
     SetAlpha("");
 }
 
+void CustomizedTextureGenerator::ForgetStubble() {
+    for (LayerField* field : {&m_beardWhiteLayer, &m_beardRedLayer, &m_beardBlondeLayer,
+                              &m_beardBlackLayer, &m_beardNormalLayer})
+        field->reset();
+    DisableTag(
+        {Tag::BEARD_WHITE, Tag::BEARD_RED, Tag::BEARD_BLONDE, Tag::BEARD_BLACK, Tag::BEARD_NORMAL});
+    lastBeardIndex = -1;
+}
+
 Platform::Task<void> CustomizedTextureGenerator::RenderHead() {
     StartOver();
     if (m_normalMap) {

@@ -221,6 +221,10 @@ Platform::Task<void> TextureGenerationController::Render() {
     CustomizedTextureGenerator* hands = m_texGenHands.Get();
     CustomizedTextureGenerator* legs = m_texGenLegs.Get();
     if (beard != 1) {
+        // A model that showed another look's stubble (the arena's opponent) keeps none.
+        for (CustomizedTextureGenerator* g : {head, headNormal})
+            if (g)
+                g->ForgetStubble();
         if (CustomizedTextureGenerator* g = m_texGenBeard.Get())
             co_await g->SetBeard(beard, false, white, red, yellow, 1.0f);
     } else {

@@ -205,5 +205,39 @@ TEST_F(ControllerTest, StubbleIsPaintedIntoTheHeadPicturesAndNotTheBeardGenerato
               "rtt_head_quadType1_beard_00_white");
 }
 
+// The arena swaps opponents on the same model: a full render for a look
+// without stubble paints none, whatever the previous look wore.
+TEST_F(ControllerTest, AFullRenderWithoutStubbleDropsThePreviousLooksStubble) {
+    FightCharacter* fighter = Fighter();
+    CharacterParser::LoadCharacter(*fighter, nullptr);
+    CharacterCustomizableData& look = CustomizationDatabase::GetInstance()->PlayerData;
+    look.FacialHairIndex = 1;
+    TextureGenerationController* c = Controller(fighter);
+    c->InstantiateTextures();
+    Await(c->AssignRenderTextures());
+    Await(c->Render());
+    ASSERT_TRUE(c->m_texGenHead->m_beardWhiteLayer);
+    for (const int beard : {0, 3}) {
+        SCOPED_TRACE(beard);
+        look.FacialHairIndex = beard;
+        Await(c->AssignRenderTextures());
+        Await(c->Render());
+        for (CustomizedTextureGenerator* g : {c->m_texGenHead.Get(), c->m_texGenHeadNormal.Get()}) {
+            EXPECT_FALSE(g->m_beardWhiteLayer || g->m_beardBlackLayer || g->m_beardNormalLayer);
+            for (const Tag tag : {Tag::BEARD_WHITE, Tag::BEARD_RED, Tag::BEARD_BLONDE,
+                                  Tag::BEARD_BLACK, Tag::BEARD_NORMAL}) {
+                auto it = g->m_renderersByTagName.find(tag);
+                EXPECT_TRUE(it == g->m_renderersByTagName.end() || !it->second ||
+                            !it->second->IsEnabled())
+                    << static_cast<int>(tag);
+            }
+        }
+        look.FacialHairIndex = 1;
+        Await(c->AssignRenderTextures());
+        Await(c->Render());
+        EXPECT_TRUE(c->m_texGenHead->m_beardWhiteLayer) << "stubble again for a stubbled look";
+    }
+}
+
 }  // namespace
 }  // namespace Korvane::Testing
