@@ -41,6 +41,10 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "CustomizationUI";
+
+std::string TypedName(const Platform::InputField* input) {
+    return input ? input->GetText() : std::string();
+}
 constexpr const char* K_NAME_PAGE_EVENT = "FTUE_Finalizar la customizacion visual del personaje";
 constexpr const char* K_NAME_SENT_EVENT = "FTUE_Escribir el nombre del jugador";
 constexpr const char* K_PRESETS_FOLDER = "JSONs/Characters/CustomizationPresets";
@@ -312,8 +316,7 @@ void CustomizationUI::ShowSelectNameWindow() {
 }
 
 void CustomizationUI::OnSetNameButtonPressed(bool nameCantBeEmpty) {
-    const Platform::InputField* input = m_nameInput.Get();
-    const std::string name = input ? input->GetText() : std::string();
+    const std::string name = TypedName(m_nameInput.Get());
     if (name.empty() && nameCantBeEmpty)
         return;
     ActivateLoadingNameButton(true);
@@ -340,8 +343,10 @@ void CustomizationUI::SaveLocalCustomizationCharacterData() {
     InitializeCustomizableData();
     const CharacterCustomizableData& d = *m_customizableData;
     CharacterData& player = CharacterManager::Player;
-    const Platform::InputField* input = m_nameInput.Get();
-    player.NameVisible = input ? input->GetText() : std::string();
+    // Without a typed name (the name page is skipped once the tutorial is done)
+    // the server keeps the character's name, and so does the record.
+    if (const std::string typed = TypedName(m_nameInput.Get()); !typed.empty())
+        player.NameVisible = typed;
     player.Beard = d.FacialHairIndex;
     player.Hair = d.HairIndex;
     player.SlimChin = std::clamp(1.0f - d.SlimChinValue, 0.0f, 1.0f);
@@ -376,7 +381,7 @@ void CustomizationUI::RemoveReplyListeners() {
 void CustomizationUI::UploadCustomizationCharacterData() {
     InitializeCustomizableData();
     const nlohmann::ordered_json map =
-        BuildCustomizationMap(*m_customizableData, CharacterManager::Player.NameVisible);
+        BuildCustomizationMap(*m_customizableData, TypedName(m_nameInput.Get()));
     // A second send replaces the listeners of the first: one answer each.
     RemoveReplyListeners();
     const Platform::Ref<CustomizationUI> self(*this);

@@ -381,15 +381,17 @@ TEST_F(CreationFinishTest, FinishAsksAndNoGoesBackYesOpensTheNamePage) {
     EXPECT_FALSE(Screen().m_waitingAvailableCharacterName);
 }
 
-TEST_F(CreationFinishTest, WithTheTutorialDoneYesSendsAtOnceWithTheCurrentText) {
+// No name is asked then: the character keeps the one it has.
+TEST_F(CreationFinishTest, WithTheTutorialDoneYesSendsAtOnceAndKeepsTheVisibleName) {
     GameState::SetIsTutorialDone(true);
+    CharacterManager::Player.NameVisible = "Brannoc";
     BuildScene();
     Screen().OnFinishButtonPressed();
     Screen().OnConfirmAppearanceButtonPressed();
     GameState::SetIsTutorialDone(false);
     EXPECT_FALSE(Screen().m_customizationScreen02->ActiveSelf());
     EXPECT_TRUE(Screen().m_waitingAvailableCharacterName);
-    EXPECT_EQ(CharacterManager::Player.NameVisible, "");
+    EXPECT_EQ(CharacterManager::Player.NameVisible, "Brannoc");
 }
 
 TEST_F(CreationFinishTest, ThePrintedValuesAreFifteenLines) {
