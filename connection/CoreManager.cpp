@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/SocketManager.h"
+#include "foundation/ui/ServerWait.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Time.h"
@@ -97,6 +98,7 @@ CoreManager::ECommandKind CoreManager::KindOf(std::string_view commandName, bool
 
 void CoreManager::SendCommandToServer(std::string_view commandName, const Json& inputDic,
                                       bool mustSendSEQ) {
+    ServerWait::NoteCommandSent();
     const bool buffered = MustAddCommandToBuffer(commandName);
     const ECommandKind kind = KindOf(commandName, mustSendSEQ);
 
