@@ -49,10 +49,11 @@ FightLoader::FightLoader() {
         PrepareFightLaunch();
         LoadSceneArena();
     };
+    // The flag is for the opponent of this request only.
+    m_request.onNoFight = [this] { m_useCombatControllerFighter = false; };
 }
 
 void FightLoader::TryToFightCampaignNode(int node) {
-    CombatWatcher::s_lastFightIsCampaignFight = true;
     const CampaignDatabase& campaign = CampaignDatabase::GetInstance();
     const std::shared_ptr<NodeData> nodeData = campaign.FindNode(node);
     const std::shared_ptr<ChapterData> chapter =
@@ -64,6 +65,7 @@ void FightLoader::TryToFightCampaignNode(int node) {
             map = it->second.get();
     }
     if (!map) {
+        m_useCombatControllerFighter = false;
         Platform::Log::Error(
             K_TAG, "node " + std::to_string(node) + " is not in the campaign; nothing asked");
         return;
@@ -73,6 +75,7 @@ void FightLoader::TryToFightCampaignNode(int node) {
             K_TAG, "a fight is already asked for; node " + std::to_string(node) + " is not");
         return;
     }
+    CombatWatcher::s_lastFightIsCampaignFight = true;
     m_lastNodeTriedToPlay = node;
     m_lastMapTriedToPlay = nodeData->MapExcelId();
     m_lastChapterTriedToPlay = nodeData->ChapterExcelId();

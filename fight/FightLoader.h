@@ -28,6 +28,8 @@ public:
     // A node the campaign does not hold is not asked for (logged).
     void TryToFightCampaignNode(int node);
     bool IsWaiting() const { return m_request.IsWaiting(); }
+    // What the asking screen holds while the fight is asked for.
+    ServerWait& Wait() { return m_request.Wait(); }
 
     // The arena of the remembered node: its ArenaIndex when 0..2, else a
     // uniform draw.

@@ -21,6 +21,7 @@ FightLoaderTowerEvent::FightLoaderTowerEvent() {
         loading->LoadScenes({std::string(Constants::K_ARENA_SCENE_NAMES[2]),
                              std::string(Constants::K_COMBAT_SCENE_NAME)});
     };
+    m_request.onNoFight = [this] { m_useCombatControllerFighter = false; };
 }
 
 void FightLoaderTowerEvent::TryToFight(ETowerEventFightType fightType, const std::string& roomId) {

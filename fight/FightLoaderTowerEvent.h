@@ -24,6 +24,8 @@ public:
 
     void TryToFight(ETowerEventFightType fightType, const std::string& roomId);
     bool IsWaiting() const { return m_request.IsWaiting(); }
+    // What the asking screen holds while the fight is asked for.
+    ServerWait& Wait() { return m_request.Wait(); }
 
 private:
     bool m_useCombatControllerFighter = false;

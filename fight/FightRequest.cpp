@@ -10,51 +10,35 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
-#include "foundation/ui/WaitingUI.h"
 #include "foundation/util/Utils.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Routine.h"
 
 namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "FightLoader";
-constexpr const char* K_TIMEOUT_ERROR = "#ERR_GENERIC";
-
-void ShowOverlay(bool show) {
-    if (WaitingUI* overlay = WaitingUI::GetInstance())
-        overlay->ShowWaitingUI(show);
-}
-
-// Counts the wait in real time: a paused or slowed game must not stretch it.
-class FightRequestWatch : public Platform::Component {
-public:
-    std::weak_ptr<FightRequest*> request;
-
-protected:
-    void Start() override { StartRoutine(Watch()); }
-
-private:
-    Platform::Routine Watch() {
-        co_await Platform::WaitForSecondsRealtime(FightRequest::K_TIMEOUT_SECONDS);
-        if (auto owner = request.lock(); owner && *owner)
-            (*owner)->TimeOut();
-    }
-};
+constexpr const char* K_GENERIC_ERROR = "#ERR_GENERIC";
 
 }  // namespace
 
-FightRequest::FightRequest() : m_self(std::make_shared<FightRequest*>(this)) {}
+FightRequest::FightRequest() : m_self(std::make_shared<FightRequest*>(this)) {
+    m_wait.showOverlay = true;
+    m_wait.holdAfterAnswer = true;
+    m_wait.timeoutSeconds = K_TIMEOUT_SECONDS;
+    std::weak_ptr<FightRequest*> self = m_self;
+    m_wait.onEnd = [self](ServerWait::EEnd end) {
+        if (auto owner = self.lock(); owner && *owner)
+            (*owner)->OnEnd(end);
+    };
+}
 
 FightRequest::~FightRequest() {
     *m_self = nullptr;
-    End();
+    Detach();
 }
 
 bool FightRequest::Begin(const char* what, const std::function<void(CoreManager&)>& send) {
-    if (m_waiting) {
+    if (m_wait.IsOpen()) {
         Platform::Log::Warning(K_TAG, std::string(what) + ": a fight is already asked for");
         return false;
     }
@@ -64,7 +48,6 @@ bool FightRequest::Begin(const char* what, const std::function<void(CoreManager&
         Platform::Log::Error(K_TAG, std::string(what) + ": no connection; nothing asked");
         return false;
     }
-    m_waiting = true;
     m_combatDataTaken = false;
     std::weak_ptr<FightRequest*> self = m_self;
     m_enemyListener = CoreManager::LoadEnemyCharacterCommandReceived.Add([self](const Json& map) {
@@ -75,41 +58,25 @@ bool FightRequest::Begin(const char* what, const std::function<void(CoreManager&
         if (auto owner = self.lock(); owner && *owner)
             (*owner)->OnCombatData();
     });
-    m_errorListener = CoreManager::ServerErrorReceived.Add([self](const Json&) {
-        if (auto owner = self.lock(); owner && *owner)
-            (*owner)->OnServerError();
-    });
-    ShowOverlay(true);
-    m_watch = Platform::GameObject::Create("FightRequestWatch");
-    if (auto* watch = m_watch ? m_watch->AddComponent<FightRequestWatch>().Get() : nullptr)
-        watch->request = m_self;
-    send(*core);
+    if (!m_wait.Begin([&send, core] {
+            send(*core);
+            return true;
+        })) {
+        Detach();
+        return false;
+    }
     return true;
-}
-
-void FightRequest::TimeOut() {
-    if (!m_waiting)
-        return;
-    Platform::Log::Error(K_TAG, "no opponent within " +
-                                    std::to_string(static_cast<int>(K_TIMEOUT_SECONDS)) +
-                                    " s; the fight request is dropped");
-    End();
-    Utils::Error(K_TIMEOUT_ERROR, false);
 }
 
 void FightRequest::OnCombatData() {
     m_combatDataTaken = true;
 }
 
-void FightRequest::OnServerError() {
-    // The error path hides the overlay and shows the box itself.
-    Platform::Log::Warning(K_TAG, "the server refused the fight");
-    End();
-}
-
 void FightRequest::OnEnemy(const Json& inputDic) {
+    if (!m_wait.IsOpen())
+        return;
     const bool dataTaken = m_combatDataTaken;
-    End();
+    Detach();
     const Json* data = nullptr;
     if (inputDic.is_object()) {
         if (auto it = inputDic.find("data"); it != inputDic.end() && it->is_object())
@@ -126,29 +93,38 @@ void FightRequest::OnEnemy(const Json& inputDic) {
             CharacterManager::ParseEnemyData(*data);
     }
     if (!dataTaken) {
-        // The fight controller would start without fight data.
+        // The fight controller would start a fight of fighters without hit
+        // points: the request ends as refused, back where it was asked.
         Platform::Log::Error(K_TAG, "opponent arrived without this fight's data; no fight");
-        Utils::Error(K_TIMEOUT_ERROR, false);
+        m_wait.Fail();
+        Utils::Error(K_GENERIC_ERROR, false);
         return;
     }
+    m_wait.Answer();
     if (launch)
         launch();
 }
 
-void FightRequest::End() {
+void FightRequest::OnEnd(ServerWait::EEnd end) {
+    if (end == ServerWait::EEnd::ANSWER)
+        return;
+    Detach();
+    if (end == ServerWait::EEnd::TIMEOUT) {
+        Platform::Log::Error(K_TAG, "no opponent within " +
+                                        std::to_string(static_cast<int>(K_TIMEOUT_SECONDS)) +
+                                        " s; the fight request is dropped");
+        Utils::Error(K_GENERIC_ERROR, false);
+    }
+    if (onNoFight)
+        onNoFight();
+}
+
+void FightRequest::Detach() {
     if (m_enemyListener)
         CoreManager::LoadEnemyCharacterCommandReceived.Remove(m_enemyListener);
     if (m_combatDataListener)
         CoreManager::OnGetCombatDataDoneEvent.Remove(m_combatDataListener);
-    if (m_errorListener)
-        CoreManager::ServerErrorReceived.Remove(m_errorListener);
-    m_enemyListener = m_combatDataListener = m_errorListener = 0;
-    if (m_watch)
-        Platform::Destroy(m_watch);
-    m_watch = {};
-    if (m_waiting)
-        ShowOverlay(false);
-    m_waiting = false;
+    m_enemyListener = m_combatDataListener = 0;
 }
 
 }  // namespace Korvane

@@ -449,6 +449,21 @@ void CombatEndUI::SetEndButtonsInteractable(bool interactable) {
     }
 }
 
+// The block screen and the end buttons stay held until the fight's scene
+// change; a refusal, a time-out or the screen's closing gives them back.
+void CombatEndUI::HoldWhileTheFightIsAsked(ServerWait& wait) {
+    wait.owner = Platform::Ref<Platform::Component>(*this);
+    wait.buttons = {m_continueButton,
+                    m_repeatButton,
+                    m_nextButton,
+                    m_nextNoEnergyButton,
+                    m_nextNoEnergyDisabledButton,
+                    m_backAutoCombatButton,
+                    m_towerEventBackButton,
+                    m_towerEventContinueButton};
+    wait.blockers = {m_blockScreen};
+}
+
 void CombatEndUI::AdThen(std::function<void()> action) {
     const bool due = Platform::Random::Value() < GlobalInfo::GetInstance().AdCombatProbability;
     AdsManager* ads = AdsManager::Instance();
@@ -514,10 +529,9 @@ void CombatEndUI::RequestNode(int node) {
                 again->ShowNotEnoughEnergy();
                 return;
             }
-            SetActive(again->m_blockScreen, true);
-            again->SetEndButtonsInteractable(false);
             if (!again->m_fightLoader)
                 again->m_fightLoader = std::make_unique<FightLoader>();
+            again->HoldWhileTheFightIsAsked(again->m_fightLoader->Wait());
             again->m_fightLoader->SetUseCombatControllerFighter(true);
             again->m_fightLoader->TryToFightCampaignNode(node);
         });
@@ -595,10 +609,9 @@ void CombatEndUI::TowerEventContinuePressed() {
     }
     GameState::SetLastTowerEventFloor(level);
     GameState::SetLastTowerEventPoints(it == levels.end() ? 0 : it->second.points);
-    SetActive(m_blockScreen, true);
-    SetEndButtonsInteractable(false);
     if (!m_towerLoader)
         m_towerLoader = std::make_unique<FightLoaderTowerEvent>();
+    HoldWhileTheFightIsAsked(m_towerLoader->Wait());
     m_towerLoader->SetUseCombatControllerFighter(true);
     m_towerLoader->TryToFight(ETowerEventFightType::NO_ROOM, "");
 }

@@ -44,6 +44,7 @@ class FightLoader;
 class FightLoaderTowerEvent;
 class ICombatRewardsShowcase;
 class IExperienceShowcaseHandler;
+class ServerWait;
 
 enum class ECombatEndLayout : int {
     DEFAULT = 0,
@@ -180,6 +181,7 @@ private:
     void ShowBottomButtons();
     bool EnoughInventorySpace() const;
     void SetEndButtonsInteractable(bool interactable);
+    void HoldWhileTheFightIsAsked(ServerWait& wait);
     // The interstitial chance, then the action (at once when none shows).
     void AdThen(std::function<void()> action);
     // Space question, energy check, interstitial, energy check again, request.

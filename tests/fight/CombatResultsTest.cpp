@@ -3,6 +3,7 @@
 // auto-battle summary), the experience count-up and flight, what happens
 // when rewards never come, and the tutorial's progress on won nodes.
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/CoreManager.h"
+#include "fight/FightLoader.h"
 #include "fight/ui/ExperienceIncreasingText.h"
 #include "fight/ui/PopupLvlUpUI.h"
 #include "fight/ui/ScrollerCombatRewardsShowcase.h"
@@ -311,6 +313,51 @@ TEST_F(CombatResultsTest,
     EXPECT_TRUE(end->m_bottomButtons->ActiveSelf());
 }
 
+// Repeat and next hold the block screen and the end buttons while the fight
+// is asked for; a refusal or the loader's time-out gives them back, and the
+// player can ask again. The fight itself keeps them held for the scene change.
+TEST_F(CombatResultsTest, AFightAskedFromTheResultsGivesTheButtonsBackWhenItDoesNotCome) {
+    Progress(4);
+    Played(3);
+    CharacterManager::Player.MaxEnergy = 500;
+    CharacterManager::Player.SetEnergy(500);
+    BuildHud();
+    hud->EndCombat(true, false);
+    Step();
+    Rewards({{"gold_reward", "5"}});
+    Step();
+    struct Case {
+        const char* name;
+        void (CombatEndUI::*press)();
+        std::function<void()> end;
+    };
+    const auto refuse = [this] {
+        socket->Deliver("s_send_error", Json::array({Json{{"message", "ERR_NOT_ENOUGH_ENERGY"},
+                                                          {"error_code", 1},
+                                                          {"must_reboot", false}}}));
+    };
+    const auto lose = [this] { Advance(15.5); };
+    const Case cases[] = {{"repeat refused", &CombatEndUI::OnRepeatButtonPressed, refuse},
+                          {"repeat lost", &CombatEndUI::OnRepeatButtonPressed, lose},
+                          {"next refused", &CombatEndUI::OnNextButtonPressed, refuse},
+                          {"next lost", &CombatEndUI::OnNextButtonPressed, lose}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Unacknowledged commands go again every 5 s: count what is new.
+        const size_t before = Sent("c_try_to_fight_campaign_node").size();
+        (end->*c.press)();
+        EXPECT_EQ(before + 1, Sent("c_try_to_fight_campaign_node").size());
+        EXPECT_TRUE(end->m_blockScreen->ActiveSelf());
+        EXPECT_FALSE(end->m_repeatButton->GetInteractable());
+        c.end();
+        Step();
+        EXPECT_FALSE(end->m_blockScreen->ActiveSelf());
+        EXPECT_TRUE(end->m_repeatButton->GetInteractable());
+        EXPECT_TRUE(end->m_nextButton->GetInteractable());
+        EXPECT_FALSE(end->GetFightLoader()->UseCombatControllerFighter());
+    }
+}
+
 struct BlockCase {
     const char* name;
     int node;
@@ -441,14 +488,13 @@ TEST_P(InterstitialTest, ARepeatWaitsForAnInterstitialThatIsDueAndLoaded) {
 }
 
 using Outcome = Platform::LocalAdsService::EOutcome;
-INSTANTIATE_TEST_SUITE_P(Cases, InterstitialTest,
-                         ::testing::Values(AdCase{"NeverDue", 0.0f, true, Outcome::WATCHED, 0},
-                                           AdCase{"DueAndClosed", 1.0f, true, Outcome::WATCHED, 1},
-                                           AdCase{"DueAndFailsToShow", 1.0f, true,
-                                                  Outcome::FAILS_TO_SHOW, 1},
-                                           AdCase{"DueNoneLoaded", 1.0f, false,
-                                                  Outcome::WATCHED, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterstitialTest,
+    ::testing::Values(AdCase{"NeverDue", 0.0f, true, Outcome::WATCHED, 0},
+                      AdCase{"DueAndClosed", 1.0f, true, Outcome::WATCHED, 1},
+                      AdCase{"DueAndFailsToShow", 1.0f, true, Outcome::FAILS_TO_SHOW, 1},
+                      AdCase{"DueNoneLoaded", 1.0f, false, Outcome::WATCHED, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Korvane::Testing

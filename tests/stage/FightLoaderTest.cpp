@@ -2,6 +2,7 @@
 // which fighter receives the opponent, which scenes load, and how a wait ends.
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -234,6 +235,40 @@ TEST_F(FightLoaderTest, WaitEnds) {
         DeliverFight(8);
         EXPECT_EQ(CharacterManager::Enemy.Level, level) << "late reply taken";
         EXPECT_TRUE(Scenes().empty()) << static_cast<int>(end);
+    }
+}
+
+// A request that brings no fight leaves nothing behind: the results
+// screen's use-the-fight's-opponent flag is for that request only, and an
+// unknown node marks no campaign fight.
+TEST_F(FightLoaderTest, ARequestWithoutAFightLeavesNoFlags) {
+    struct Case {
+        const char* name;
+        int node;
+        std::function<void()> end;
+        bool campaignFight;
+    };
+    const Case cases[] = {
+        {"timed out", 1, [this] { Advance(15.5); }, true},
+        {"refused", 1,
+         [this] {
+             socket->Deliver("s_send_error",
+                             Json::array({Json{{"message", "ERR_GENERIC"}, {"error_code", 1}}}));
+         },
+         true},
+        {"without fight data", 1, [this] { DeliverFight(6, false); }, true},
+        {"unknown node", 999, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatWatcher::s_lastFightIsCampaignFight = false;
+        FightLoader loader;
+        loader.SetUseCombatControllerFighter(true);
+        loader.TryToFightCampaignNode(c.node);
+        c.end();
+        EXPECT_FALSE(loader.IsWaiting());
+        EXPECT_FALSE(loader.UseCombatControllerFighter());
+        EXPECT_EQ(c.campaignFight, CombatWatcher::s_lastFightIsCampaignFight);
     }
 }
 
