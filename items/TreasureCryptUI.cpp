@@ -73,6 +73,25 @@ void BlockBack(bool block) {
 
 void TreasureCryptUI::Awake() {
     SetInstance(this, GetGameObject());
+    m_wait.owner = Platform::Ref<Platform::Component>(*this);
+    m_wait.blockBack = true;
+    m_wait.timeoutSeconds = K_REPLY_TIMEOUT_SECONDS;
+    Platform::Ref<TreasureCryptUI> self(*this);
+    m_wait.onEnd = [self](ServerWait::EEnd end) {
+        if (TreasureCryptUI* crypt = self.Get())
+            crypt->OnPickEnded(end);
+    };
+}
+
+// A pick refused or unanswered must not keep the player in: the close
+// control shows. A lost answer may have been counted, so the next pick is
+// not taken for the free one.
+void TreasureCryptUI::OnPickEnded(ServerWait::EEnd end) {
+    if (!m_open || end == ServerWait::EEnd::ANSWER || end == ServerWait::EEnd::CLOSED)
+        return;
+    SetActive(closeButton, true);
+    if (end == ServerWait::EEnd::TIMEOUT)
+        isFirstPurchase = false;
 }
 
 void TreasureCryptUI::OnDestroy() {
@@ -95,17 +114,11 @@ void TreasureCryptUI::OnEnable() {
         if (TreasureCryptUI* crypt = self.Get())
             crypt->ShowAllCardRewards(list);
     });
-    // An error answers the pick as well: the controls come back.
-    m_errorListener = CoreManager::ServerErrorReceived.Add([self](const Json&) {
-        if (TreasureCryptUI* crypt = self.Get(); crypt && crypt->m_timeout)
-            crypt->GiveControlsBack();
-    });
 }
 
 void TreasureCryptUI::OnDisable() {
     CoreManager::OnBuySingleTreasureCryptCardReceived.Remove(m_singleListener);
     CoreManager::OnBuyAllTreasureCryptCardsReceived.Remove(m_allListener);
-    CoreManager::ServerErrorReceived.Remove(m_errorListener);
     if (m_open) {
         m_open = false;
         Unsubscribe();
@@ -266,9 +279,7 @@ void TreasureCryptUI::BuySingleCard() {
                                    });
         return;
     }
-    EnableCardRayCast(false);
-    BlockBack(true);
-    Send("c_buy_single_treasure_crypt_card");
+    Ask("c_buy_single_treasure_crypt_card", false);
 }
 
 void TreasureCryptUI::BuyAllCards() {
@@ -281,18 +292,22 @@ void TreasureCryptUI::BuyAllCards() {
                                    });
         return;
     }
-    EnableCardRayCast(false);
-    BlockBack(true);
-    Send("c_buy_all_treasure_crypt_cards");
+    // The cards turn up one by one after the answer: held until the last.
+    Ask("c_buy_all_treasure_crypt_cards", true);
 }
 
-void TreasureCryptUI::Send(const char* command) {
+void TreasureCryptUI::Ask(const char* command, bool holdAfterAnswer) {
+    m_wait.components = {treasureCryptRaycastHelper};
+    m_wait.holdAfterAnswer = holdAfterAnswer;
+    m_wait.Begin([this, command] { return Send(command); });
+}
+
+bool TreasureCryptUI::Send(const char* command) {
     ConnectionManager* manager = ConnectionManager::Instance();
     CoreManager* core = manager ? manager->GetCoreManager() : nullptr;
     if (!core) {
         Platform::Log::Error(K_TAG, std::string("no connection; ") + command + " not sent");
-        GiveControlsBack();
-        return;
+        return false;
     }
     const std::string_view name(command);
     if (name == "c_buy_single_treasure_crypt_card")
@@ -301,25 +316,7 @@ void TreasureCryptUI::Send(const char* command) {
         core->C_BuyAllTreasureCryptCards();
     else
         core->C_CloseTreasureCryptScreen();
-    if (name != "c_close_treasure_crypt_screen") {
-        m_timeout.Stop();
-        m_timeout = StartRoutine(ReplyTimeout());
-    }
-}
-
-Platform::Routine TreasureCryptUI::ReplyTimeout() {
-    co_await Platform::WaitForSecondsRealtime(K_REPLY_TIMEOUT_SECONDS);
-    Platform::Log::Warning(K_TAG, "no reply to the pick; the controls come back");
-    m_timeout = {};
-    GiveControlsBack();
-}
-
-void TreasureCryptUI::GiveControlsBack() {
-    m_timeout.Stop();
-    if (!m_open)
-        return;
-    EnableCardRayCast(true);
-    BlockBack(false);
+    return true;
 }
 
 void TreasureCryptUI::ShowBuyCardsContainer(bool show) {
@@ -327,7 +324,7 @@ void TreasureCryptUI::ShowBuyCardsContainer(bool show) {
 }
 
 void TreasureCryptUI::ShowSingleCardReward(const Json& list) {
-    if (!m_open)
+    if (!m_open || !m_wait.Answer())
         return;
     SetActive(closeButton, true);
     const std::optional<std::pair<int, int>> reward =
@@ -336,7 +333,6 @@ void TreasureCryptUI::ShowSingleCardReward(const Json& list) {
         // Nothing to put on a card: the player may still pick or leave.
         if (!list.empty())
             Platform::Log::Warning(K_TAG, "an unreadable single-card reward; no card changes");
-        GiveControlsBack();
         return;
     }
     for (const auto& ref : cardsList) {
@@ -349,18 +345,16 @@ void TreasureCryptUI::ShowSingleCardReward(const Json& list) {
     }
     isFirstPurchase = false;
     ShowBuyCardsContainer(false);
-    GiveControlsBack();
 }
 
 void TreasureCryptUI::ShowAllCardRewards(const Json& list) {
-    if (!m_open)
+    if (!m_open || !m_wait.Answer())
         return;
     std::vector<std::pair<int, int>> rewards;
     if (list.is_array())
         for (const auto& entry : list)
             if (const auto reward = Reward(entry))
                 rewards.push_back(*reward);
-    m_timeout.Stop();
     StartRoutine(GiveAllRewards(std::move(rewards)));
 }
 
@@ -378,7 +372,7 @@ Platform::Routine TreasureCryptUI::GiveAllRewards(std::vector<std::pair<int, int
             }
         }
     }
-    GiveControlsBack();
+    m_wait.Release();
 }
 
 void TreasureCryptUI::TryToCloseScreen() {
@@ -418,8 +412,9 @@ void TreasureCryptUI::OpenBuyGems() {
 void TreasureCryptUI::Close() {
     if (!m_open)
         return;
+    m_wait.Cancel();
+    m_wait.Release();
     m_open = false;
-    m_timeout.Stop();
     Unsubscribe();
     EnableCardRayCast(false);
     SetActive(screenContainer, false);

@@ -8,9 +8,11 @@
 // the card touched and turns it up. Balances follow the server's updates.
 //
 // The back key is blocked while cards deal, shuffle or wait for a reply,
-// and picking (TreasureCryptRaycastHelper) is off then; a reply, a server
-// error or the reply time-out turns both back. The crypt's stack entry is
-// its own: it pops only that, and frees the back key however it goes away.
+// and picking (TreasureCryptRaycastHelper) is off then. A pick waits through
+// the shared wait: its reply, its server error or the reply time-out turns
+// both back, and a refused or lost first pick shows the close control too.
+// The crypt's stack entry is its own: it pops only that, and frees the back
+// key however it goes away.
 
 #include <vector>
 
@@ -18,6 +20,7 @@
 
 #include "connection/handlers/ITreasureCrypt.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/ServerWait.h"
 #include "foundation/ui/Signals.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
@@ -93,8 +96,9 @@ protected:
 
 private:
     void PrepareScreen();
-    void Send(const char* command);
-    void GiveControlsBack();
+    void Ask(const char* command, bool holdAfterAnswer);
+    bool Send(const char* command);
+    void OnPickEnded(ServerWait::EEnd end);
     void OnScreenShown(const SignalScreenShow& signal);
     void OnScreenClosed(const SignalScreenClose& signal);
     void Unsubscribe();
@@ -103,7 +107,6 @@ private:
     Platform::Routine DealIn();
     Platform::Routine TurnCardsDown();
     Platform::Routine GiveAllRewards(std::vector<std::pair<int, int>> rewards);
-    Platform::Routine ReplyTimeout();
 
     bool isFirstPurchase = true;
     int selectedIndex = -1;
@@ -111,10 +114,10 @@ private:
     int allCardsPrice = 0;
     bool m_open = false;
     bool m_subscribed = false;
-    Platform::RoutineHandle m_timeout;
+    // A pick or buy-all on its way: picking off and the back key blocked.
+    ServerWait m_wait{"treasure_crypt"};
     int m_singleListener = 0;
     int m_allListener = 0;
-    int m_errorListener = 0;
 };
 
 }  // namespace Korvane

@@ -8,6 +8,8 @@
 
 #include "connection/handlers/ITreasureCrypt.h"
 #include "foundation/data/GlobalInfo.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
 #include "items/ChestScreens.h"
 #include "items/TreasureCryptCard.h"
 #include "items/TreasureCryptHelpers.h"
@@ -82,6 +84,11 @@ protected:
 public:
     void Reply(const char* command, const Json& list) {
         DeliverSubcommand({{"command", command}, {"consumables_and_quantity", list}});
+    }
+    void Refuse() {
+        socket->Deliver("s_send_error", Json::array({Json{{"message", "ERR_NOT_ENOUGH_CURRENCY"},
+                                                          {"error_code", 1},
+                                                          {"must_reboot", false}}}));
     }
 
 protected:
@@ -255,7 +262,7 @@ TEST_F(TreasureCryptTest, AnEmptyReplyAnErrorOrNoReplyGiveTheControlsBack) {
              t.Reply("s_update_buy_single_treasure_crypt_card",
                      Json::array({{{"consumable", "x"}}}));
          }},
-        {"error", [](TreasureCryptTest&) { CoreManager::ServerErrorReceived.Invoke(Json{}); }},
+        {"error", [](TreasureCryptTest& t) { t.Refuse(); }},
         {"time-out",
          [](TreasureCryptTest& t) {
              t.Clock().Advance(TreasureCryptUI::K_REPLY_TIMEOUT_SECONDS + 1);
@@ -268,12 +275,36 @@ TEST_F(TreasureCryptTest, AnEmptyReplyAnErrorOrNoReplyGiveTheControlsBack) {
         ASSERT_TRUE(BackBlocked()) << c.name;
         c.answer(*this);
         Step();
+        // The server's refusal comes with its box over the crypt.
+        if (Shown("MessageBox/Box/Button")) {
+            ASSERT_TRUE(Platform::UITree::Click("MessageBox/Box/Button"));
+        }
         EXPECT_TRUE(crypt->PickingEnabled()) << c.name;
         EXPECT_FALSE(BackBlocked()) << c.name;
         EXPECT_FALSE(Card(3).isCardUp) << c.name;
-        crypt->Close();
+        // The player is never kept in: the close control and the back key
+        // both lead out.
+        EXPECT_TRUE(Shown("TreasureCrypt/Screen/CloseButton")) << c.name;
+        // The menu's back key, free again.
+        SignalBus<SignalScreenClose>::Fire({});
+        ASSERT_TRUE(Platform::UITree::Click("YesNoBox/Panel/YesButton")) << c.name;
+        EXPECT_FALSE(crypt->IsOpen()) << c.name;
         Step();
     }
+}
+
+// A pick whose answer never came may have been counted: the next one goes
+// through the buy panel with its price.
+TEST_F(TreasureCryptTest, AfterALostFreePickTheNextPickIsPaid) {
+    ReadyToPick();
+    TapCard(3);
+    Advance(TreasureCryptUI::K_REPLY_TIMEOUT_SECONDS + 1);
+    EXPECT_FALSE(crypt->IsFirstPurchase());
+    // (The lost one goes again every 5 s: count what is new.)
+    const size_t sent = Sent("c_buy_single_treasure_crypt_card");
+    TapCard(1);
+    EXPECT_TRUE(Shown("TreasureCrypt/Screen/BuyPanel"));
+    EXPECT_EQ(Sent("c_buy_single_treasure_crypt_card"), sent);
 }
 
 TEST_F(TreasureCryptTest, TheShippedAnimatorsLoad) {
