@@ -19,10 +19,14 @@ namespace {
 
 constexpr const char* K_TAG = "ServerWait";
 
-// The open wait whose request was the last command sent, if any.
+// The open waits, oldest first; the one whose request was the last command
+// sent, or else the screen that sent it, if known.
+std::vector<ServerWait*> s_open;
 ServerWait* s_lastSender = nullptr;
+const Platform::Component* s_lastScreen = nullptr;
 
 void Unregister(ServerWait* wait) {
+    s_open.erase(std::remove(s_open.begin(), s_open.end(), wait), s_open.end());
     if (s_lastSender == wait)
         s_lastSender = nullptr;
 }
@@ -163,6 +167,7 @@ bool ServerWait::Send(const std::function<bool()>& send) {
     if (!send || !send())
         return false;
     s_lastSender = this;
+    s_lastScreen = nullptr;
     ++m_outstanding;
     m_deadline = Platform::Time::RealtimeSinceStartup() +
                  static_cast<double>(std::max(0.0f, timeoutSeconds));
@@ -177,6 +182,7 @@ bool ServerWait::Begin(const std::function<bool()>& send) {
     m_open = true;
     m_outstanding = 0;
     m_ownerNamed = owner.Get() != nullptr;
+    s_open.push_back(this);
     Hold();
     auto watch = Platform::GameObject::Create("ServerWait " + m_what);
     Platform::DontDestroyOnLoad(watch);
@@ -223,10 +229,21 @@ void ServerWait::Cancel() {
 
 void ServerWait::NoteCommandSent() {
     s_lastSender = nullptr;
+    s_lastScreen = nullptr;
+}
+
+void ServerWait::SentBy(const Platform::Component& screen) {
+    s_lastSender = nullptr;
+    s_lastScreen = &screen;
 }
 
 bool ServerWait::TakeServerError() {
     ServerWait* wait = s_lastSender;
+    if (!wait && s_lastScreen) {
+        for (auto it = s_open.rbegin(); it != s_open.rend() && !wait; ++it)
+            if ((*it)->owner.Get() == s_lastScreen)
+                wait = *it;
+    }
     if (!wait || !wait->m_open)
         return false;
     if (--wait->m_outstanding > 0) {

@@ -22,8 +22,9 @@
 //
 // Server errors name no request. The protocol hub notes every command sent
 // (NoteCommandSent) and hands every error to TakeServerError, which gives it
-// to the open wait whose request was the last command sent; an error that
-// follows any other command is no wait's, and every wait stays as it is.
+// to the open wait whose request was the last command sent, or to the open
+// wait of the screen that says it sent the last command (SentBy); an error
+// that follows any other command is no wait's, and every wait stays as it is.
 //
 // The server answers in the order asked: Again sends one more request of the
 // same kind while the wait is open (a newer summary, say); the answers and
@@ -92,6 +93,9 @@ public:
 
     // The protocol hub's two calls.
     static void NoteCommandSent();
+    // Right after a screen's own command outside its wait: an error now may
+    // be that screen's, so its open wait takes it.
+    static void SentBy(const Platform::Component& screen);
     // True when an open wait took the error.
     static bool TakeServerError();
 

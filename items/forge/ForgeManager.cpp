@@ -159,13 +159,6 @@ void ForgeManager::OnEnable() {
         if (ForgeManager* forge = self.Get())
             forge->ForgeItemServerOutput(map);
     });
-    // A refused command is answered with an error instead of an output.
-    m_errorListener = CoreManager::ServerErrorReceived.Add([self](const Json&) {
-        if (ForgeManager* forge = self.Get(); forge && !forge->_canSendCommandToServer) {
-            Platform::Log::Info(kTag, "server error while forging; the forge button works again");
-            forge->AllowCommand();
-        }
-    });
     SignalBus<SignalScreenShow>::Fire(SignalScreenShow{_screenInfo});
     if (SceneReferences* references = SceneReferences::Instance())
         if (CurrenciesUI* bar = references->currenciesUI.Get())
@@ -188,8 +181,7 @@ void ForgeManager::OnDisable() {
     CoreManager::OnForgeDataReceived.Remove(m_dataListener);
     CoreManager::OnForgeItemStatsReceived.Remove(m_statsListener);
     CoreManager::OnForgeItemCreationOutput.Remove(m_outputListener);
-    CoreManager::ServerErrorReceived.Remove(m_errorListener);
-    m_dataListener = m_statsListener = m_outputListener = m_errorListener = 0;
+    m_dataListener = m_statsListener = m_outputListener = 0;
     // Answers arriving while closed are not heard: a request still open
     // would block its type, and a forge in flight the button, for good.
     m_statsPending.clear();
@@ -477,6 +469,7 @@ Platform::Task<void> ForgeManager::UpdateValues() {
             if (CoreManager* core = Core("c_get_forge_item_stats")) {
                 m_statsPending.push_back(type);
                 core->C_GetForgeItemStats(static_cast<int>(type));
+                ServerWait::SentBy(*this);
             }
         }
     } else {
@@ -641,27 +634,32 @@ void ForgeManager::TryToForge() {
     }
     _canSendCommandToServer = false;
     m_forgingName = _nameLiteral;
-    core->C_ForgeItem(data.ExcelId, *_selectedItemDef, static_cast<int>(_rarity), _nameLiteral,
-                      _effect, _criticalChance);
-    StopRoutine(m_timeout);
-    m_timeout = StartRoutine(ForgeTimeout());
-}
-
-Platform::Routine ForgeManager::ForgeTimeout() {
-    co_await Platform::WaitForSecondsRealtime(K_FORGE_TIMEOUT);
-    if (!_canSendCommandToServer) {
-        Platform::Log::Warning(kTag, "no answer to the forge command; the button works again");
-        _canSendCommandToServer = true;
-    }
+    m_forgeWait.owner = Ref<Platform::Component>(*this);
+    m_forgeWait.timeoutSeconds = K_FORGE_TIMEOUT;
+    // Only this request's end frees the flag: an error answering another
+    // screen's request leaves it.
+    m_forgeWait.onEnd = [self = Ref<ForgeManager>(*this)](ServerWait::EEnd) {
+        if (ForgeManager* forge = self.Get())
+            forge->_canSendCommandToServer = true;
+    };
+    if (!m_forgeWait.Begin([&] {
+            core->C_ForgeItem(data.ExcelId, *_selectedItemDef, static_cast<int>(_rarity),
+                              _nameLiteral, _effect, _criticalChance);
+            return true;
+        }))
+        AllowCommand();
 }
 
 void ForgeManager::AllowCommand() {
+    m_forgeWait.Cancel();
     _canSendCommandToServer = true;
-    StopRoutine(m_timeout);
 }
 
 void ForgeManager::ForgeItemServerOutput(const Json& map) {
-    AllowCommand();
+    if (!m_forgeWait.Answer()) {
+        Platform::Log::Warning(kTag, "a forge answer nobody waits for (late); ignored");
+        return;
+    }
     const std::string response = Platform::Loose::GetText(map, "response", "");
     const auto& inventory = CharacterManager::Player.InventoryDictionary();
     const auto owned = inventory.find(response);

@@ -7,7 +7,8 @@
 // A server-filled tab page: its options and prices arrive once per screen as
 // the forge data; the stats of a look's type are asked for when first needed
 // and kept for the run (ForgeData). One forge command is in flight at a time;
-// the flag clears on the answer, a server error or after K_FORGE_TIMEOUT.
+// the flag clears when its wait ends: the answer, the server's error for it,
+// K_FORGE_TIMEOUT or the screen's closing.
 //
 // Scene operations: OpenForge, ChangePanel, SetArmorFilterValue /
 // SetWeaponFilterValue then UpdateItems, UpdateObjectFilterPressedState,
@@ -23,6 +24,7 @@
 #include "foundation/data/EInfoButtonLayout.h"
 #include "foundation/data/ItemEnums.h"
 #include "foundation/ui/ServerFilledInfoSection.h"
+#include "foundation/ui/ServerWait.h"
 #include "foundation/util/GameObjectPool.h"
 #include "items/InventoryEnums.h"
 #include "items/data/ForgeData.h"
@@ -146,7 +148,6 @@ private:
     void ResetForge();
     void HookRarityRows();
     void MakeOptionRows();
-    Platform::Routine ForgeTimeout();
 
     std::vector<Platform::Ref<ForgeItemButton>> _forgeItembuttonList;
     std::unique_ptr<GameObjectPool<ForgeItemButton>> _forgeItemButtonPool;
@@ -173,11 +174,11 @@ private:
     // (the server answers in order).
     std::deque<ERawItemType> m_statsPending;
     std::string m_forgingName;
-    Platform::RoutineHandle m_timeout;
+    // The forge command in flight.
+    ServerWait m_forgeWait{"forge"};
     int m_statsListener = 0;
     int m_outputListener = 0;
     int m_dataListener = 0;
-    int m_errorListener = 0;
 };
 
 }  // namespace Korvane

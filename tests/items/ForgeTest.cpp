@@ -3,6 +3,7 @@
 // their undoing, the totals, the forge command and its answers, and the game
 // on a manual clock.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -480,6 +481,38 @@ TEST_F(ForgeTest, ServerErrorOrSilenceEndsTheWaitForTheAnswer) {
     Clock().Advance(2.0);
     Step();
     EXPECT_TRUE(forge->CanSendCommandToServer());
+}
+
+// Only an error that can be the forge's frees the flag: one that follows
+// another screen's command leaves the forge command in flight.
+TEST_F(ForgeTest, OnlyAnErrorForTheForgesOwnRequestFreesTheForgeButton) {
+    struct Case {
+        const char* name;
+        std::function<void()> sendBefore;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"the forge's", [] {}, true},
+        {"after another screen's", [this] { core->C_CollectVillageTharnite(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ChooseHelmet(3);
+        ASSERT_TRUE(Tap("ForgeButton"));
+        Confirm();
+        ASSERT_FALSE(forge->CanSendCommandToServer());
+        c.sendBefore();
+        socket->Deliver("s_send_error",
+                        Json::array({Json{{"message", "ERR_GENERIC"}, {"error_code", 1}}}));
+        Settle();
+        EXPECT_EQ(c.freed, forge->CanSendCommandToServer());
+        MessageBox::CloseMessageBox();
+        Settle();
+        ASSERT_TRUE(Click("Forge/BackButton"));
+        Settle();
+        EXPECT_TRUE(forge->CanSendCommandToServer()) << "leaving frees it in every case";
+    }
 }
 
 TEST_F(ForgeTest, AnAnswerNamingAnOwnedItemStartsTheGameAndResetsTheForge) {

@@ -161,6 +161,14 @@ TEST_F(ServerWaitTest, AnErrorAfterAnotherCommandIsNoWaitsAndAnotherScreensIsNot
     EXPECT_TRUE(ends.empty());
     // Nothing was sent since: the next error is still no wait's.
     EXPECT_FALSE(ServerWait::TakeServerError());
+    // The first screen sends something of its own, outside its wait: an
+    // error now is that screen's.
+    ServerWait::NoteCommandSent();
+    ServerWait::SentBy(*screen);
+    EXPECT_TRUE(ServerWait::TakeServerError());
+    EXPECT_EQ(ends, std::vector<EEnd>{EEnd::ERROR});
+    EXPECT_TRUE(GivenBack());
+    ASSERT_TRUE(wait.Begin(Sent()));
     EXPECT_TRUE(wait.Answer());
     EXPECT_TRUE(GivenBack());
 }
