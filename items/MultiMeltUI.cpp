@@ -148,11 +148,21 @@ void MultiMeltUI::ShowMultiMeltSummary() {
             summaryItemsIdList.push_back(tile->ItemInstanceId);
         }
     }
-    if (!summaryItemsIdList.empty())
-        if (CoreManager* core = ItemCardPage::Core("c_get_multi_melting_info")) {
-            core->C_GetMultiMeltingInfo(summaryItemsIdList);
-            ++m_yieldRequests;
-        }
+    if (!summaryItemsIdList.empty()) {
+        Platform::Ref<MultiMeltUI> self(*this);
+        m_yieldWait.owner = Platform::Ref<Platform::Component>(*this);
+        m_yieldWait.onEnd = [self](ServerWait::EEnd end) {
+            // Refused or lost: no yield comes; the summary stops loading.
+            if (MultiMeltUI* tool = self.Get(); tool && end != ServerWait::EEnd::ANSWER)
+                SetShown(tool->loading, false);
+        };
+        m_yieldWait.Again([this] {
+            CoreManager* core = ItemCardPage::Core("c_get_multi_melting_info");
+            if (core)
+                core->C_GetMultiMeltingInfo(summaryItemsIdList);
+            return core != nullptr;
+        });
+    }
     if (summaryNumberItemsText)
         summaryNumberItemsText->SetText(CountText(static_cast<int>(summaryItemsIdList.size())) +
                                         ":");
@@ -161,12 +171,10 @@ void MultiMeltUI::ShowMultiMeltSummary() {
 }
 
 void MultiMeltUI::SetMeltInfo(const std::string& amount) {
-    ++m_yieldReplies;
-    if (m_yieldReplies < m_yieldRequests) {
-        Platform::Log::Debug("MultiMeltUI", "yield of an earlier summary ignored");
+    if (!m_yieldWait.Answer()) {
+        Platform::Log::Debug("MultiMeltUI", "yield of an earlier summary or a late one ignored");
         return;
     }
-    m_yieldReplies = m_yieldRequests;
     if (summaryMeltQuantityText)
         summaryMeltQuantityText->SetText(amount);
     SetShown(summaryMeltInfoGO, true);

@@ -5,12 +5,14 @@
 // confirmation. The server's inventory update then rebuilds the grid with
 // the tool off.
 //
-// Yield replies carry no ids: the summary counts its requests and takes only
-// the reply to its newest one, so an older reply never fills a newer summary.
+// Yield replies carry no ids: the summary's wait counts its requests and
+// takes only the reply to its newest one, so an older reply never fills a
+// newer summary; a refused or unanswered one is counted off the same way.
 
 #include <string>
 #include <vector>
 
+#include "foundation/ui/ServerWait.h"
 #include "items/IMultiMeltTool.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
@@ -68,8 +70,7 @@ private:
 
     int m_currentlySelectedItems = 0;
     int m_yieldListener = 0;
-    int m_yieldRequests = 0;
-    int m_yieldReplies = 0;
+    ServerWait m_yieldWait{"multi_melt_yield"};
 };
 
 }  // namespace Korvane

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/ServerWait.h"
 #include "items/FusionScreen.h"
 #include "items/InventoryItemButton.h"
 #include "items/InventoryUI.h"
@@ -237,6 +239,40 @@ TEST_F(MultiMeltTest, AYieldReplyFillsOnlyTheSummaryItAnswers) {
     tool->SetMeltInfo("11");
     EXPECT_TRUE(tool->summaryMeltInfoGO->ActiveSelf());
     EXPECT_EQ(tool->summaryMeltQuantityText->GetText(), "11");
+}
+
+// A yield request refused or never answered is counted off: the summary
+// stops loading, and every later summary takes its own yield.
+TEST_F(MultiMeltTest, ARefusedOrLostYieldLeavesTheCountsTogether) {
+    tool->loading = Platform::UIFactory::CreateRect("Loading", canvas);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"refused",
+         [this] {
+             socket->Deliver(
+                 "s_send_error",
+                 Json::array({Json{{"message", "ERR_NO_SUCH_ITEM"}, {"error_code", 1}}}));
+         }},
+        {"lost", [this] { Advance(ServerWait::K_DEFAULT_TIMEOUT_SECONDS + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(2);
+        tool->ShowMultiMeltSummary();
+        EXPECT_TRUE(tool->loading->ActiveSelf());
+        c.end();
+        EXPECT_FALSE(tool->loading->ActiveSelf());
+        EXPECT_FALSE(tool->summaryMeltInfoGO->ActiveSelf());
+        MessageBox::CloseMessageBox();
+        Select(1);
+        tool->ShowMultiMeltSummary();
+        tool->SetMeltInfo("7");
+        EXPECT_TRUE(tool->summaryMeltInfoGO->ActiveSelf());
+        EXPECT_EQ(tool->summaryMeltQuantityText->GetText(), "7");
+        EXPECT_FALSE(tool->loading->ActiveSelf());
+    }
 }
 
 }  // namespace
