@@ -81,8 +81,10 @@ void VillageBuildingTharnite::OnEnable() {
     });
     m_collectedListener =
         CoreManager::OnVillageTharniteCollected.Add([self = Platform::Ref(*this)] {
-            if (VillageBuildingTharnite* mine = self.Get())
+            if (VillageBuildingTharnite* mine = self.Get()) {
+                mine->m_collectWait.Answer();
                 mine->MoveIconToPosOverTime();
+            }
         });
 }
 
@@ -115,7 +117,7 @@ void VillageBuildingTharnite::SetTharniteIconValues() {
     GetGameObject().SetActive(true);
     SetShown(icon, true);
     if (Platform::Button* button = collectButton.Get())
-        button->SetInteractable(true);
+        button->SetInteractable(!m_collectWait.IsOpen());
     SetIconToScreenPos();
     UpdateFill();
 }
@@ -144,8 +146,9 @@ void VillageBuildingTharnite::UpdateFill() {
     const bool collectable = stock >= GlobalInfo::GetInstance().MinVillageTharniteToCollect;
     SetShown(icon, collectable);
     SetShown(pile, collectable);
+    // A collection on its way keeps the button off until the server answers.
     if (Platform::Button* button = collectButton.Get())
-        button->SetInteractable(collectable);
+        button->SetInteractable(collectable && !m_collectWait.IsOpen());
 }
 
 void VillageBuildingTharnite::UpdateTimer() {
@@ -156,11 +159,21 @@ void VillageBuildingTharnite::UpdateTimer() {
 }
 
 void VillageBuildingTharnite::CollectVillageTharnite() {
-    if (ConnectionManager* manager = ConnectionManager::Instance())
-        if (CoreManager* core = manager->GetCoreManager())
+    m_collectWait.owner = Platform::Ref<Platform::Component>(*this);
+    m_collectWait.buttons = {collectButton};
+    Platform::Ref<VillageBuildingTharnite> self(*this);
+    m_collectWait.onEnd = [self](ServerWait::EEnd end) {
+        // Refused or lost: the stock decides again.
+        if (VillageBuildingTharnite* mine = self.Get(); mine && end != ServerWait::EEnd::ANSWER)
+            mine->UpdateFill();
+    };
+    m_collectWait.Begin([] {
+        ConnectionManager* manager = ConnectionManager::Instance();
+        CoreManager* core = manager ? manager->GetCoreManager() : nullptr;
+        if (core)
             core->C_CollectVillageTharnite();
-    if (Platform::Button* button = collectButton.Get())
-        button->SetInteractable(false);
+        return core != nullptr;
+    });
     SignalBus<SignalTutorialClick>::Fire(SignalTutorialClick{});
 }
 

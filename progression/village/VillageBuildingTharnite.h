@@ -11,6 +11,7 @@
 
 #include <limits>
 
+#include "foundation/ui/ServerWait.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "progression/data/VillageBuildingsDatabase.h"
@@ -79,6 +80,8 @@ private:
     int m_updatedListener = 0;
     int m_collectedListener = 0;
     bool m_flying = false;
+    // The collection sent: the button stays off until its answer.
+    ServerWait m_collectWait{"village_collect"};
 };
 
 }  // namespace Korvane

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,55 @@ TEST_F(VillageScreenTest, MineIconIsCollectableFromTheMinimumAndSendsTheCollecti
     EXPECT_TRUE(mine.IsFlying());
     Advance(0.5);
     EXPECT_FALSE(mine.IsFlying());
+}
+
+// Between the press and the server's answer the collect button stays off,
+// whatever the mine's timer or a stock update says; a refusal or a lost
+// answer lets the stock decide again.
+TEST_F(VillageScreenTest, TheCollectButtonStaysOffUntilTheServerAnswers) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        bool onAfter;
+    };
+    const Case cases[] = {
+        {"answered",
+         [this] {
+             Deliver(Json::array({Sub("s_village_tharnite_collected"), Stock(0, 20 * 60.0f)}));
+         },
+         false},
+        {"refused",
+         [this] {
+             socket->Deliver("s_send_error",
+                             Json::array({Json{{"message", "ERR_NOT_ENOUGH_VILLAGE_THARNITE"},
+                                               {"error_code", 1}}}));
+         },
+         true},
+        {"lost", [this] { Advance(31.0); }, true},
+    };
+    BuildVillage({{0, 2}});
+    Korvane::VillageBuildingTharnite& mine = *village.mine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The next unit in 5 s.
+        Deliver(Json::array({Stock(10, 10 * 60.0f - 55.0f)}));
+        Step();
+        ASSERT_TRUE(mine.collectButton->IsInteractable());
+        TakeCommands();
+        mine.collectButton->onClick.Invoke();
+        EXPECT_EQ(TakeCommands().size(), 1u);
+        // A unit comes (the timer redraws the stock) and the stock is sent again.
+        Advance(6.0);
+        EXPECT_FALSE(mine.collectButton->IsInteractable());
+        Deliver(Json::array({Stock(11, 9 * 60.0f)}));
+        Step();
+        EXPECT_FALSE(mine.collectButton->IsInteractable());
+        c.end();
+        Step();
+        EXPECT_EQ(c.onAfter, mine.collectButton->IsInteractable());
+        Korvane::MessageBox::CloseMessageBox();
+        Advance(1.5);
+    }
 }
 
 TEST_F(VillageScreenTest, CapacityZeroFillsNothingAndNoRowHidesTheIcon) {
