@@ -9,6 +9,7 @@
 #include "combat/ICharacterInfoUI.h"
 #include "creation/CustomizationInit.h"
 #include "creation/CustomizationUI.h"
+#include "creation/Draggable.h"
 #include "creation/ICustomizationTextures.h"
 #include "fight/Arena.h"
 #include "fight/CameraSequencer.h"
@@ -24,11 +25,27 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "CustomizationController";
+
+// A press that a colour picker or a widget (a button, a grid, a slider) takes.
+bool StartsOnAControl(glm::vec2 point) {
+    for (const auto& picker : Platform::FindObjectsOfType<Draggable>())
+        if (picker && picker->Hits(point))
+            return true;
+    Platform::Ref<Platform::GameObject> hit = Platform::EventSystem::RaycastTop(point);
+    Platform::GameObject* top = hit.Get();
+    namespace Events = Platform::ExecuteEvents;
+    return Events::GetEventHandler<Platform::IPointerDownHandler>(top) ||
+           Events::GetEventHandler<Platform::IPointerClickHandler>(top) ||
+           Events::GetEventHandler<Platform::IInitializePotentialDragHandler>(top) ||
+           Events::GetEventHandler<Platform::IBeginDragHandler>(top) ||
+           Events::GetEventHandler<Platform::IDragHandler>(top);
+}
 
 }  // namespace
 
@@ -182,7 +199,9 @@ void CustomizationController::TurnModel() {
     Platform::Transform* model = player ? &player->GetTransform() : nullptr;
     const float x = Platform::Input::MousePosition().x;
     if (Platform::Input::GetMouseButtonDown(0)) {
-        m_rotatingPlayer = x > Platform::Canvas::GetScreenSize().x * 0.5f ? model : nullptr;
+        const bool rightHalf = x > Platform::Canvas::GetScreenSize().x * 0.5f;
+        m_rotatingPlayer =
+            rightHalf && !StartsOnAControl(Platform::Input::MousePosition()) ? model : nullptr;
         m_mouseCurrentPos = x;
         m_mouseLastPos = x;
     }

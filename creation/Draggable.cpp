@@ -95,25 +95,26 @@ bool Draggable::LineLineIntersection(glm::vec3& intersection, glm::vec3 point1, 
     return false;
 }
 
+bool Draggable::Hits(glm::vec2 screenPoint) const {
+    const ColorPicker* picker = m_colorPicker.Get();
+    Platform::Camera* camera = picker ? picker->m_camera.Get() : nullptr;
+    const Platform::BoxCollider* collider = m_collider.Get();
+    if (!camera || !collider)
+        return false;
+    const Platform::Ray ray = camera->ScreenPointToRay(screenPoint);
+    Platform::RaycastHit hit;
+    return Platform::Physics::Raycast(ray.origin, ray.direction, K_RAY_LENGTH,
+                                      Platform::LayerMask::kEverything, hit) &&
+           hit.collider == collider;
+}
+
 void Draggable::Update() {
     const CustomizationUI* screen = m_customizationUI.Get();
     if (screen && screen->m_gridOpen)
         return;
     const glm::vec2 screenPoint = Platform::Input::MousePosition();
-    if (Platform::Input::GetMouseButtonDown(0)) {
-        Platform::Camera* camera = nullptr;
-        if (const ColorPicker* picker = m_colorPicker.Get())
-            camera = picker->m_camera.Get();
-        Platform::BoxCollider* collider = m_collider.Get();
-        if (camera && collider) {
-            const Platform::Ray ray = camera->ScreenPointToRay(screenPoint);
-            Platform::RaycastHit hit;
-            if (Platform::Physics::Raycast(ray.origin, ray.direction, K_RAY_LENGTH,
-                                           Platform::LayerMask::kEverything, hit) &&
-                hit.collider == collider)
-                m_dragging = true;
-        }
-    }
+    if (Platform::Input::GetMouseButtonDown(0) && Hits(screenPoint))
+        m_dragging = true;
     if (Platform::Input::GetMouseButtonUp(0)) {
         if (m_dragging)
             TraceDragEnd();

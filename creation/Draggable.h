@@ -12,6 +12,7 @@
 
 #include <array>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -51,6 +52,9 @@ public:
 
     // Places the thumb from the record and sends its point (not a change).
     void Initialize();
+    // Whether a press at the screen point lands on the area (through the
+    // picker camera, within the ray length).
+    bool Hits(glm::vec2 screenPoint) const;
     // The thumb's normalised point in the collider's world bounds.
     glm::vec3 NormalisedPoint() const;
     Platform::Bounds WorldBounds() const;

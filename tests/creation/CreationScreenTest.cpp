@@ -8,9 +8,11 @@
 #include "appearance/FacialController.h"
 #include "combat/FightCharacter.h"
 #include "combat/ICreationScenePresence.h"
+#include "creation/ColorPicker.h"
 #include "creation/CustomizationController.h"
 #include "creation/CustomizationInit.h"
 #include "creation/CustomizationUI.h"
+#include "creation/Draggable.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CustomizationDatabase.h"
 #include "foundation/settings/GameState.h"
@@ -18,8 +20,11 @@
 #include "platform/core/Input.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "tests/creation/CreationSceneFixture.h"
 
@@ -153,6 +158,45 @@ INSTANTIATE_TEST_SUITE_P(Drags, TurnTest,
                                            TurnCase{"RightToLeftHalf", 1000, 900, true},
                                            TurnCase{"LeftHalf", 400, 460, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The pickers and the screen's buttons stand on the right half too: a drag
+// that begins on one of them is theirs.
+TEST_F(CreationScreenTest, ADragStartedOnAPickerOrAButtonDoesNotTurnTheModel) {
+    BuildScene();
+    Customize();
+    std::vector<std::pair<std::string, glm::vec2>> starts;
+    for (const auto& picker : Screen().m_colorPickerDraggables) {
+        const ColorPicker* owner = picker ? picker->m_colorPicker.Get() : nullptr;
+        ASSERT_TRUE(owner && owner->m_camera);
+        const glm::vec3 p =
+            owner->m_camera->WorldToScreenPoint(picker->GetTransform().GetPosition());
+        if (p.x > 960)
+            starts.emplace_back("picker " + picker->GetGameObject().GetName(), glm::vec2(p.x, p.y));
+    }
+    for (const auto& button : Platform::FindObjectsOfType<Platform::Button>()) {
+        auto* rect = Platform::RectTransform::Require(button->GetGameObject());
+        const Platform::Rect r = rect->GetScreenRect();
+        const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        if (centre.x > 960 && centre.x < 1920 && centre.y > 0 && centre.y < 1080 &&
+            Platform::EventSystem::RaycastTop(centre).Get() == &button->GetGameObject()) {
+            starts.emplace_back("button " + button->GetGameObject().GetName(), centre);
+            break;
+        }
+    }
+    ASSERT_EQ(starts.size(), 2u) << "a picker and a button on the right half";
+    Platform::Transform& model = scene.player->GetTransform();
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        const float before = model.GetEulerAngles().y;
+        Platform::Input::BeginTouch(0, start);
+        Step();
+        Platform::Input::InjectTouch(0, Platform::ETouchPhase::MOVED, start + glm::vec2(60, 0));
+        Step(0.05);
+        Platform::Input::EndTouch(0);
+        Step();
+        EXPECT_NEAR(model.GetEulerAngles().y, before, 1e-3f);
+    }
+}
 
 TEST_F(CreationScreenTest, ASecondFadeIsDroppedAndAnInstantOneIsBlackAtOnce) {
     BuildScene();
