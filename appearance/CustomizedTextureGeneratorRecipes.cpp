@@ -30,7 +30,7 @@ const std::string& CustomizedTextureGenerator::Style(const std::vector<std::stri
     if (index >= 0 && static_cast<size_t>(index) < table.size())
         return table[static_cast<size_t>(index)];
     Platform::Log::Warning(K_TAG, GetGameObject().GetName() + ": " + what + " index " +
-                                      std::to_string(index) + " is past the table (" +
+                                      std::to_string(index) + " is outside the table (" +
                                       std::to_string(table.size()) + "); drawn as none");
     return empty;
 }
@@ -59,10 +59,6 @@ void CustomizedTextureGenerator::SetEyes(Platform::Color color) {
 }
 
 void CustomizedTextureGenerator::SetFaceScar(int index, bool normal) {
-    if (index < 0) {
-        Disable();
-        return;
-    }
     const std::string& style = Style(m_faceScarsList, index, "face scar");
     if (normal)
         m_faceNormalScarLayer = Layer(style + "_nm", K_OPAQUE, Tag::FACE_SCAR_NORMAL);
@@ -71,19 +67,11 @@ void CustomizedTextureGenerator::SetFaceScar(int index, bool normal) {
 }
 
 void CustomizedTextureGenerator::SetFacePaint(int index) {
-    if (index < 0) {
-        Disable();
-        return;
-    }
     m_facePaintLayer =
         Layer(Style(m_facePaintList, index, "face paint") + "_df", K_OPAQUE, Tag::FACE_PAINT);
 }
 
 void CustomizedTextureGenerator::SetTorsoScar(int index, bool normal) {
-    if (index < 0) {
-        Disable();
-        return;
-    }
     const std::string& style = Style(m_torsoScarsList, index, "torso scar");
     if (normal)
         m_torsoNormalScarLayer = Layer(style + "_nm", K_OPAQUE, Tag::TORSO_SCAR_NORMAL);
@@ -92,10 +80,6 @@ void CustomizedTextureGenerator::SetTorsoScar(int index, bool normal) {
 }
 
 void CustomizedTextureGenerator::SetTorsoPaint(int index) {
-    if (index < 0) {
-        Disable();
-        return;
-    }
     m_torsoPaintLayer =
         Layer(Style(m_torsoPaintList, index, "torso paint") + "_df", K_OPAQUE, Tag::TORSO_PAINT);
 }
@@ -112,10 +96,6 @@ Platform::Task<void> CustomizedTextureGenerator::SetWrinkles(bool normal, float 
 
 Platform::Task<void> CustomizedTextureGenerator::SetEyebrows(int index, bool normal, float white,
                                                              float red, float blonde, float black) {
-    if (index < 0) {
-        Disable();
-        co_return;
-    }
     const std::string style = Style(m_eyebrowsList, index, "eyebrows");
     if (normal) {
         m_eyebrowsNormalLayer = Layer(style + "_nm", K_OPAQUE, Tag::EYEBROWS_NORMAL);
@@ -159,8 +139,6 @@ Platform::Task<void> CustomizedTextureGenerator::SetHair(int index, float white,
 
 Platform::Task<void> CustomizedTextureGenerator::SetBeard(int index, bool normal, float white,
                                                           float red, float blonde, float black) {
-    if (index < 0)
-        co_return;
     Enable();
     const std::string style = Style(m_beardList, index, "beard");
     if (index != lastBeardIndex) {

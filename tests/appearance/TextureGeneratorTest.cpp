@@ -334,19 +334,43 @@ TEST_F(GeneratorTest, StubbleGoesIntoTheHeadTargetsWhateverTheGenerator) {
     EXPECT_TRUE(beard->m_alphaLayer->GetMaterial()->GetMainTexture());
 }
 
-TEST_F(GeneratorTest, StyleIndexPastAnyTableIsLoggedAndDrawnAsNone) {
-    CustomizedTextureGenerator* g = Generator(EObjectSlot::BEARD);
-    Platform::LogCapture log;
-    Await(g->SetBeard(99, false, 1, 1, 1, 1));
-    EXPECT_TRUE(log.Contains("beard index 99"));
-    EXPECT_TRUE(g->m_renderersByTagName.empty());
-    CustomizedTextureGenerator* head = Generator(EObjectSlot::HEAD);
-    head->SetFacePaint(12);
-    head->SetFaceScar(6, false);
-    EXPECT_EQ(head->m_facePaintLayer->m_textureName, "_df");
-    EXPECT_EQ(head->m_faceScarLayer->m_textureName, "_df");
-    Await(head->SetEyebrows(8, false, 1, 1, 1, 1));
-    EXPECT_TRUE(head->m_renderersByTagName.empty());
+// A style index from the server outside its table, on either side, paints
+// no layer for that style; the generator stays on and paints the rest.
+TEST_F(GeneratorTest, StyleIndexOutsideAnyTableIsLoggedAndDrawnAsNone) {
+    struct Case {
+        int beard, facePaint, faceScar, eyebrows, torso;
+    };
+    for (const Case& c : {Case{99, 12, 6, 8, 9}, Case{-3, -1, -3, -2, -1}}) {
+        SCOPED_TRACE(c.beard);
+        Platform::LogCapture log;
+        CustomizedTextureGenerator* g = Generator(EObjectSlot::BEARD);
+        Await(g->SetBeard(c.beard, false, 1, 1, 1, 1));
+        EXPECT_TRUE(log.Contains("beard index " + std::to_string(c.beard)));
+        EXPECT_TRUE(g->m_renderersByTagName.empty());
+        CustomizedTextureGenerator* head = Generator(EObjectSlot::HEAD);
+        CustomizedTextureGenerator* torso = Generator(EObjectSlot::TORSO);
+        head->SetFacePaint(c.facePaint);
+        head->SetFaceScar(c.faceScar, false);
+        torso->SetTorsoScar(c.torso, false);
+        torso->SetTorsoPaint(c.torso);
+        const auto key = [](const CustomizedTextureGenerator::LayerField& layer) {
+            return layer ? layer->m_textureName : std::string("no record");
+        };
+        EXPECT_EQ(key(head->m_facePaintLayer), "_df");
+        EXPECT_EQ(key(head->m_faceScarLayer), "_df");
+        EXPECT_EQ(key(torso->m_torsoScarLayer), "_df");
+        EXPECT_EQ(key(torso->m_torsoPaintLayer), "_df");
+        Await(head->SetEyebrows(c.eyebrows, false, 1, 1, 1, 1));
+        EXPECT_TRUE(head->m_renderersByTagName.empty());
+        EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 6u);
+        for (CustomizedTextureGenerator* on : {g, head, torso})
+            EXPECT_TRUE(on->GetGameObject().ActiveSelf()) << on->GetGameObject().GetName();
+    }
+    // Hair below its table keeps what was drawn.
+    CustomizedTextureGenerator* hair = Generator(EObjectSlot::HAIR);
+    Await(hair->SetHair(-1, 1, 1, 1, 1));
+    EXPECT_EQ(hair->lastHairIndex, -1);
+    EXPECT_TRUE(hair->GetGameObject().ActiveSelf());
 }
 
 TEST_F(GeneratorTest, BeardGeneratorWithoutABeardSwitchesOff) {
@@ -368,18 +392,6 @@ TEST_F(GeneratorTest, SkinTakesOnlyTheWeightsGiven) {
     EXPECT_FALSE(g->m_skinHandsCaucasianLayer);
     Await(g->SetSkin(EObjectSlot::HELMET, 1.0f, 1.0f, 1.0f));
     EXPECT_EQ(g->m_renderersByTagName.size(), 1u);
-}
-
-TEST_F(GeneratorTest, NegativeIndicesLeaveRecordsAndSwitchOff) {
-    CustomizedTextureGenerator* g = Generator(EObjectSlot::TORSO);
-    g->SetTorsoScar(2, false);
-    g->SetTorsoScar(-1, false);
-    EXPECT_EQ(g->m_torsoScarLayer->m_textureName, "rtt_torso_quadType0_scars_02_df");
-    EXPECT_FALSE(g->GetGameObject().ActiveSelf());
-    g->Enable();
-    Await(g->SetHair(-1, 1, 1, 1, 1));
-    EXPECT_EQ(g->lastHairIndex, -1);
-    EXPECT_TRUE(g->GetGameObject().ActiveSelf());
 }
 
 // ---- The shipped pictures
