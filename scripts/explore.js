@@ -277,7 +277,10 @@ class Walk {
     this.screensShown = new Map(); // name -> times
     this.screensKnown = new Set();
     this.scenesLoaded = new Set();
-    this.openScreens = new Map(); // path -> name
+    this.loadedNow = new Set();
+    this.creationSteps = 0;
+    this.openScreens = new Map(); // path -> {name, unloads: scene unloads when shown}
+    this.unloads = 0;
     this.step = 0;
     this.tapStep = 0;
     this.sentByTap = new Map(); // tap step -> Map(command -> fresh sendings)
@@ -317,14 +320,15 @@ class Walk {
   }
 
   topScreen() {
-    const names = [...this.openScreens.values()];
+    const names = [...this.openScreens.values()].map((open) => open.name);
     return names.length ? names[names.length - 1] : '';
   }
 
   checkText(text, where) {
     if (typeof text !== 'string' || text === '') return;
     const key = UNTRANSLATED.exec(text);
-    if (key) this.find('untranslated key on screen', `${where}: "${text.slice(0, 80)}"`, `key:${key[0].trim()}`);
+    // One finding per family of keys ("#talent_name_1", "#talent_name_3").
+    if (key) this.find('untranslated key on screen', `${where}: "${text.slice(0, 80)}"`, `key:${key[0].trim().replace(/[_\d]+$/, '')}`);
     const code = ERROR_CODE.exec(text);
     if (code) this.find('error code on screen', `${where}: "${text.slice(0, 80)}"`, `code:${code[0]}`);
   }
@@ -337,19 +341,24 @@ class Walk {
         break;
       case 'scene_loaded':
         this.scenesLoaded.add(l.name);
-        if (l.mode === 'single') this.openScreens.clear();
+        if (l.mode === 'single') this.loadedNow.clear();
+        this.loadedNow.add(l.name);
         if (l.name === 'combatLogic') this.inFight = true;
         break;
       case 'scene_unloaded':
         if (l.name === 'combatLogic') this.inFight = false;
+        this.loadedNow.delete(l.name);
+        // Screens of that scene may have gone with it, without a close line.
+        this.unloads += 1;
         break;
       case 'screen_shown': {
         const key = l.path || l.name;
         this.screensKnown.add(l.name);
         this.screensShown.set(l.name, (this.screensShown.get(l.name) || 0) + 1);
-        if (this.openScreens.has(key)) this.find('screen shown twice without a close', key);
+        const open = this.openScreens.get(key);
+        if (open && open.unloads === this.unloads) this.find('screen shown twice without a close', key);
         this.openScreens.delete(key);
-        this.openScreens.set(key, l.name);
+        this.openScreens.set(key, { name: l.name, unloads: this.unloads });
         for (const t of l.texts || []) this.checkText(t, l.name);
         break;
       }
@@ -375,7 +384,7 @@ class Walk {
   atMenuHome(widgets) {
     const home = widgets.find((w) => w.path === 'HomeCanvas' && w.kind === 'Canvas');
     if (!home || !home.active) return false;
-    return [...this.openScreens.values()].every((name) => name === 'HomeCanvas');
+    return [...this.openScreens.values()].every((open) => open.name === 'HomeCanvas');
   }
 
   record(action, extra = {}) {
@@ -437,7 +446,7 @@ class Walk {
   // The next action: recorded (a replay) or chosen.
   choose(widgets) {
     const r = this.random;
-    const buttons = this.candidates(widgets).filter((w) => w.kind !== 'InputField');
+    let buttons = this.candidates(widgets).filter((w) => w.kind !== 'InputField');
     const inputs = this.candidates(widgets).filter((w) => w.kind === 'InputField');
     const lists = widgets.filter((w) => w.active && w.kind === 'ScrollRect');
     const cards = [];
@@ -448,10 +457,12 @@ class Walk {
     }
     const roll = r.next();
     if (roll < 0.07) return { kind: 'back' };
-    if (roll < 0.12 && inputs.length) {
-      const field = r.pick(inputs);
-      const words = ['Brakka', 'hello', 'Vorn', 'x', '12345', 'Ünïcødé', 'a b c', '', 'ZZZZZZZZZZZZZZZZZZZZ'];
-      return { kind: 'type', path: field.path, text: r.pick(words), submit: r.chance(0.5) };
+    const empty = inputs.filter((w) => w.text === '');
+    if ((roll < 0.12 && inputs.length) || (empty.length && r.chance(0.3))) {
+      const field = empty.length ? r.pick(empty) : r.pick(inputs);
+      const odd = ['hello', 'x', '12345', 'Ünïcødé', 'a b c', '', 'ZZZZZZZZZZZZZZZZZZZZ', '<b>'];
+      const text = r.chance(0.6) ? `${r.pick(['Brakka', 'Vorn', 'Tessa', 'Kold'])}${r.int(10, 99)}` : r.pick(odd);
+      return { kind: 'type', path: field.path, text, submit: r.chance(0.5) };
     }
     if (roll < 0.17 && lists.length) {
       const list = r.pick(lists);
@@ -472,11 +483,30 @@ class Walk {
       return { kind: 'tap', x, y };
     }
     if (buttons.length) {
+      // What the top screen shows is what a player taps most.
+      const keys = [...this.openScreens.keys()];
+      const top = keys.length ? keys[keys.length - 1] : '';
+      const onTop = top ? buttons.filter((w) => w.path.startsWith(`${top}/`)) : [];
+      if (onTop.length && r.chance(0.6)) buttons = onTop;
       const fresh = buttons.filter((w) => !this.tapped.has(w.path));
       const pool = fresh.length && r.chance(0.8) ? fresh : buttons;
       return { kind: 'click', path: r.pick(pool).path };
     }
     return { kind: 'sleep', seconds: 0.5 };
+  }
+
+  // The next tap towards the end of creation, or null when none shows.
+  finishCreation(widgets) {
+    const shown = (end) => this.candidates(widgets).find((w) => w.path.endsWith(end));
+    const input = shown('NamePage/NameInput');
+    if (input && !/^Explorer\d+$/.test(input.text)) {
+      return { kind: 'type', path: input.path, text: `Explorer${this.random.int(1000, 9999)}`, submit: false };
+    }
+    for (const end of ['NamePage/SetNameButton', 'YesNoWindow/YesButton', 'EditingPage/FinishButton', 'Box/Button']) {
+      const w = shown(end);
+      if (w) return { kind: 'click', path: w.path };
+    }
+    return null;
   }
 
   // Plays one action; the control answer.
@@ -522,7 +552,8 @@ class Walk {
   // The invariants every step checks on the dump.
   checkDump(widgets) {
     for (const w of widgets) {
-      if (!w.active || !['Text', 'Button', 'InputField', 'Toggle'].includes(w.kind)) continue;
+      // What the player typed is theirs (an input field and its text).
+      if (!w.active || !['Text', 'Button', 'Toggle'].includes(w.kind) || /\/NameInput\/|InputField\//.test(w.path)) continue;
       this.checkText(w.text, w.path);
     }
   }
@@ -587,15 +618,30 @@ class Walk {
   }
 
   // One step of the walk (or of the replay).
-  async walkStep(recorded) {
+  // A recorded step played again: its fault, or its actions (a covered tap
+  // and the retries after it) in order.
+  async replayStep(group) {
     this.step += 1;
-    if (recorded && recorded.fault) {
-      await this.fault(recorded.fault, recorded.args);
-      this.record({ fault: recorded.fault, args: recorded.args });
-      this.say(`fault ${recorded.fault} ${JSON.stringify(recorded.args)}`);
-      return;
+    for (const recorded of group) {
+      if (recorded.fault) {
+        await this.fault(recorded.fault, recorded.args);
+        this.record({ fault: recorded.fault, args: recorded.args });
+        this.say(`fault ${recorded.fault} ${JSON.stringify(recorded.args)}`);
+        continue;
+      }
+      const action = { ...recorded };
+      for (const key of ['step', 'result', 'probe']) delete action[key];
+      if (!recorded.probe) this.checkDump(await this.dump());
+      const answer = await this.act(action);
+      this.record(action, { result: answer.ok ? 'ok' : answer.error, ...(recorded.probe ? { probe: true } : {}) });
+      this.say(`${action.kind} ${action.path || ''}${answer.ok ? '' : ` (${answer.error})`}`);
     }
-    if (!recorded && this.o.faults && this.step > 5 && this.random.chance(0.04)) {
+    await this.client.command({ cmd: 'sleep', seconds: group.some((r) => r.probe) ? 0.6 : 0.25 });
+  }
+
+  async walkStep() {
+    this.step += 1;
+    if (this.o.faults && this.step > 5 && this.random.chance(0.04)) {
       const f = this.chooseFault();
       await this.fault(f.fault, f.args);
       this.record(f);
@@ -604,16 +650,24 @@ class Walk {
     }
     const widgets = await this.dump();
     this.checkDump(widgets);
-    let action = recorded ? { ...recorded } : this.choose(widgets);
-    delete action.step;
-    delete action.result;
+    // Creation is a road with one way out (a look, then a name the server
+    // takes): after a while there, a player finishes it.
+    if (widgets.some((w) => w.path === 'CustomizationCanvas/CustomizationUI' && w.active)) this.creationSteps += 1;
+    else this.creationSteps = 0;
+    let action = this.creationSteps > 40 ? this.finishCreation(widgets) : null;
+    if (!action) action = this.choose(widgets);
     let answer = await this.act(action);
-    if (action.kind === 'click' && !answer.ok && /^covered by/.test(answer.error || '') && !recorded) {
+    if (action.kind === 'click' && !answer.ok && /^covered by/.test(answer.error || '')) {
       // Covered: a player tries what else shows before calling it stuck.
       const others = this.candidates(widgets).filter((w) => w.path !== action.path);
       let by = answer.covered_by || answer.error.replace(/^covered by /, '');
       for (let tries = 0; tries < 3 && others.length && !answer.ok; tries++) {
-        const other = others.splice(this.random.int(0, others.length - 1), 1)[0];
+        // Whatever covers it is likely where the taps go: its canvas first.
+        const canvas = `${by.split('/')[0]}/`;
+        const under = others.filter((w) => w.path.startsWith(canvas));
+        const pool = under.length ? under : others;
+        const other = pool[this.random.int(0, pool.length - 1)];
+        others.splice(others.indexOf(other), 1);
         this.record(action, { result: answer.error });
         action = { kind: 'click', path: other.path };
         answer = await this.act(action);
@@ -639,7 +693,7 @@ class Walk {
   // ten steps (only from the menu's own scene).
   async homeProbe() {
     let widgets = await this.dump();
-    if (this.inFight || !this.scenesLoaded.has('mainMenu') || this.atMenuHome(widgets)) return;
+    if (this.inFight || !this.loadedNow.has('menuScene') || this.atMenuHome(widgets)) return;
     const from = this.topScreen();
     for (let i = 0; i < 10; i++) {
       this.step += 1;
@@ -668,15 +722,8 @@ class Walk {
     let probeAt = this.random.int(30, 60);
     for (let i = 0; i < total; i++) {
       if (!this.checkAlive()) break;
-      const recorded = this.plan ? this.plan[i] : null;
-      if (recorded && recorded.probe) {
-        this.step += 1;
-        const answer = await this.act(recorded);
-        this.record(recorded, { result: answer.ok ? 'ok' : answer.error });
-        await this.client.command({ cmd: 'sleep', seconds: 0.6 });
-      } else {
-        await this.walkStep(recorded);
-      }
+      if (this.plan) await this.replayStep(this.plan[i]);
+      else await this.walkStep();
       await this.readCommands();
       if (this.step % 25 === 0) this.checkMemory();
       if (!this.plan && this.step >= probeAt) {
@@ -753,10 +800,16 @@ async function main() {
     const old = JSON.parse(fs.readFileSync(o.replay, 'utf8'));
     const finding = o.finding ? old.findings[o.finding - 1] : old.findings[0];
     const last = finding ? finding.step : Infinity;
-    plan = old.steps.filter((s) => s.step <= last);
-    // Retries of a covered tap are one step: played as recorded.
+    // Grouped by step: a covered tap and its retries are one step.
+    const groups = new Map();
+    for (const entry of old.steps) {
+      if (entry.step > last) break;
+      if (!groups.has(entry.step)) groups.set(entry.step, []);
+      groups.get(entry.step).push(entry);
+    }
+    plan = [...groups.values()];
     o = { ...o, seed: old.options.seed, faults: old.options.faults, fresh: old.options.fresh, steps: plan.length };
-    console.log(`== replaying ${plan.length} recorded actions of ${o.replay}${finding ? ` up to finding "${finding.invariant}" at step ${finding.step}` : ''}`);
+    console.log(`== replaying ${plan.length} recorded steps of ${o.replay}${finding ? ` up to finding "${finding.invariant}" at step ${finding.step}` : ''}`);
   }
   if (!fs.existsSync(o.client)) throw new Error(`no client at ${o.client}`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-explore-'));
