@@ -1,5 +1,6 @@
 #include "fight/ui/CombatPlayerInfoUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -21,7 +22,8 @@ namespace Korvane {
 float CombatPlayerInfoUI::HealthRatio(float health, float maximum) {
     if (!(maximum > 0) || !std::isfinite(maximum) || !std::isfinite(health))
         return 0;
-    return health / maximum;
+    // A finishing blow takes a fighter below 0; the bars stay within their limits.
+    return std::clamp(health / maximum, 0.0f, 1.0f);
 }
 
 void CombatPlayerInfoUI::Awake() {

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthBarTest,
                                            BarCase{"Full", 100, 100, 0, 1},
                                            BarCase{"Empty", 0, 100, -600, 0},
                                            BarCase{"NoMaximum", 30, 0, -600, 0},
-                                           BarCase{"NegativeMaximum", 30, -5, -600, 0}),
+                                           BarCase{"NegativeMaximum", 30, -5, -600, 0},
+                                           BarCase{"FinishedBelowZero", -35, 100, -600, 0},
+                                           BarCase{"AboveTheMaximum", 130, 100, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CombatHudTest, SixteenTextsWaitInTheirPoolsAndADryPoolGrowsByOneThatIsReused) {
