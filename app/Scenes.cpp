@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/CompletedNodeFight.h"
 #include "app/LaunchOptions.h"
 #include "combat/CombatScene.h"
 #include "combat/EffectsComponentTypes.h"
@@ -116,7 +115,6 @@ void RegisterScenes(const LaunchOptions& /*options*/) {
     Platform::SceneManager::Register(std::string(Constants::K_MAIN_MENU_SCENE_NAME),
                                      [](Platform::Scene) {
                                          MainMenuScene::Build();
-                                         CompletedNodeFight::Create();
                                          ItemsMenuScene::Build();
                                          ForgeScene::Build();
                                      });

@@ -278,11 +278,18 @@ async function menu(client) {
   await client.seen('loading screen gone', (l) => l.kind === 'loading_screen' && l.state === 'removed', 30);
 }
 
-// A completed campaign node fought again from the menu: the intro skipped,
-// the fight under auto control, its report, the rewards and back.
+// A completed campaign node fought again from the campaign map: the fight
+// hub, chapter I, its map, the last node won and its pop-up; the intro
+// skipped, the fight under auto control, its report, the rewards and back.
 async function campaignFight(client) {
   stage('a campaign fight (auto control)');
-  await client.click('campaign node', 'FightNodeCanvas/FightCompletedNodeButton', 30);
+  await client.tapMenuBar('fight button', 'FightButton', 'FightCanvas');
+  await client.click('campaign', 'FightCanvas/CampaignButton');
+  await client.click('chapter I', 'CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton');
+  await client.click('play the chapter', 'CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton');
+  await client.seen('campaign map', (l) => l.kind === 'campaign_map', 20);
+  await client.click('the last node won', 'MapCanvas/Scroll/Content/NodeBlock2', 30);
+  await client.click('fight the node', 'NodePopupCanvas/Panel/FightButton');
   await client.seen('fight scene', (l) => l.kind === 'scene_loaded' && l.name === 'combatLogic', 40);
   await client.waitPath('intro', 'StartCombatCanvas/SkipButton', 30);
   await client.click('skip the intro', 'StartCombatCanvas/SkipButton');

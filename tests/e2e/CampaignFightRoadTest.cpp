@@ -1,5 +1,5 @@
 // A player with a created character replays a completed campaign node from
-// the menu, through the real executable and the local server: the intro
+// the campaign map, through the real executable and the local server: the intro
 // skipped, the fight under auto control, the report the server accepts,
 // the rewards it sends shown as tiles, and back to the menu.
 
@@ -78,7 +78,16 @@ TEST_F(CampaignFightRoadTest, ACompletedNodeIsFoughtUnderAutoControlReportedRewa
     ASSERT_TRUE(client.AnswerConsent(&error)) << error;
     ASSERT_TRUE(client.WaitForScene("menuScene", 40s));
 
-    ASSERT_TRUE(Click("FightNodeCanvas/FightCompletedNodeButton", 30));
+    // As a player goes: the fight hub, chapter I, its map, the last node won
+    // and its pop-up's fight button.
+    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/FightButton", 30));
+    ASSERT_TRUE(Click("FightCanvas/CampaignButton", 30));
+    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton", 30));
+    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton", 30));
+    ASSERT_TRUE(
+        client.WaitFor([&](const Json&) { return !client.Lines("campaign_map").empty(); }, 20s));
+    ASSERT_TRUE(Click("MapCanvas/Scroll/Content/NodeBlock2", 30));
+    ASSERT_TRUE(Click("NodePopupCanvas/Panel/FightButton", 30));
     ASSERT_TRUE(client.WaitForScene("combatLogic", 40s));
     ASSERT_TRUE(Click("StartCombatCanvas/SkipButton", 30));
     ASSERT_TRUE(Click("CombatCanvas/InGameUI/AutoCombatControl/AutoButton", 30));
