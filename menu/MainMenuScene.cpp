@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/notifications/InternalNotificationUI.h"
 #include "connection/recovery/LinkEmailUI.h"
 #include "creation/ClassSelectorUI.h"
 #include "creation/InitSequence.h"
@@ -477,6 +478,8 @@ MainMenuUI& Build() {
     menu->m_classSelectorUI = BuildClassSelector(*menu);
     refs->resetClassUI = BuildResetClass();
     menu->m_linkEmailUI = LinkEmailUI::Create();
+    // The server's in-game notices.
+    InternalNotificationUI::Create();
 
     // The chat window on the bars' chat button, badge and preview.
     ChatScene::Build(*refs, *menu);

@@ -9,6 +9,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tween.h"
@@ -77,6 +78,11 @@ Ref<InternalNotificationUI> InternalNotificationUI::Create(const Ref<GameObject>
     ui->m_container = container;
     ui->m_notificationTitle = ScreenWidgets::Label(container, "Title", "", 38, {840, 60}, {0, 60});
     ui->m_notificationText = ScreenWidgets::Label(container, "Text", "", 30, {840, 120}, {0, -30});
+    // A notice only tells: taps go through it to what lies below.
+    if (auto panel = container->GetComponent<Image>())
+        panel->SetRaycastTarget(false);
+    ui->m_notificationTitle->SetRaycastTarget(false);
+    ui->m_notificationText->SetRaycastTarget(false);
     auto helper = container->AddComponent<InternalNotificationHelper>();
     helper->notificationUI = ui;
     ui->m_containerHelper = helper;

@@ -3,6 +3,7 @@
 #include "combat/CombatController.h"
 #include "combat/CombatScene.h"
 #include "combat/FightCharacter.h"
+#include "connection/notifications/InternalNotificationUI.h"
 #include "fight/SkillButton.h"
 #include "fight/ui/AutoCombatBackHelper.h"
 #include "fight/ui/CombatBuffManagerUI.h"
@@ -414,8 +415,9 @@ void RegisterTemplates() {
         auto cooldown =
             UIFactory::CreateImage("Cooldown", Self(root), "GUI/SkillCooldown", {150, 150});
         cooldown->SetRaycastTarget(false);
+        // Over the button while no special attack is bound; a tap on it tells why.
         auto locked = UIFactory::CreateImage("Locked", Self(root), "GUI/SkillLocked", {150, 150});
-        locked->SetRaycastTarget(false);
+        auto lockedButton = locked->GetGameObject().AddComponent<Platform::Button>();
         auto arrow =
             UIFactory::CreateImage("TutorialArrow", Self(root), "GUI/TutorialArrow", {80, 80});
         arrow->SetRaycastTarget(false);
@@ -432,6 +434,12 @@ void RegisterTemplates() {
         skill->m_button = button;
         skill->m_cooldownImage = cooldown;
         skill->m_lockedImage = Ref<GameObject>(locked->GetGameObject());
+        skill->m_lockedButton = lockedButton;
+        const Ref<SkillButton> handle = skill;
+        lockedButton->onClick.AddPersistentListener(*skill, [handle] {
+            if (SkillButton* b = handle.Get())
+                b->OnLockedButtonPress();
+        });
     });
     const std::pair<const char*, Platform::Color> texts[] = {
         {K_TEXT_ENERGY, {0.3f, 0.6f, 1, 1}},        {K_TEXT_BLOCK, {0.8f, 0.8f, 0.8f, 1}},
@@ -517,6 +525,8 @@ void Build(const CombatScene::Objects& scene) {
     hud->m_UITextDamageEnemyTemplate = K_TEXT_DAMAGE_ENEMY;
     hud->m_UITextDamageEnemyCritTemplate = K_TEXT_DAMAGE_ENEMY_CRIT;
     hud->m_popupLvlUpUI = popup;
+    // The fight's in-game notices: a locked special attack, the server's.
+    InternalNotificationUI::Create();
     for (auto* canvas :
          {&startCanvas->GetGameObject(), &combatCanvas->GetGameObject(),
           &endCanvas->GetGameObject(),

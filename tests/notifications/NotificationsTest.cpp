@@ -26,9 +26,12 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/PushService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/UITree.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -260,6 +263,22 @@ TEST_F(InternalNoticeTest, QueuedTextsShowOneAfterAnotherAsEachAnimationEnds) {
     Advance(K_ANIMATION);
     EXPECT_EQ(Shown(), "<hidden>");
     EXPECT_TRUE(notice->notificationQueue.empty());
+}
+
+TEST_F(InternalNoticeTest, AShownNoticeLetsTapsThroughToWhatLiesBelow) {
+    // A button right under the notice's panel, on a canvas below it.
+    auto canvas = Platform::UIFactory::CreateCanvas("Below", 0);
+    auto below = Platform::UIFactory::CreateButton(
+        "Button", Platform::Ref<Platform::GameObject>(canvas->GetGameObject()), "", "", {900, 220});
+    below->GetTransform().SetPosition(notice->m_container->GetTransform().GetPosition());
+    int taps = 0;
+    below->onClick.AddListener([&] { ++taps; });
+    notice->QueueNotification("Over the button");
+    Step();
+    ASSERT_EQ(Shown(), "Over the button");
+    EXPECT_EQ(Platform::UITree::WhyNotClickable(below->GetGameObject()), "");
+    EXPECT_TRUE(Platform::UITree::Click(below->GetGameObject()));
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(InternalNoticeTest, ServerTextsAreShownAsTheyCome) {
