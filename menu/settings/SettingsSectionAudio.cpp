@@ -51,6 +51,12 @@ void SettingsSectionAudio::Start() {
     Place(musicSlider, musicVol);
     Place(guiSlider, guiVol);
     Place(combatFXSlider, combatFXVol);
+    // The sliders are set without notifying; the mixer takes what they show.
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->SetMusicVolume(musicVol);
+        sound->SetGUIVolume(guiVol);
+        sound->SetCombatFXVolume(combatFXVol);
+    }
 }
 
 void SettingsSectionAudio::SetMusicVolume(float value) {

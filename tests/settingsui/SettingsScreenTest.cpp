@@ -220,6 +220,24 @@ TEST_F(AudioTab, ASliderAtZeroSilencesItsGroupAndIsStored) {
     }
 }
 
+// The mixer may hold other levels meanwhile (a slider moved and put back in
+// another session): the tab's sliders and the mixer agree once it opens.
+TEST_F(AudioTab, TheSlidersTakeTheStoredVolumesAndSoDoesTheMixer) {
+    GameState::SetMusicVolume(0.0f);
+    GameState::SetGUIVolume(1.0f);
+    GameState::SetCombatFXVolume(0.1f);
+    SoundManager* sound = SoundManager::GetInstance();
+    sound->SetMusicVolume(0.5f);
+    sound->SetGUIVolume(0.5f);
+    sound->SetCombatFXVolume(0.5f);
+    Open();
+    Tab(1);
+    EXPECT_EQ(Audio().musicSlider->GetValue(), 0.0f);
+    EXPECT_FLOAT_EQ(Decibels(SoundManager::K_MUSIC_VOLUME), -80.0f);
+    EXPECT_FLOAT_EQ(Decibels(SoundManager::K_GUI_VOLUME), 0.0f);
+    EXPECT_FLOAT_EQ(Decibels(SoundManager::K_COMBAT_FX_VOLUME), -20.0f);
+}
+
 TEST_F(AudioTab, AStoredVolumeOutOfRangeIsPutBackInRange) {
     GameState::SetMusicVolume(std::numeric_limits<float>::quiet_NaN());
     GameState::SetGUIVolume(7.0f);
