@@ -12,6 +12,7 @@
 #include "foundation/util/GameObjectPool.h"
 #include "items/FusionLevelCounter.h"
 #include "items/ItemPictures.h"
+#include "platform/core/Log.h"
 
 namespace Korvane {
 
@@ -33,24 +34,25 @@ void ContentChestSectionTitle::SetValue(int number) {
     label->SetText("+" + line);
 }
 
-void ContentChestLine::SetInfo(int itemEvolutionId, int number) {
+bool ContentChestLine::SetInfo(int itemEvolutionId, int number) {
     const ItemEvolution* evolution = ItemEvolutionsDatabase::Find(itemEvolutionId);
     std::shared_ptr<ItemDef> def =
         evolution ? ItemDefinitionsDatabase::Find(evolution->definitionExcelId) : nullptr;
     if (!def)
-        return;
+        return false;
     if (FusionLevelCounter* counter = fusionLevelCounter.Get()) {
         counter->SetFusionLevel(evolution->fusionLevel);
         counter->GetGameObject().SetActive(evolution->fusionLevel > 1);
     }
     Platform::Text* label = text.Get();
     if (!label)
-        return;
+        return true;
     label->SetText(std::to_string(number) + "x " +
                    LocalizationManager::GetLocalizedValue(def->nameLiteral));
     const int rarity = static_cast<int>(def->rarity);
     if (rarity >= 1 && rarity <= static_cast<int>(Constants::K_COLOR_RARITIES.size()))
         label->SetColor(Constants::K_COLOR_RARITIES[static_cast<size_t>(rarity - 1)]);
+    return true;
 }
 
 ContentChestScreen::ContentChestScreen() = default;
@@ -88,17 +90,20 @@ void ContentChestScreen::Show(const std::string& titleStr, const std::string& su
     if (Platform::Canvas* canvas = ownCanvas.Get())
         canvas->GetGameObject().SetActive(true);
     GetGameObject().SetActive(true);
-    (void)LoadChestImage(chestSpriteIndex);
+    // No earlier chest's picture while this one loads, or when it has none.
+    if (Platform::Image* image = chestImage.Get())
+        image->SetSprite("");
+    (void)LoadChestImage(chestSpriteIndex, ++m_shows);
 }
 
-Platform::Task<void> ContentChestScreen::LoadChestImage(int chestSpriteIndex) {
+Platform::Task<void> ContentChestScreen::LoadChestImage(int chestSpriteIndex, unsigned show) {
     Platform::Ref<ContentChestScreen> self(*this);
     if (chestSpriteIndex >= 0 && chestSpriteIndex <= 4) {
         const std::string key = std::string(Constants::K_PREVIEWS_PATH) + "gui_store_chest_0" +
                                 std::to_string(chestSpriteIndex + 1) + ".png";
         std::optional<std::string> sprite = co_await ItemPictures::LoadSprite(key);
         ContentChestScreen* screen = self.Get();
-        if (!screen)
+        if (!screen || screen->m_shows != show)
             co_return;
         if (sprite && screen->chestImage)
             screen->chestImage->SetSprite(*sprite);
@@ -130,7 +135,15 @@ void ContentChestScreen::FillValues(const ChestContent& chestContent) {
             if (!line)
                 continue;
             const int number = i < pool.Sack.Numbers.size() ? pool.Sack.Numbers[i] : 0;
-            line->SetInfo(pool.Sack.ItemsEvolutionsId[i], number);
+            if (!line->SetInfo(pool.Sack.ItemsEvolutionsId[i], number)) {
+                // A reused row would show another chest's item.
+                Platform::Log::Warning("ContentChestScreen",
+                                       "item evolution " +
+                                           std::to_string(pool.Sack.ItemsEvolutionsId[i]) +
+                                           " is not in the catalogue; no line");
+                linesPool->Release(line, &GetTransform());
+                continue;
+            }
             SetTransformValues(line->GetTransform());
             line->GetGameObject().SetActive(true);
             linesShown.push_back(line);

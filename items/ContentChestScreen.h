@@ -37,8 +37,9 @@ class ContentChestLine : public Platform::Component {
 public:
     Platform::Ref<Platform::Text> text;
     Platform::Ref<FusionLevelCounter> fusionLevelCounter;
-    // Left as it was when the catalogues lack the evolution or its definition.
-    void SetInfo(int itemEvolutionId, int number);
+    // False, and the line left as it was, when the catalogues lack the
+    // evolution or its definition.
+    bool SetInfo(int itemEvolutionId, int number);
 };
 
 class ContentChestScreen : public Platform::Component {
@@ -77,13 +78,15 @@ private:
     void FillValues(const ChestContent& chestContent);
     void ClearData();
     void SetTransformValues(Platform::Transform& row);
-    Platform::Task<void> LoadChestImage(int chestSpriteIndex);
+    Platform::Task<void> LoadChestImage(int chestSpriteIndex, unsigned show);
 
     std::unique_ptr<GameObjectPool<ContentChestSectionTitle>> titlesPool;
     std::unique_ptr<GameObjectPool<ContentChestLine>> linesPool;
     std::vector<Platform::Ref<ContentChestSectionTitle>> titlesShown;
     std::vector<Platform::Ref<ContentChestLine>> linesShown;
     bool hasBeenInitialized = false;
+    // Counts the shows: a picture load lands only for the show that asked.
+    unsigned m_shows = 0;
 };
 
 }  // namespace Korvane

@@ -315,14 +315,13 @@ TEST_F(ContentChestTest, PoolsShowATitleAndOneLinePerItem) {
     EXPECT_TRUE(screen->GetGameObject().ActiveSelf());
     EXPECT_EQ(Platform::UITree::ReadText("ContentChestScreen/Title"), "Iron chest");
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 5u);
+    // The unknown evolution gets no line.
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "+One of the following items");
     EXPECT_EQ(rows[2], "+3 of the following items");
     EXPECT_EQ(rows[3].rfind("2x ", 0), 0u) << rows[3];
-    // The unknown evolution's line is left as it was (empty).
-    EXPECT_EQ(rows[4], "");
     auto balls = screen->content->GetComponentsInChildren<FusionLevelCounter>(true);
-    ASSERT_EQ(balls.size(), 3u);
+    ASSERT_EQ(balls.size(), 2u);
     EXPECT_FALSE(balls[0]->GetGameObject().ActiveSelf());  // level 0
     EXPECT_TRUE(balls[1]->GetGameObject().ActiveSelf());   // level 2
 
@@ -334,17 +333,35 @@ TEST_F(ContentChestTest, PoolsShowATitleAndOneLinePerItem) {
     EXPECT_EQ(Rows().size(), 2u);
     EXPECT_EQ(screen->TitlesShown(), 1u);
     EXPECT_EQ(screen->LinesShown(), 1u);
+
+    // A chest of only unknown evolutions shows none of the reused rows' items.
+    ChestContent unknown;
+    ASSERT_TRUE(unknown.Fill(Json::array({Pool(1, {99998, 99999})})));
+    screen->Show("Odd chest", "", 1, unknown);
+    Step();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"+One of the following items"}));
 }
 
-TEST_F(ContentChestTest, OnlyIndexesZeroToFourChangeThePicture) {
+TEST_F(ContentChestTest, OnlyIndexesZeroToFourShowAPictureAndOnlyTheLastShowsOne) {
     ChestContent content;
     screen->Show("", "", 2, content);
     Settle(5);
     EXPECT_EQ(screen->chestImage->GetSprite(), "GUI Previews/gui_store_chest_03.png");
     for (int index : {5, -1}) {
+        screen->Show("", "", 2, content);
+        Settle(5);
         screen->Show("", "", index, content);
         Settle(5);
-        EXPECT_EQ(screen->chestImage->GetSprite(), "GUI Previews/gui_store_chest_03.png") << index;
+        EXPECT_EQ(screen->chestImage->GetSprite(), "") << "no earlier chest's picture " << index;
+    }
+    // A load still under way when the next chest shows never lands.
+    for (int next : {3, -1}) {
+        screen->Show("", "", 2, content);
+        screen->Show("", "", next, content);
+        Settle(5);
+        EXPECT_EQ(screen->chestImage->GetSprite(),
+                  next < 0 ? "" : "GUI Previews/gui_store_chest_04.png")
+            << next;
     }
 }
 
