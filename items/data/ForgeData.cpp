@@ -146,6 +146,14 @@ std::vector<ForgeData::ForgeItemData> ForgeData::GetAllDataForType(ERawItemType 
 }
 
 void ForgeData::AddForgeItemStat(const ForgeItemData& data) {
+    // Lookups take a base's first record: a newer one for the same base takes
+    // the older's place instead of queuing behind it.
+    for (ForgeItemData& record : forgeItemDataList) {
+        if (record.ForgeItemDefExcelId == data.ForgeItemDefExcelId) {
+            record = data;
+            return;
+        }
+    }
     forgeItemDataList.push_back(data);
 }
 

@@ -154,6 +154,23 @@ TEST_F(ForgeDataTest, TheFirstBaseInCatalogueOrderWithARecordGivesTheStats) {
     EXPECT_EQ(ForgeData::GetItemDataValues(helmet, EItemRarityType::RARE).ExcelId, 0);
 }
 
+TEST_F(ForgeDataTest, ANewerRecordOfABaseReplacesTheOlderInItsPlace) {
+    AddBase(5001, ERawItemType::HELMET, EItemRarityType::RARE);
+    AddBase(5002, ERawItemType::HELMET, EItemRarityType::EPIC);
+    ForgeData::AddForgeItemStat(Record(91, 5001, EItemRarityType::RARE, 1));
+    ForgeData::AddForgeItemStat(Record(92, 5002, EItemRarityType::EPIC, 2));
+    ForgeData::AddForgeItemStat(Record(95, 5001, EItemRarityType::RARE, 7));
+    ItemDef helmet;
+    helmet.rawItemType = ERawItemType::HELMET;
+    const auto rare = ForgeData::GetItemDataValues(helmet, EItemRarityType::RARE);
+    EXPECT_EQ(rare.ExcelId, 95);
+    EXPECT_EQ(rare.Attack, 7);
+    std::vector<int> ids;
+    for (const auto& data : ForgeData::GetAllDataForType(ERawItemType::HELMET))
+        ids.push_back(data.ExcelId);
+    EXPECT_EQ(ids, (std::vector<int>{95, 92}));
+}
+
 TEST_F(ForgeDataTest, TheRecordsOfATypeComeInListOrder) {
     AddBase(5001, ERawItemType::HELMET, EItemRarityType::RARE);
     AddBase(5002, ERawItemType::HELMET, EItemRarityType::EPIC);
