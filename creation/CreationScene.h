@@ -39,9 +39,9 @@ inline constexpr int K_HAIR_STYLES = 24;
 inline constexpr int K_BEARD_STYLES = 21;
 inline constexpr int K_EYEBROW_STYLES = 7;
 inline constexpr int K_FACE_SCAR_STYLES = 6;
-inline constexpr int K_FACE_PAINT_STYLES = 1;
+inline constexpr int K_FACE_PAINT_STYLES = 12;  // paints and tattoos
 inline constexpr int K_TORSO_SCAR_STYLES = 4;
-inline constexpr int K_TORSO_PAINT_STYLES = 1;
+inline constexpr int K_TORSO_PAINT_STYLES = 6;  // tattoos
 inline constexpr int K_GRID_CELLS = 25;
 
 struct Objects {

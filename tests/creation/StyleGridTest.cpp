@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "creation/CreationScene.h"
 #include "creation/CustomizationButtonUI.h"
 #include "creation/CustomizationGridUI.h"
 #include "creation/CustomizationPreviewButton.h"
@@ -149,13 +150,23 @@ TEST_F(StyleGridTest, ChoosingTheGlowingCellOnlyCloses) {
 }
 
 TEST_F(StyleGridTest, AButtonShowsItsStylesPictureAndKeepsItsOwnWhenTheStyleHasNone) {
-    CustomizationButtonUI& paint = Button(Setting::FACE_PAINT);  // one picture
+    CustomizationButtonUI& paint = Button(Setting::FACE_PAINT);
     CustomizationDatabase::Create().PlayerData.FacePaintIndex = 0;
     paint.Initialize();
     EXPECT_EQ(paint.m_image->GetSprite(), "GUI Previews/Customization/FacePaint_0");
-    CustomizationDatabase::Create().PlayerData.FacePaintIndex = 4;
+    // Every paint and tattoo of the tables has its picture.
+    CustomizationDatabase::Create().PlayerData.FacePaintIndex =
+        CreationScene::K_FACE_PAINT_STYLES - 1;
     paint.Initialize();
-    EXPECT_EQ(paint.m_image->GetSprite(), "GUI Previews/Customization/FacePaint_0");
+    EXPECT_EQ(paint.m_image->GetSprite(),
+              "GUI Previews/Customization/FacePaint_" +
+                  std::to_string(CreationScene::K_FACE_PAINT_STYLES - 1));
+    CustomizationDatabase::Create().PlayerData.FacePaintIndex = CreationScene::K_FACE_PAINT_STYLES;
+    paint.Initialize();
+    EXPECT_EQ(paint.m_image->GetSprite(),
+              "GUI Previews/Customization/FacePaint_" +
+                  std::to_string(CreationScene::K_FACE_PAINT_STYLES - 1))
+        << "a style without a picture keeps the one shown";
     CustomizationDatabase::Create().PlayerData.FacePaintIndex = -3;  // read as 0
     paint.m_image->SetSprite("other");
     paint.Initialize();

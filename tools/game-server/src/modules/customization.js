@@ -33,8 +33,8 @@ const KEYS = [
 ];
 // How many styles each icon has (the client's style grids).
 const STYLES = {
-  beardIcon: 21, hairIcon: 24, eyebrowsIcon: 7, faceScarIcon: 6, facePaintIcon: 1,
-  torsoScarIcon: 4, torsoPaintIcon: 1,
+  beardIcon: 21, hairIcon: 24, eyebrowsIcon: 7, faceScarIcon: 6, facePaintIcon: 12,
+  torsoScarIcon: 4, torsoPaintIcon: 6,
 };
 const N2_KEYS = ['slimChin', 'eyeColor', 'hairWhitePos', 'wrinkles'];
 const VECTOR_KEYS = ['raceTrianglePos', 'hairTrianglePos'];
