@@ -91,6 +91,10 @@ void FightCharacter::RegisterBlowEvents() {
     Events::AddReceiver(*this, "SetLeftHandObjectInUseDefenseOn",
                         [this] { SetLeftHandObjectInUseDefenseOn(); });
     Events::AddReceiver(*this, "PlayBodyFallSound", [this] { PlayBodyFallSound(); });
+    // The dodge and roll clips: the evade's sound, and the roll's end before its timer.
+    Events::AddReceiver(*this, "PlayEvadeSound", [this] { PlayEvadeSound(); });
+    Events::AddReceiver(*this, "ResetIsRollingFromAnimation",
+                        [this] { ResetIsRollingFromAnimation(); });
 }
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include "combat/FightCharacterSoundsLoader.h"
 #include "combat/data/CombatDataManager.h"
+#include "platform/anim/AnimationEvents.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Random.h"
 #include "platform/core/Task.h"
@@ -297,6 +299,30 @@ TEST_F(FighterSoundsTest, BodyFallAndSlowMotionPlayAtTheirPlaces) {
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[1].label, "SLOW_MOTION_IN_FX");
     EXPECT_FALSE(played[1].positioned);
+}
+
+TEST_F(FighterSoundsTest, TheDodgeAndRollClipsSoundTheEvadeAndEndTheRoll) {
+    Load({"EVADE"});
+    player->GetTransform().SetPosition({1, 0, 2});
+    const auto clipEvent = [&](const char* name) {
+        Platform::Anim::AnimationEvent e;
+        e.function = name;
+        return Platform::Anim::AnimationEvents::Dispatch(player->GetGameObject(), e,
+                                                         Platform::Anim::HashName(name));
+    };
+    ASSERT_TRUE(clipEvent("PlayEvadeSound"));
+    const auto played = Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].label, "EVADE");
+    EXPECT_EQ(played[0].group, "CombatFX");
+    EXPECT_EQ(PositionOf("EVADE"), glm::vec3(1, 0, 2));
+
+    // The roll clip ends the roll before its one-second timer.
+    player->IsRolling = true;
+    player->SetRollAnimation = true;
+    ASSERT_TRUE(clipEvent("ResetIsRollingFromAnimation"));
+    EXPECT_FALSE(player->IsRolling);
+    EXPECT_FALSE(player->SetRollAnimation);
 }
 
 // ---- Loads
