@@ -290,6 +290,27 @@ Ref<CharacterInfoUI> BuildPlayerPanel() {
     return info;
 }
 
+// The back key never leaves the menu without a page: on the home page it
+// closes nothing, and a page that names no page below it and has no close
+// action of its own leads home.
+void LeadEveryPageBackHome(const GameObject& menuRoot, const Ref<ScreenTypeInfo>& home) {
+    ScreenTypeInfo* homeInfo = home.Get();
+    if (!homeInfo)
+        return;
+    if (!homeInfo->HasPersistentCloseListener()) {
+        homeInfo->onCloseEvent.emplace();
+        homeInfo->onCloseEvent->AddPersistentListener(*homeInfo, [] {});
+    }
+    for (const Ref<ScreenTypeInfo>& page : FindObjectsOfType<ScreenTypeInfo>(true)) {
+        ScreenTypeInfo* info = page.Get();
+        if (!info || info == homeInfo || info->screenType != EScreenType::BASE_SCREEN ||
+            info->previousScreen || info->HasPersistentCloseListener() ||
+            !(info->GetGameObject().GetScene() == menuRoot.GetScene()))
+            continue;
+        info->previousScreen = home;
+    }
+}
+
 Ref<HomeUI> BuildHome(MainMenuUI& menu) {
     auto canvas = UIFactory::CreateCanvas("HomeCanvas", K_PAGE_ORDER);
     Ref<GameObject> root(canvas->GetGameObject());
@@ -484,6 +505,7 @@ MainMenuUI& Build() {
     // The chat window on the bars' chat button, badge and preview.
     ChatScene::Build(*refs, *menu);
 
+    LeadEveryPageBackHome(*root, home);
     root->SetActive(true);
     // The home page is the first page.
     menu->m_homeCanvas->GetGameObject().SetActive(true);

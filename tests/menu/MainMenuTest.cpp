@@ -23,6 +23,7 @@
 #include "items/ItemIndexCard.h"
 #include "items/ItemIndexCardFuse.h"
 #include "items/ItemsMenuScene.h"
+#include "menu/HomeUI.h"
 #include "menu/SubscriptionUI.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/Application.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UITree.h"
 #include "progression/campaign/CampaignUI.h"
 #include "progression/tower/TowerEventUI.h"
 #include "progression/village/VillageUI.h"
@@ -372,6 +374,40 @@ TEST_F(MainMenuTest, PagesWriteTheirSectionAndBackReturnsHome) {
         EXPECT_TRUE(menu->m_downMenuUI->m_settingsButton->ActiveSelf());
         Advance(0.5);
         EXPECT_FALSE(TopBar().IsDown());
+    }
+}
+
+// The back key never leaves the menu without a page: home stays home, the
+// quests page (opened from home) goes back home, and every page of the menu
+// names the page below it or closes in its own way.
+TEST_F(MainMenuTest, BackFromAnyPageLeadsToThePageBelowOrHome) {
+    ItemsMenuScene::Build();
+    StartMenu();
+    const auto homeShown = [&] { return menu->m_homeCanvas->GetGameObject().ActiveSelf(); };
+    Platform::Input::TapKey(Platform::EKeyCode::ESCAPE);
+    Step();
+    EXPECT_TRUE(homeShown()) << "back on the home page closed it";
+    EXPECT_TRUE(menu->m_downMenuUI->m_settingsButton->ActiveSelf());
+
+    // As the home page's quests widget opens it.
+    ASSERT_TRUE(SceneReferences::Instance()->questsCanvas);
+    const Platform::Ref<Platform::GameObject> quests(
+        SceneReferences::Instance()->questsCanvas->GetGameObject());
+    quests->SetActive(true);
+    Step();
+    EXPECT_FALSE(homeShown());
+    Platform::Input::TapKey(Platform::EKeyCode::ESCAPE);
+    Step();
+    EXPECT_FALSE(quests->ActiveSelf());
+    EXPECT_TRUE(homeShown());
+    EXPECT_EQ(menu->m_currentMenuSection, EMenuSection::HOME);
+
+    const ScreenTypeInfo* home = menu->m_homeUI->screenInfo.Get();
+    for (const auto& page : Platform::FindObjectsOfType<ScreenTypeInfo>(true)) {
+        if (page->screenType != EScreenType::BASE_SCREEN || page.Get() == home)
+            continue;
+        EXPECT_TRUE(page->previousScreen || page->HasPersistentCloseListener())
+            << page->GetGameObject().GetName() << " leads back to no page";
     }
 }
 
