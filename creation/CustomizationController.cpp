@@ -115,7 +115,7 @@ void CustomizationController::StartLoadingStep(float part) {
 Platform::Task<bool> CustomizationController::Initialize() {
     std::shared_ptr<ICustomizationTextures> textures = m_textureGenerationControllerPlayer;
     if (!textures) {
-        Platform::Log::Error(K_TAG, "the creation model has no texture controller");
+        StartUpFailed("the creation model has no texture controller");
         co_return false;
     }
     StartLoadingStep(0.02f);
@@ -123,31 +123,31 @@ Platform::Task<bool> CustomizationController::Initialize() {
     // Each await stands in a statement of its own (never inside a condition).
     bool ok = co_await textures->AssignRenderTextures();
     if (!ok) {
-        Platform::Log::Error(K_TAG, "the model's targets could not be assigned; start-up ends");
+        StartUpFailed("the model's targets could not be assigned; start-up ends");
         co_return false;
     }
     StartLoadingStep(0.71f);
     ok = co_await textures->RenderCustomizedTextures();
     if (!ok) {
-        Platform::Log::Error(K_TAG, "the model's textures could not be painted; start-up ends");
+        StartUpFailed("the model's textures could not be painted; start-up ends");
         co_return false;
     }
     StartLoadingStep(0.26f);
     FightCharacter* player = m_player.Get();
     if (!player) {
-        Platform::Log::Error(K_TAG, "no creation model; start-up ends");
+        StartUpFailed("no creation model; start-up ends");
         co_return false;
     }
     SetItems(*player, K_BASE_ITEMS);
     CustomizationInit* entry = CustomizationInit::GetInstance();
     CustomizationUI* screen = entry ? entry->m_customizationUI.Get() : nullptr;
     if (!screen) {
-        Platform::Log::Error(K_TAG, "no creation screen; start-up ends");
+        StartUpFailed("no creation screen; start-up ends");
         co_return false;
     }
     ok = co_await screen->Setup();
     if (!ok) {
-        Platform::Log::Error(K_TAG, "the creation screen's set-up failed; start-up ends");
+        StartUpFailed("the creation screen's set-up failed; start-up ends");
         co_return false;
     }
     if (m_barCancellation)
@@ -181,6 +181,15 @@ void CustomizationController::SetItems(FightCharacter& fighter, const std::array
     set(ids[6], "hands", EObjectSlot::HANDS);
     fighter.RemoveItem("feet", EObjectSlot::LEGS, true, true);
     set(ids[7], "feet", EObjectSlot::LEGS);
+}
+
+// A start-up that cannot finish still hands off, as the render sequences
+// do: the loading screen must not stay over the scene for good.
+void CustomizationController::StartUpFailed(const char* why) {
+    Platform::Log::Error(K_TAG, why);
+    if (m_barCancellation)
+        m_barCancellation->Cancel();
+    HideCustomizationLoadingScreen();
 }
 
 void CustomizationController::HideCustomizationLoadingScreen() {

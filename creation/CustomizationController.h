@@ -92,6 +92,7 @@ protected:
 private:
     // Starts one step's bar animation, cancelling the last one.
     void StartLoadingStep(float part);
+    void StartUpFailed(const char* why);
     void TurnModel();
 
     static inline CustomizationController* s_instance = nullptr;

@@ -91,12 +91,18 @@ TEST_F(CreationScreenTest, StartUpDrivesTheBarInThreeStepsAndHandsOverOnce) {
     EXPECT_FLOAT_EQ(Screen().m_wrinklesSlider->GetValue(), Look().WrinklesValue);
 }
 
-TEST_F(CreationScreenTest, AFailedStartUpStepEndsItWithoutTheHandOff) {
+// A start-up that cannot finish still hands off once, as the render
+// sequences do, so the loading screen does not stay over the scene.
+TEST_F(CreationScreenTest, AFailedStartUpStepEndsItAndStillHandsOffOnce) {
+    int handOffs = 0;
+    const int listener = FightCharacter::OnHideLoadingScreen.Add([&] { ++handOffs; });
     textures->failOn = "RenderCustomizedTextures";
     BuildScene();
     Advance(0.5);
+    FightCharacter::OnHideLoadingScreen.Remove(listener);
     EXPECT_EQ(Lines("creation_loading_step").size(), 2u);
-    EXPECT_TRUE(Lines("creation_hand_off").empty());
+    EXPECT_EQ(Lines("creation_hand_off").size(), 1u);
+    EXPECT_EQ(handOffs, 1);
     EXPECT_FALSE(Screen().m_initialized);
 }
 
