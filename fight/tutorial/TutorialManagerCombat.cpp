@@ -232,6 +232,8 @@ Platform::Task<void> TutorialManagerCombat::StartTutorialCombatEventAsync(
     TutorialCombatEventType type, int miliSecondsDelay) {
     if (miliSecondsDelay > 0)
         co_await Platform::Tasks::Delay(miliSecondsDelay);
+    if (m_scriptOver)
+        co_return;
     const size_t index = static_cast<size_t>(type);
     if (index < newTutorialCombatEvents.size()) {
         // A copy: a step may edit the list.
@@ -248,7 +250,7 @@ void TutorialManagerCombat::Update() {
         if (Skill* tremor = EnemySkillTremor())
             tremor->SetCurrentCharge(0.0f);
     const FightCharacterInputTutorial* scripted = enemyTutorialAI.Get();
-    if (!scripted || !scripted->IsEnabled())
+    if (m_scriptOver || !scripted || !scripted->IsEnabled())
         return;
     RunChecks();
 }
@@ -478,12 +480,42 @@ void TutorialManagerCombat::OnEnemySkillUsed(Skill& /*skill*/) {
 void TutorialManagerCombat::SetLastCompletedBlock(int blockIndex) {
     Platform::Analytics::Instance().NewDesignEvent(std::string("Finalizar ") +
                                                    ToName(static_cast<ETutorialBlock>(blockIndex)));
-    if (FightCharacter* p = player.Get())
-        p->DamageReceivedTutorial.Remove(m_playerHurtSpecial);
-    m_playerHurtSpecial = 0;
-    HideHint();
+    // The fight is over, on its timer too: the lesson stops where it is, and
+    // nothing of it goes on over the results.
+    StopScript();
     GlobalInfo::GetInstance().IsTutorialInProcess = false;
     TutorialManager::GetInstance()->SetLastCompletedBlock(blockIndex);
+}
+
+void TutorialManagerCombat::StopScript() {
+    if (!m_scriptOver)
+        Platform::Trace::Emit("tutorial_combat", {{"stage", "over"}});
+    m_scriptOver = true;
+    m_holdTremor = false;
+    checkMovementTutorialDistance = false;
+    checkAttackTutorialDistance = false;
+    checkDodgeTutorialDistance = false;
+    checkPlayerTooFarFromEnemy = false;
+    startDogeTutorial = false;
+    if (FightCharacter* p = player.Get()) {
+        p->DamageReceivedTutorial.Remove(m_playerHurtSpecial);
+        p->DamageReceivedTutorial.Remove(m_playerHurtDodge);
+        p->SkillUsedEvent.Remove(m_playerSkill);
+    }
+    if (FightCharacter* e = enemy.Get()) {
+        e->DamageReceivedTutorial.Remove(m_enemyHurtLesson);
+        e->DamageReceivedTutorial.Remove(m_enemyHurtTremor);
+        e->SkillUsedEvent.Remove(m_enemySkill);
+    }
+    if (FightCharacterInputUser* input = playerInput.Get()) {
+        input->OnActionDone.Remove(m_playerAction);
+        input->OnDodgeDone.Remove(m_playerDodge);
+    }
+    m_playerHurtSpecial = m_playerHurtDodge = m_playerSkill = m_enemyHurtLesson =
+        m_enemyHurtTremor = m_enemySkill = m_playerAction = m_playerDodge = 0;
+    HideHint();
+    if (TutorialCombatUI* ui = tutorialCombatUI.Get())
+        Show(ui->tooFarFromEnemy, false);
 }
 
 void TutorialManagerCombat::HideHint() {

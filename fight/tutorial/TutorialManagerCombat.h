@@ -126,6 +126,7 @@ private:
     Platform::Task<void> PrepareTremor();
     void OnEnemyHurtTryTremor();
     void HideHint();
+    void StopScript();
     void SetTimeScale(float scale);
     void ShowSkillArrow(SkillButton* button, bool show);
 

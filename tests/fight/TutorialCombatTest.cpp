@@ -3,6 +3,7 @@
 // and counter-attack threshold, the step events' analytics, the dodge
 // attempts and the tremor that ends it).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,44 @@ TEST_F(TutorialCombatTest, TheDevastatorsAnalyticsEventIsSentOnce) {
     EXPECT_EQ(Events(), std::vector<std::string>{"COMBAT_PLAYER_DEVASTATOR_USED"});
     GlobalInfo::GetInstance().IsTutorialInProcess = false;
 }
+
+// The fight over at any stage of the lesson (its timer ran out): the lesson
+// stops there, and nothing of it goes on over the results.
+struct LessonStage {
+    const char* name;
+    int enemyHurtsBefore;  // 0 movement, 5 charged lesson pending, 8 dodge lesson
+};
+
+class FightEndTest : public TutorialCombatTest,
+                     public ::testing::WithParamInterface<LessonStage> {};
+
+TEST_P(FightEndTest, AFightEndingMidLessonEndsTheLesson) {
+    StartLesson();
+    lesson->Initialize();
+    for (int i = 0; i < GetParam().enemyHurtsBefore; ++i) enemy->Hurt(1, false);
+    Step();
+    const size_t events = Events().size();
+    lesson->SetLastCompletedBlock(0);
+    EXPECT_TRUE(lesson->IsScriptOver());
+    EXPECT_FALSE(lesson->checkMovementTutorialDistance);
+    EXPECT_FALSE(lesson->checkAttackTutorialDistance);
+    EXPECT_FALSE(lesson->checkDodgeTutorialDistance);
+    EXPECT_FALSE(GlobalInfo::GetInstance().IsTutorialInProcess);
+    // Steps already asked for, hurts and dodges raise nothing more.
+    for (int i = 0; i < 8; ++i) enemy->Hurt(1, false);
+    player->Hurt(1, false);
+    Advance(1.0);
+    const std::vector<std::string> after = Events();
+    ASSERT_GE(after.size(), events + 1);
+    EXPECT_EQ(after.size(), events + 1) << after.back();
+    EXPECT_EQ(after[events].rfind("Finalizar", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FightEndTest,
+                         ::testing::Values(LessonStage{"Movement", 0},
+                                           LessonStage{"ChargedLessonPending", 5},
+                                           LessonStage{"DodgeLesson", 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Korvane::Testing
