@@ -106,8 +106,10 @@ void MemberChestUI::Start() {
     GetMemberChestInfo();
     m_listener = CoreManager::OnMemberChestInfoUpdated.Add(
         [self = Platform::Ref<MemberChestUI>(*this)](const Json& subcommand) {
-            if (self)
+            if (self) {
+                self->m_claimWait.Answer();
                 self->FillChestInfo(Loose::GetMap(subcommand, "member_chest_info"));
+            }
         });
 }
 
@@ -237,10 +239,14 @@ void MemberChestUI::OnClaimButtonPress() {
     if (!Utils::HandleEnoughEquipInventorySpace(CharacterManager::Player, numItems,
                                                 static_cast<EItemType>(itemsType)))
         return;
-    if (Platform::Button* claim = memberAvailableButton.Get())
-        claim->SetInteractable(false);
-    if (CoreManager* core = Core())
-        core->C_ClaimMemberChest(excel_id);
+    m_claimWait.owner = Platform::Ref<Platform::Component>(*this);
+    m_claimWait.buttons = {memberAvailableButton};
+    m_claimWait.Begin([this] {
+        CoreManager* core = Core();
+        if (core)
+            core->C_ClaimMemberChest(excel_id);
+        return core != nullptr;
+    });
 }
 
 void MemberChestUI::OnNoMemberButtonPress() {

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/ui/ServerWait.h"
 #include "items/data/ChestContent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Task.h"
@@ -91,6 +92,9 @@ private:
 
     std::string m_lastTrigger;
     int m_listener = 0;
+    // A claim sent: its button stays off until the record comes back or the
+    // server refuses.
+    ServerWait m_claimWait{"member_chest_claim"};
 };
 
 }  // namespace Korvane
