@@ -130,12 +130,13 @@ void FightScreenEvent::SetValues(FightScreenUI& screen, const Json& row) {
         DownloadPicture(eventExcelId, url->get<std::string>(), m_generation);
     }
 
+    // The server may send a key instead of a text, as the home banner reads it.
     if (const auto* title = Loose::Find(row, "title"))
         if (Platform::Text* text = titleText.Get())
-            text->SetText(Upper(Loose::ToText(*title)));
+            text->SetText(Upper(LocalizationManager::GetLocalizedValue(Loose::ToText(*title))));
     if (const auto* description = Loose::Find(row, "description"))
         if (Platform::Text* text = descriptionText.Get())
-            text->SetText(Loose::ToText(*description));
+            text->SetText(LocalizationManager::GetLocalizedValue(Loose::ToText(*description)));
 
     levelRequired = OptionalInt(row, "level_required").value_or(-1);
     isVisible = BoolOf(row, "is_visible");

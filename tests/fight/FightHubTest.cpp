@@ -101,6 +101,25 @@ TEST_F(FightHubTest, ComingSoonReplacesTheCountdownAndAShortEventCancelsItsEndin
     EXPECT_FALSE(Notice(30000 + 3).has_value());
 }
 
+TEST_F(FightHubTest, ATitleOrDescriptionSentAsAKeyShowsItsText) {
+    Localization::LocalizationManager::UpdateServerLocalization(
+        Json::array({{{"key", "#war_title"}, {"text", "Guild war"}},
+                     {{"key", "#war_text"}, {"text", "Join the war"}}}));
+    struct Case {
+        const char* title;
+        const char* description;
+        const char* shownTitle;
+        const char* shownDescription;
+    };
+    for (const Case& c : {Case{"#war_title", "#war_text", "GUILD WAR", "Join the war"},
+                          Case{"Tower of trials", "Climb", "TOWER OF TRIALS", "Climb"}}) {
+        screen->UpdateCurrentEvents(
+            {{"events", {Row(4, {{"title", c.title}, {"description", c.description}})}}});
+        EXPECT_EQ(Shown(4).titleText->GetText(), c.shownTitle);
+        EXPECT_EQ(Shown(4).descriptionText->GetText(), c.shownDescription);
+    }
+}
+
 TEST_F(FightHubTest, ALevelBelowTheEventsShowsTheLockAndDisablesPlay) {
     Localization::LocalizationManager::UpdateServerLocalization(
         Json::array({{{"key", "#BLOCKED_DESC"}, {"text", "from level @"}}}));
