@@ -113,7 +113,9 @@ const ERRORS = ['ERR_GENERIC', 'ERR_NOT_ENOUGH_CURRENCY', 'ERR_NO_SUCH_ITEM', 'E
 const UNTRANSLATED = /(^|[\s(\[])#[A-Za-z_][A-Za-z0-9_]*/;
 const ERROR_CODE = /\bERR_[A-Z0-9_]+/;
 const SANITIZER = /ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: |UndefinedBehaviorSanitizer|SUMMARY: AddressSanitizer/;
-const CLOSE_NAMES = /(^|\/)(CloseButton|BackButton|Close|Back|ExitButton|NoButton|OkButton|OKButton|CancelButton)$/;
+const CLOSE_NAMES = /(^|\/)(CloseButton|BackButton|Close|Back|ExitButton|NoButton|OkButton|OKButton|CancelButton|TapArea)$/;
+// A close by what its label says ("tap to continue" areas have none).
+const CLOSE_TEXTS = /^(ok|close|back|continue|no|cancel)$/i;
 const KINDS = 'InputField|Button|Toggle|Slider|ScrollRect|Text|Image|Canvas|Rect';
 const DUMP_LINE = new RegExp(`^(.*?) (${KINDS}) "((?:[^"\\\\]|\\\\.)*)" active=(\\d) interactable=(\\d)(.*)$`);
 
@@ -335,6 +337,7 @@ class Walk {
 
   // Every trace line of the client.
   onLine(l) {
+    if (this.traceFile) fs.appendFileSync(this.traceFile, `${JSON.stringify({ walk_step: this.step, ...l })}\n`);
     switch (l.kind) {
       case 'screens':
         for (const name of l.screens || []) this.screensKnown.add(name);
@@ -607,7 +610,7 @@ class Walk {
   async dump() {
     const answer = await this.client.command({ cmd: 'dump' });
     this.lastDump = answer.ok ? answer.lines || [] : [];
-    if (process.env.EXPLORE_DUMPS === '1') {
+    if (process.env.EXPLORE_DUMPS === '1' && this.logs) {
       fs.appendFileSync(path.join(this.logs, 'dumps.txt'), `== step ${this.step}\n${this.lastDump.join('\n')}\n`);
     }
     const widgets = parseDump(this.lastDump);
@@ -633,6 +636,9 @@ class Walk {
       for (const key of ['step', 'result', 'probe']) delete action[key];
       if (!recorded.probe) this.checkDump(await this.dump());
       const answer = await this.act(action);
+      if (answer.ok && action.path && ['click', 'tap', 'hold'].includes(action.kind)) {
+        this.tapped.set(action.path, (this.tapped.get(action.path) || 0) + 1);
+      }
       this.record(action, { result: answer.ok ? 'ok' : answer.error, ...(recorded.probe ? { probe: true } : {}) });
       this.say(`${action.kind} ${action.path || ''}${answer.ok ? '' : ` (${answer.error})`}`);
     }
@@ -697,8 +703,12 @@ class Walk {
     const from = this.topScreen();
     for (let i = 0; i < 10; i++) {
       this.step += 1;
-      const closes = this.candidates(widgets).filter((w) => CLOSE_NAMES.test(w.path));
-      const action = closes.length && this.random.chance(0.6) ? { kind: 'click', path: this.random.pick(closes).path } : { kind: 'back' };
+      const closes = this.candidates(widgets).filter((w) => w.kind === 'Button' && (CLOSE_NAMES.test(w.path) || CLOSE_TEXTS.test(w.text.trim())));
+      const keys = [...this.openScreens.keys()];
+      const top = keys.length ? keys[keys.length - 1] : '';
+      const onTop = closes.filter((w) => top && w.path.startsWith(`${top}/`));
+      const pool = onTop.length ? onTop : closes;
+      const action = pool.length && this.random.chance(onTop.length ? 0.8 : 0.5) ? { kind: 'click', path: this.random.pick(pool).path } : { kind: 'back' };
       const answer = await this.act(action);
       this.record(action, { result: answer.ok ? 'ok' : answer.error, probe: true });
       this.say(`home: ${action.kind} ${action.path || ''}${answer.ok ? '' : ` (${answer.error})`}`);
@@ -714,6 +724,11 @@ class Walk {
   async run(server, data, logs) {
     this.server = server;
     this.logs = logs;
+    // EXPLORE_TRACE=1 keeps the client's whole trace, each line with its step.
+    if (process.env.EXPLORE_TRACE === '1') {
+      this.traceFile = path.join(logs, 'trace.jsonl');
+      fs.writeFileSync(this.traceFile, '');
+    }
     const url = `http://127.0.0.1:${server.port}`;
     const args = ['--server', url, '--version-url', url, '--log-url', url, '--data-dir', data, '--control'];
     this.client = new Client(this.o.client, args, path.join(logs, 'client.log'), (l) => this.onLine(l));
