@@ -123,9 +123,11 @@ void FightScreenEvent::SetValues(FightScreenUI& screen, const Json& row) {
     if (const auto type = OptionalInt(row, "event_type"))
         eventType = *type;
 
+    m_picture.reset();
     if (auto cached = screen.eventImages.find(eventExcelId); cached != screen.eventImages.end()) {
         if (Platform::Image* picture = image.Get())
             picture->SetSprite(cached->second);
+        m_picture = screen.PictureOf(eventExcelId);
     } else if (const auto* url = Loose::Find(row, "image_url"); url && url->is_string()) {
         DownloadPicture(eventExcelId, url->get<std::string>(), m_generation);
     }
@@ -223,6 +225,8 @@ Platform::Task<void> FightScreenEvent::DownloadPicture(int eventId, std::string 
         co_return;
     if (Platform::Image* picture = image.Get())
         picture->SetSprite(*sprite);
+    if (FightScreenUI* hub = fightScreenUI.Get())
+        m_picture = hub->PictureOf(eventId);
 }
 
 void FightScreenEvent::OnPlayPressed() {

@@ -9,6 +9,7 @@
 // after its row was refilled for another event sets nothing on it (it is
 // still cached for its own event).
 
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,6 +21,7 @@ namespace Platform {
 class Button;
 class Image;
 class Text;
+class Texture2D;
 }  // namespace Platform
 
 namespace Korvane {
@@ -42,6 +44,8 @@ public:
     Platform::Ref<Platform::GameObject> finishedText;
     Platform::Ref<Platform::GameObject> comingSoonText;
     Platform::Ref<Platform::Image> image;
+    // The downloaded picture the image shows, or null for an asset's.
+    const Platform::Texture2D* Picture() const { return m_picture.get(); }
     Platform::Ref<Platform::Button> bgmButton;
     Platform::Ref<Platform::GameObject> notAvailableButton;
     Platform::Ref<Countdown> eventStartCountdown;
@@ -74,6 +78,7 @@ private:
     Platform::Task<void> DownloadPicture(int eventId, std::string url, int generation);
 
     int m_generation = 0;
+    std::shared_ptr<const Platform::Texture2D> m_picture;
 };
 
 }  // namespace Korvane

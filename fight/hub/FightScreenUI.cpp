@@ -60,6 +60,7 @@ void FightScreenUI::Awake() {
     options.timeout = std::chrono::milliseconds(15000);
     m_http = std::make_unique<Platform::Net::HttpClient>(options);
     eventImages.clear();
+    eventPictures.clear();
     GetCurrentEvents();
     const Platform::Ref<FightScreenUI> self(*this);
     m_eventsListener = CoreManager::OnServerEventsUpdated.Add([self](const Json& map) {
@@ -181,9 +182,12 @@ Platform::Task<std::optional<std::string>> FightScreenUI::DownloadPicture(int ev
         });
         const Platform::Net::HttpResponse response = co_await done.GetTask();
         if (response.Ok()) {
-            Platform::Texture2D texture(2, 2);
+            auto texture = std::make_shared<Platform::Texture2D>(2, 2);
             const auto* bytes = reinterpret_cast<const uint8_t*>(response.body.data());
-            ok = texture.LoadImage(std::span<const uint8_t>(bytes, response.body.size()));
+            ok = texture->LoadImage(std::span<const uint8_t>(bytes, response.body.size()));
+            // Kept for the hub's life: the rows show it under its sprite.
+            if (ok)
+                eventPictures[eventId] = std::move(texture);
         }
         if (!ok)
             Platform::Log::Warning(K_TAG, "event picture failed: " + response.error);
@@ -191,6 +195,11 @@ Platform::Task<std::optional<std::string>> FightScreenUI::DownloadPicture(int ev
     const std::string picture = ok ? sprite : std::string(K_DEFAULT_PICTURE);
     eventImages[eventId] = picture;
     co_return picture;
+}
+
+std::shared_ptr<const Platform::Texture2D> FightScreenUI::PictureOf(int eventId) const {
+    const auto found = eventPictures.find(eventId);
+    return found == eventPictures.end() ? nullptr : found->second;
 }
 
 void FightScreenUI::OnCampaignButtonPressed() {

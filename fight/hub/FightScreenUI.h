@@ -23,6 +23,7 @@
 
 namespace Platform {
 class Image;
+class Texture2D;
 namespace Net {
 class HttpClient;
 }
@@ -44,8 +45,10 @@ public:
 
     Platform::Ref<FightScreenArena> fightScreenArena;
     std::vector<Platform::Ref<Platform::Image>> modesImages;
-    // The sprite of each event id's picture.
+    // The sprite of each event id's picture, and the pictures downloaded
+    // under those sprites (the default one has none here).
     std::map<int, std::string> eventImages;
+    std::map<int, std::shared_ptr<const Platform::Texture2D>> eventPictures;
     // Makes one event row below the given parent (the scene's row template);
     // the default builds a plain row.
     std::function<Platform::Ref<FightScreenEvent>(Platform::GameObject& parent)> makeEventRow;
@@ -68,6 +71,8 @@ public:
     static bool IsAllowedPictureUrl(const std::string& url);
     // The picture's sprite key once downloaded (none on failure).
     Platform::Task<std::optional<std::string>> DownloadPicture(int eventId, std::string url);
+    // The downloaded picture of the event, or null.
+    std::shared_ptr<const Platform::Texture2D> PictureOf(int eventId) const;
     // Rows in the pool, not shown.
     size_t FreeRows() const;
 

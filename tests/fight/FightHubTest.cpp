@@ -24,6 +24,8 @@
 #include "foundation/util/Constants.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/net/IoLoop.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/NotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UITree.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameServerProcess.h"
 
 namespace Korvane::Testing {
 namespace {
@@ -158,6 +161,54 @@ TEST_F(FightHubTest, APictureThatArrivesAfterItsRowWasReusedSetsNothingOnIt) {
     Step();
     EXPECT_EQ(row->image->GetSprite(), "ServerEvents/event_2");
     EXPECT_EQ(screen->eventImages.at(1), FightScreenUI::K_DEFAULT_PICTURE);
+}
+
+// A picture downloaded from the local server reaches its row, and a row
+// refilled with the same event later shows it from the cache.
+class FightHubPictureTest : public FightHubTest {
+protected:
+    void SetUp() override {
+        FightHubTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(server.Start({}, &error)) << error;
+        base = "http://127.0.0.1:" + std::to_string(server.Port());
+        saved = Constants::SOCKET_SERVER();
+        Constants::SetSocketServer(base + "/core/");
+    }
+    void TearDown() override {
+        Constants::SetSocketServer(saved);
+        server.Stop();
+        FightHubTest::TearDown();
+    }
+    TestSupport::GameServerProcess server;
+    std::string base;
+    std::string saved;
+};
+
+TEST_F(FightHubPictureTest, ADownloadedPictureReachesItsRowAndIsReusedFromTheCache) {
+    screen->UpdateCurrentEvents({{"events", {Row(5, {{"image_url", base + "/test/image.png"}})}}});
+    FightScreenEvent* row = &Shown(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && row->image->GetSprite().empty()) {
+        Step();
+        Platform::Net::RunFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(row->image->GetSprite(), "ServerEvents/event_5");
+    const Platform::Texture2D* picture = row->Picture();
+    ASSERT_NE(picture, nullptr) << "the row names a picture it does not hold";
+    EXPECT_EQ(picture->GetWidth(), 2);
+    EXPECT_EQ(picture->GetHeight(), 2);
+    bool red = false;
+    for (const Platform::Color32& texel : picture->GetPixels32())
+        red |= texel.r == 255 && texel.g == 0 && texel.b == 0 && texel.a == 255;
+    EXPECT_TRUE(red) << "the server's pixels";
+
+    // Rebuilt: the same row object now shows another event, then this one again.
+    screen->UpdateCurrentEvents({{"events", {Row(6)}}});
+    EXPECT_EQ(Shown(6).Picture(), nullptr);
+    screen->UpdateCurrentEvents({{"events", {Row(5, {{"image_url", base + "/test/image.png"}})}}});
+    EXPECT_EQ(Shown(5).image->GetSprite(), "ServerEvents/event_5");
+    EXPECT_EQ(Shown(5).Picture(), picture) << "from the cache, not downloaded again";
 }
 
 // The hub's own notices are built from keys: the box shows their texts.
