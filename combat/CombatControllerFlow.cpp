@@ -671,6 +671,10 @@ void CombatController::UnsubscribeTutorialDamage() {
 Platform::Routine CombatController::ClearActiveAtEndOfFrame() {
     co_await Platform::WaitForEndOfFrame{};
     SetCombatActive(false);
+    // The log closes with the frame of the end, whose blow (the last one,
+    // written after the damage that ended the fight) is in it; a blow still
+    // in flight later is no part of the report.
+    CombatActionsLogger::GetInstance()->ClearFightReadings(this);
 }
 
 void CombatController::TraceEnd(bool left) {
@@ -817,6 +821,8 @@ void CombatController::LeaveCombat() {
         sound->StopSound("INGAME_MUSIC");
         sound->PlayMusic("DEFEAT_MUSIC");
     }
+    // The time is up: the report is the log as it stands now.
+    CombatActionsLogger::GetInstance()->ClearFightReadings(this);
     TraceEnd(true);
     if (ICombatUI* hud = ICombatUI::GetInstance()) {
         hud->EndCombat(false, true);

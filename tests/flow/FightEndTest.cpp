@@ -113,6 +113,39 @@ TEST_F(FightEndTest, ASecondEndIsIgnored) {
     EXPECT_FALSE(TimeController::IsPaused());
 }
 
+// The report is built from the log some seconds after the end; a blow still
+// in flight then, or an effect that ends later, is no part of the fight.
+TEST_F(FightEndTest, NothingIsLoggedAfterTheFightEnds) {
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left);
+        if (left)
+            Restart();
+        Platform::TraceCapture trace;
+        StartFight();
+        enemy->GetTransform().SetPosition({0, 0, 1});
+        CombatActionsLogger::GetInstance()->SetRollConsumedLog("Enemy");
+        if (left) {
+            combat->LeaveCombat();
+        } else {
+            // The blow that ends the fight is written after the damage that ends it.
+            enemy->HealthPoints = 0;
+            combat->EndCombat();
+            CombatActionsLogger::GetInstance()->SetRollConsumedLog("Enemy");
+            EXPECT_EQ(2u, Log().size()) << "the last blow's frame belongs to the fight";
+        }
+        Step();
+        const Json atTheEnd = Log();
+        Advance(1.1);
+        player->GetComponent<FightCharacterController>()->m_lastAttackDirection =
+            EAttackType::CENTER;
+        combat->OnCharacterHasAttacked(*player, "");
+        CombatActionsLogger::GetInstance()->SetRollConsumedLog("Player");
+        Advance(6);
+        EXPECT_EQ(atTheEnd, Log());
+        EXPECT_EQ(atTheEnd.size(), trace.Lines("combat_log").size());
+    }
+}
+
 TEST_F(FightEndTest, TheTimerEndsTheTutorialAsAVictoryAndLaterFightsAsASurrender) {
     for (const bool tutorialDone : {false, true}) {
         SCOPED_TRACE(tutorialDone);
