@@ -425,7 +425,9 @@ void CombatController::StartCombat() {
                                {"mode", static_cast<int>(GameState::GetLastCombatMode())},
                                {"auto", m_playerAI.Get() && m_playerAI->isAIEnabled},
                                {"time_scale", Platform::Time::TimeScale()},
-                               {"timed_seconds", end > now ? seconds : 0.0}});
+                               {"timed_seconds", end > now ? seconds : 0.0},
+                               {"player_hp", PlayerHitPoints()},
+                               {"enemy_hp", EnemyHitPoints()}});
     }
 }
 

@@ -193,13 +193,16 @@ TEST_F(FightEndTest, AFightEndNotAfterTheStartLeavesTheFightUntimed) {
 
 TEST_F(FightEndTest, TheStartTunesBothAIsAndTracesTheFight) {
     Platform::TraceCapture trace;
-    StartFight();
+    StartFight(FlowSide(), FlowSide({{"init_hitpoints", 60}}));
     EXPECT_EQ(1, AIOf(player).tuned);
     EXPECT_EQ(1, AIOf(enemy).tuned);
     EXPECT_TRUE(AIOf(enemy).IsEnabled());
     EXPECT_EQ(1, hud->initialised);
     EXPECT_TRUE(fightCamera->ActiveSelf());
-    EXPECT_EQ(1u, trace.Lines("combat_started").size());
+    ASSERT_EQ(1u, trace.Lines("combat_started").size());
+    const Json started = Json::parse(trace.Lines("combat_started")[0]);
+    EXPECT_EQ(100, started.value("player_hp", -1.0));
+    EXPECT_EQ(60, started.value("enemy_hp", -1.0));
     // The log follows the fight on the trace, one line per entry.
     enemy->Hurt(5, false);
     CombatActionsLogger::GetInstance()->SetRollConsumedLog("Enemy");
