@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
+#include "combat/CombatWatcher.h"
 #include "combat/FightCharacter.h"
 #include "foundation/data/CharacterData.h"
 #include "foundation/data/CharacterManager.h"
@@ -58,8 +59,10 @@ bool CharacterParser::LoadCharacter(FightCharacter& character, const Json* data,
             OnCharacterLoaded.Invoke();
             return true;
         }
-        if (data)
+        if (data) {
             CharacterManager::ParseEnemyData(*data);
+            CombatWatcher::s_lastVersusEnemyID = CharacterManager::Enemy.CharacterId;
+        }
     }
     RetrieveCharacterData(character, updateCharacterSync);
     return true;

@@ -407,6 +407,7 @@ private:
     int m_savedTalentsListener = 0;
     int m_talentsResetListener = 0;
     int m_inventoryListener = 0;
+    int m_equipAllItemsListener = 0;  // debug builds
 };
 
 }  // namespace Korvane

@@ -9,6 +9,7 @@
 #include "combat/CharacterParser.h"
 #include "combat/CombatController.h"
 #include "combat/CombatSkillsController.h"
+#include "combat/DebugEquipAllItems.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
 #include "combat/ICharacterComposer.h"
@@ -75,6 +76,12 @@ void FightCharacter::Start() {
         if (FightCharacter* fighter = self.Get())
             fighter->UpdateCharacterVisually();
     });
+#ifdef KORVANE_DEBUG
+    m_equipAllItemsListener = DebugEquipAllItems::OnToggled.Add([self] {
+        if (FightCharacter* fighter = self.Get())
+            fighter->CheckForEquipmentUnlockInTalents();
+    });
+#endif
 }
 
 void FightCharacter::UnsubscribeServerEvents() {
@@ -82,8 +89,9 @@ void FightCharacter::UnsubscribeServerEvents() {
     CoreManager::OnUpdateSavedTalentsEvent.Remove(m_savedTalentsListener);
     CoreManager::OnTalentsResetEvent.Remove(m_talentsResetListener);
     CoreManager::OnInventoryDataUpdated.Remove(m_inventoryListener);
+    DebugEquipAllItems::OnToggled.Remove(m_equipAllItemsListener);
     m_equippedItemsListener = m_savedTalentsListener = 0;
-    m_talentsResetListener = m_inventoryListener = 0;
+    m_talentsResetListener = m_inventoryListener = m_equipAllItemsListener = 0;
 }
 
 void FightCharacter::OnDestroy() {

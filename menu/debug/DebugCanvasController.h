@@ -5,6 +5,7 @@
 
 #ifdef KORVANE_DEBUG
 
+#include "combat/DebugEquipAllItems.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -17,8 +18,8 @@ namespace Korvane {
 
 class DebugCanvasController : public Platform::Component {
 public:
-    // Raised when the equip-anything switch changes.
-    static inline Platform::Event<> DEBUG_OnEquipAllItemsToggle;
+    // Raised when the equip-anything switch changes; the fighters listen.
+    static inline Platform::Event<>& DEBUG_OnEquipAllItemsToggle = DebugEquipAllItems::OnToggled;
 
     Platform::Ref<Platform::Canvas> m_canvas;
     Platform::Ref<Platform::Toggle> m_equipAllItemsToggle;

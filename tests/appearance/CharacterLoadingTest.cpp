@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "combat/CombatWatcher.h"
+#include "combat/DebugEquipAllItems.h"
 #include "foundation/data/ItemDefinitionsDatabase.h"
+#include "platform/core/Files.h"
 #include "tests/appearance/DressingFixture.h"
 
 namespace Korvane::Testing {
 namespace {
 
 class CharacterLoadingTest : public DressingTest {};
+
+using Json = CharacterParser::Json;
 
 struct CornerCase {
     const char* name;
@@ -83,6 +90,45 @@ TEST_F(CharacterLoadingTest, AStyleOutsideItsTableShowsNoPartAndNeverLeavesTheFl
     EXPECT_TRUE(f->EquippedBaseItems.count("head"));
     EXPECT_TRUE(CharacterParser::LoadCharacter(*f, nullptr));
 }
+
+TEST_F(CharacterLoadingTest, AnOpponentLoadedFromItsMapIsTheLastVersusOpponent) {
+    const auto text = Platform::Files::ReadAll(std::string(KORVANE_SOURCE_DIR) +
+                                               "/tests/data/fixtures/enemy_characters.json");
+    ASSERT_TRUE(text);
+    const Json enemies = Json::parse(*text);
+    CombatWatcher::DeleteAll();
+    FightCharacter* f = Fighter(1);
+    for (const char* which : {"npc", "player_without_is_npc"}) {
+        SCOPED_TRACE(which);
+        const Json& map = enemies.at(which);
+        ASSERT_TRUE(CharacterParser::LoadCharacter(*f, &map));
+        EXPECT_EQ(CombatWatcher::s_lastVersusEnemyID, map["character"].value("_id", ""));
+    }
+    // Re-dressed from its record: no new opponent.
+    CombatWatcher::s_lastVersusEnemyID = "kept";
+    ASSERT_TRUE(CharacterParser::LoadCharacter(*f, nullptr));
+    EXPECT_EQ(CombatWatcher::s_lastVersusEnemyID, "kept");
+    CombatWatcher::DeleteAll();
+}
+
+#ifdef KORVANE_DEBUG
+TEST_F(CharacterLoadingTest, TheDebugEquipAllSwitchMakesThePlayersFighterRecheckItsUnlocks) {
+    CharacterManager::Player.CanEquipAnyItem = false;
+    FightCharacter* f = Fighter();
+    f->CheckForEquipmentUnlockInTalents();
+    ASSERT_FALSE(f->Talents().m_canEquipTwoHandedWeapons);
+    CharacterManager::Player.CanEquipAnyItem = true;
+    DebugEquipAllItems::OnToggled.Invoke();
+    EXPECT_TRUE(f->Talents().m_canEquipTwoHandedWeapons);
+    EXPECT_TRUE(f->Talents().m_canEquipShield);
+    EXPECT_TRUE(f->Talents().m_canEquipDaggers);
+    // A gone fighter no longer listens.
+    Platform::Destroy(Platform::Ref<Platform::GameObject>(f->GetGameObject()));
+    Step();
+    EXPECT_EQ(DebugEquipAllItems::OnToggled.Count(), 0u);
+    CharacterManager::Player.CanEquipAnyItem = false;
+}
+#endif
 
 TEST_F(CharacterLoadingTest, ItemSlots) {
     struct Case {
