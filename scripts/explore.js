@@ -109,7 +109,8 @@ const CHAIN_REQUESTS = new Set(['c_try_to_fight_campaign_node']);
 const REFUSABLE = [...ONCE_PER_TAP, 'c_get_enhance_info', 'c_get_forge_data', 'c_get_shop_chests_info',
   'c_get_fusion_info', 'c_get_melting_info', 'c_get_arena_attack_list', 'c_get_member_chest_info',
   'c_get_current_server_quests', 'c_change_equipped_items', 'c_customize_character', 'c_set_class'];
-const ERRORS = ['ERR_GENERIC', 'ERR_NOT_ENOUGH_CURRENCY', 'ERR_NO_SUCH_ITEM', 'ERR_INVENTORY_FULL'];
+// Codes the local server sends, so the client has a text for each.
+const ERRORS = ['ERR_GENERIC', 'ERR_NOT_ENOUGH_CURRENCY', 'ERR_NO_SUCH_ITEM', 'ERR_NOT_ENOUGH_SPACE', 'ERR_NOT_ENOUGH_ENERGY'];
 const UNTRANSLATED = /(^|[\s(\[])#[A-Za-z_][A-Za-z0-9_]*/;
 const ERROR_CODE = /\bERR_[A-Z0-9_]+/;
 const SANITIZER = /ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: |UndefinedBehaviorSanitizer|SUMMARY: AddressSanitizer/;
@@ -387,7 +388,9 @@ class Walk {
   atMenuHome(widgets) {
     const home = widgets.find((w) => w.path === 'HomeCanvas' && w.kind === 'Canvas');
     if (!home || !home.active) return false;
-    return [...this.openScreens.values()].every((open) => open.name === 'HomeCanvas');
+    // Home when nothing else the stack showed is still on screen.
+    const shown = new Set(widgets.filter((w) => w.active).map((w) => w.path));
+    return [...this.openScreens.entries()].every(([key, open]) => open.name === 'HomeCanvas' || !shown.has(key));
   }
 
   record(action, extra = {}) {
