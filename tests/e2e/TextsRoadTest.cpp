@@ -141,7 +141,8 @@ TEST_F(TextsRoadTest, EveryScreenOnTheWayShowsRealTexts) {
 
     // The talents and one talent's detail.
     ASSERT_TRUE(Click("InventoryStatsCanvas/TalentsButton"));
-    ASSERT_TRUE(Settle(1.2));
+    ASSERT_TRUE(WaitPath("TalentsCanvas/Title"));
+    ASSERT_TRUE(Settle());
     Check("talents");
     const std::string talent = FirstShown(R"(TalentsCanvas/[A-Za-z]+Path/Talent3)");
     ASSERT_FALSE(talent.empty());
@@ -157,12 +158,15 @@ TEST_F(TextsRoadTest, EveryScreenOnTheWayShowsRealTexts) {
     ASSERT_TRUE(WaitPath("ShopCanvas/Pages/Gems/Items/Tile0/BuyButton"));
     ASSERT_TRUE(Settle());
     Check("shop gems");
-    for (const char* tab : {"GoldTab", "OtherTab", "ChestsTab"}) {
+    for (const auto& [tab, shown] :
+         {std::pair<const char*, std::string>{"GoldTab", "ShopCanvas/Pages/Gold/Items/Tile0/Title"},
+          {"OtherTab", "ShopCanvas/Pages/Other/Items/Tile0/Title"},
+          {"ChestsTab", std::string(kChest) + "/BuyButton"}}) {
         ASSERT_TRUE(Click(std::string("ShopCanvas/Tabs/") + tab, 10));
+        ASSERT_TRUE(WaitPath(shown));
         ASSERT_TRUE(Settle());
         Check(std::string("shop ") + tab);
     }
-    ASSERT_TRUE(WaitPath(std::string(kChest) + "/BuyButton"));
     ASSERT_TRUE(Click(std::string(kChest) + "/MoreInfoButton"));
     ASSERT_TRUE(WaitPath("ContentChestScreen/CloseButton"));
     ASSERT_TRUE(Settle());
@@ -194,7 +198,8 @@ TEST_F(TextsRoadTest, EveryScreenOnTheWayShowsRealTexts) {
     ASSERT_TRUE(Click("ShopCanvas/Tabs/GemsTab", 10));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(Click(bar + "VillageButton"));
-    ASSERT_TRUE(Settle(1.5));
+    ASSERT_TRUE(WaitPath("VillageCanvas/Title"));
+    ASSERT_TRUE(Settle());
     Check("village");
 
     // The fight hub, the arena's tabs and an opponent's pop-up.
