@@ -53,6 +53,8 @@ struct ServerWait::Held {
     Platform::Ref<Platform::Button> button;
     Platform::Ref<Platform::GameObject> blocker;
     Platform::Ref<Platform::Component> component;
+    // The overlay shown: hidden through this handle, never made anew.
+    Platform::Ref<WaitingUI> overlayShown;
     bool overlay = false;
     bool back = false;
     // What it was before the wait.
@@ -121,6 +123,7 @@ void ServerWait::Hold() {
         if (WaitingUI* overlay = WaitingUI::GetInstance()) {
             Held held;
             held.overlay = true;
+            held.overlayShown = Platform::Ref<WaitingUI>(*overlay);
             overlay->ShowWaitingUI(true);
             m_held.push_back(std::move(held));
         }
@@ -145,9 +148,8 @@ void ServerWait::Release() {
             blocker->SetActive(it->before);
         if (Platform::Component* component = it->component.Get())
             component->SetEnabled(it->before);
-        if (it->overlay)
-            if (WaitingUI* overlay = WaitingUI::GetInstance())
-                overlay->ShowWaitingUI(false);
+        if (WaitingUI* overlay = it->overlayShown.Get())
+            overlay->ShowWaitingUI(false);
         if (it->back)
             GlobalInfo::GetInstance().BlockBack = it->before;
     }
@@ -158,8 +160,9 @@ void ServerWait::ReleaseOverlay() {
         std::find_if(m_held.begin(), m_held.end(), [](const Held& held) { return held.overlay; });
     if (overlay == m_held.end())
         return;
+    const Platform::Ref<WaitingUI> shown = overlay->overlayShown;
     m_held.erase(overlay);
-    if (WaitingUI* waiting = WaitingUI::GetInstance())
+    if (WaitingUI* waiting = shown.Get())
         waiting->ShowWaitingUI(false);
 }
 
