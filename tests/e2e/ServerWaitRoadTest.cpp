@@ -59,6 +59,18 @@ protected:
         EXPECT_TRUE(home) << "no home page after " << (path.empty() ? "the back key" : path);
         return home && Ok({{"cmd", "sleep"}, {"seconds", 0.8}});
     }
+    // As a player goes: the fight hub, chapter I, its map, the last node
+    // won and its pop-up's fight button.
+    bool AskForTheLastNodeWon() {
+        return Click("PermanentCanvas/DropDownMenu/FightButton") &&
+               Click("FightCanvas/CampaignButton") &&
+               Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton") &&
+               Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton") &&
+               client.WaitFor([&](const Json&) { return !client.Lines("campaign_map").empty(); },
+                              20s) &&
+               Click("MapCanvas/Scroll/Content/NodeBlock2") &&
+               Click("NodePopupCanvas/Panel/FightButton");
+    }
     bool SceneLoaded(const std::string& name) const {
         for (const std::string& scene : client.ScenesLoaded())
             if (scene == name)
@@ -69,7 +81,7 @@ protected:
 
 TEST_F(ServerWaitRoadTest, TheResultsScreenGivesItsButtonsBackWhenTheNextFightDoesNotCome) {
     Land("5f0c0ffee0000000000005a1", 3);
-    ASSERT_TRUE(Click("FightNodeCanvas/FightCompletedNodeButton"));
+    ASSERT_TRUE(AskForTheLastNodeWon());
     ASSERT_TRUE(client.WaitForScene("combatLogic", 40s));
     ASSERT_TRUE(Click("StartCombatCanvas/SkipButton"));
     ASSERT_TRUE(Click("CombatCanvas/InGameUI/AutoCombatControl/AutoButton"));
@@ -144,7 +156,7 @@ TEST_F(ServerWaitRoadTest, ARefusedFirstPickInTheCryptLeavesTheWayOut) {
 TEST_F(ServerWaitRoadTest, AFightWhoseFightDataIsRefusedEndsWithTheErrorBoxWhereItWasAsked) {
     ASSERT_TRUE(Control("fight_data", {{"variant", "malformed"}}));
     Land("5f0c0ffee0000000000005a3", 3);
-    ASSERT_TRUE(Click("FightNodeCanvas/FightCompletedNodeButton"));
+    ASSERT_TRUE(AskForTheLastNodeWon());
     ASSERT_TRUE(WaitTrace("server_wait", {{"what", "fight"}, {"event", "error"}}, 30));
     ASSERT_TRUE(CloseErrorBox());
     const std::vector<Json> data = client.Lines("combat_data");
@@ -153,9 +165,9 @@ TEST_F(ServerWaitRoadTest, AFightWhoseFightDataIsRefusedEndsWithTheErrorBoxWhere
     ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 1}}));
     EXPECT_FALSE(SceneLoaded("combatLogic")) << "a fight started without its data";
     EXPECT_TRUE(client.Lines("combat_started").empty());
-    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/FightButton", 10));
-    ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 0.8}}));
-    ASSERT_TRUE(BackHome("BottomCanvas/DownMenu/BackButton"));
+    // Back where it was asked: the node's pop-up, then the way home.
+    ASSERT_TRUE(Click("NodePopupCanvas/Panel/CloseButton", 10));
+    ASSERT_TRUE(BackHome("PermanentCanvas/DropDownMenu/HomeButton"));
 }
 
 TEST_F(ServerWaitRoadTest, TheBackKeyAlwaysLeavesAMenuPageShown) {
