@@ -11,6 +11,7 @@
 #include "combat/CombatController.h"
 #include "combat/CombatScene.h"
 #include "combat/FightCharacter.h"
+#include "creation/FlatShadows.h"
 #include "fight/Arena.h"
 #include "fight/CameraSequencer.h"
 #include "fight/FightCameraController.h"
@@ -21,7 +22,10 @@
 #include "platform/core/Transform.h"
 #include "platform/fx/Animation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRenderLoop.h"
 #include "platform/render/ColorGrading.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace Korvane::ArenaScene {
 namespace {
@@ -225,6 +229,9 @@ Arena* Build(std::string_view sceneName) {
 
 namespace {
 
+// Half the side of the ground square the flat shadow covers, in metres.
+constexpr float K_FLAT_SHADOW_SIZE = 3.0f;
+
 // A follow camera, off until the fight engine switches it on.
 Platform::Ref<Platform::GameObject> MakeFollowCamera(const char* name,
                                                      const CombatScene::Objects& scene) {
@@ -275,6 +282,23 @@ int InstallFightCameras() {
             fixed->transformToLookAtEnemy = &scene.enemy->GetTransform();
         loser->SetActive(false);
         combat->m_endCombatLoserCamera = fixed;
+
+        // The fighters' flat shadow: a camera along the arena's light over
+        // their midpoint and its quad on the ground, live every frame.
+        auto shadow = Platform::GameObject::Create("FlatShadowCamera");
+        auto shadowCamera = shadow->AddComponent<Platform::Camera>();
+        shadowCamera->SetOrthographic(true);
+        shadowCamera->SetOrthographicSize(K_FLAT_SHADOW_SIZE);
+        shadow->AddComponent<Platform::MeshFilter>();
+        shadow->AddComponent<Platform::MeshRenderer>();
+        auto shadows = shadow->AddComponent<FlatShadows>();
+        if (scene.player)
+            shadows->transformToFollowPositionXZ =
+                Platform::Ref<Platform::Transform>(scene.player->GetTransform());
+        if (scene.enemy)
+            shadows->secondTransformToFollowPositionXZ =
+                Platform::Ref<Platform::Transform>(scene.enemy->GetTransform());
+        Platform::CameraRenderLoop::Add(shadowCamera);
     });
 }
 

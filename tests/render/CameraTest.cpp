@@ -5,6 +5,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraListener.h"
+#include "platform/render/CameraRenderLoop.h"
 #include "tests/support/EngineTest.h"
 
 namespace Platform {
@@ -142,6 +144,39 @@ TEST_F(CameraTest, MainIsTheEnabledOneTaggedMainCamera) {
     EXPECT_EQ(all[0].Get(), main.Get());
     main->SetEnabled(false);
     EXPECT_FALSE(Camera::Main());
+}
+
+// A live camera renders once a frame, off or on an inactive object not, and
+// a destroyed one is dropped.
+class CountingListener : public Component, public CameraListener {
+public:
+    int renders = 0;
+    void OnPreRender() override { ++renders; }
+};
+
+TEST_F(CameraTest, ALiveCameraRendersEachFrameWhileEnabledAndIsDroppedWhenGone) {
+    auto object = GameObject::Create("Live");
+    auto camera = object->AddComponent<Camera>();
+    auto listener = object->AddComponent<CountingListener>();
+    CameraRenderLoop::Add(camera);
+    CameraRenderLoop::Add(camera);  // once only
+    Step();
+    Step();
+    EXPECT_EQ(listener->renders, 2);
+    EXPECT_EQ(camera->RenderCount(), 2);
+    camera->SetEnabled(false);
+    Step();
+    object->SetActive(false);
+    camera->SetEnabled(true);
+    Step();
+    EXPECT_EQ(listener->renders, 2);
+    object->SetActive(true);
+    Step();
+    EXPECT_EQ(listener->renders, 3);
+    Destroy(object);
+    Step();
+    Step();
+    EXPECT_EQ(CameraRenderLoop::Count(), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "combat/data/CombatActionsLogger.h"
 #include "combat/data/CombatDataManager.h"
 #include "combat/data/TalentTree.h"
+#include "creation/FlatShadows.h"
+#include "fight/Arena.h"
 #include "fight/ArenaScene.h"
 #include "fight/FightCameraController.h"
 #include "foundation/data/CharacterManager.h"
@@ -20,6 +22,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -112,6 +115,51 @@ TEST_F(ActionCamerasTest, EachSpecialAttackSwitchesItsOwnCameraOntoTheAttacker) 
     follow->SetActive(true);
     combat.ToggleActionCamera(ESkillName::TREMOR, *scene.player, true, 0);
     EXPECT_TRUE(follow->ActiveSelf());
+}
+
+// The fighters' flat shadow: on the arena's light, over their midpoint, its
+// quad built, and following them every frame without being asked to render.
+class FlatShadowCameraTest : public ActionCamerasTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Platform::Assets::SetRoot(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets");
+        Platform::Application::SetScreen(1920, 1080, 400);
+        CharacterManager::ResetForTesting();
+        CombatDataManager::GetInstance()->ClearData();
+        arena = ArenaScene::Build("arena01");
+        hook = ArenaScene::InstallFightCameras();
+        scene = CombatScene::Build();
+        Step();
+    }
+    Arena* arena = nullptr;
+};
+
+TEST_F(FlatShadowCameraTest, TheShadowCameraLooksAlongTheLightAndFollowsBothFighters) {
+    ASSERT_NE(arena, nullptr);
+    auto object = Platform::GameObject::Find("FlatShadowCamera");
+    ASSERT_TRUE(object);
+    auto shadows = object->GetComponent<FlatShadows>();
+    ASSERT_TRUE(shadows);
+    EXPECT_EQ(shadows->transformToCopyOrientation.Get(), arena->m_lightTransform);
+    scene.player->GetTransform().SetPosition({-1.0f, 0.0f, 0.0f});
+    scene.enemy->GetTransform().SetPosition({3.0f, 0.0f, 2.0f});
+    Step();
+    ASSERT_NE(shadows->mesh, nullptr) << "oriented and its quad built on the first frame";
+    EXPECT_EQ(object->GetComponent<Platform::MeshFilter>()->GetSharedMesh(), shadows->mesh);
+    const float height = object->GetTransform().GetPosition().y;
+    const glm::vec3 first = object->GetTransform().GetPosition() - shadows->positionOffset;
+    EXPECT_NEAR(first.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(first.z, 1.0f, 1e-3f);
+
+    // The fighters move: the camera follows in x and z only.
+    scene.player->GetTransform().SetPosition({1.0f, 0.0f, 4.0f});
+    scene.enemy->GetTransform().SetPosition({5.0f, 0.0f, 4.0f});
+    Step();
+    const glm::vec3 now = object->GetTransform().GetPosition();
+    EXPECT_NEAR(now.x - shadows->positionOffset.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(now.z - shadows->positionOffset.z, 4.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(now.y, height);
 }
 
 }  // namespace
