@@ -45,10 +45,6 @@ constexpr float K_LAST_INJURY_IMPULSE = 30.0f;
 // any animator can bind one.
 [[maybe_unused]] const bool s_behavioursRegistered = (RegisterFightStateBehaviours(), true);
 
-const char* Bool(bool value) {
-    return value ? "true" : "false";
-}
-
 float MoveTowards(float current, float target, float maxStep) {
     const float delta = target - current;
     if (std::fabs(delta) <= maxStep)
@@ -480,7 +476,6 @@ bool FightCharacterController::IsCharacterAble() const {
 void FightCharacterController::BreakCover() {
     m_coverBroken = true;
     m_canBeOnCoverAgain = false;
-    m_recordedCalls.push_back("BreakCover");
 }
 
 void FightCharacterController::ForceCover() {
@@ -505,13 +500,10 @@ void FightCharacterController::SetLastAttackType(EAttackType attackType, bool br
 void FightCharacterController::SetAttackRejected(bool value, int rejectedAttackSide) {
     m_persistentInputAttackRejected = value;
     m_rejectedAttackSide = rejectedAttackSide;
-    m_recordedCalls.push_back(std::string("SetAttackRejected(") + Bool(value) + ", " +
-                              std::to_string(rejectedAttackSide) + ")");
 }
 
 void FightCharacterController::SetInjured(bool value) {
     m_persistentInputInjured = value;
-    m_recordedCalls.push_back(std::string("SetInjured(") + Bool(value) + ")");
 }
 
 float FightCharacterController::LimitSideLook(float sideLookNoLimits) {
@@ -543,7 +535,6 @@ void FightCharacterController::SetInjured(bool value, glm::vec3 damageDirection,
         m_lastInjuredCollider = injuredCollider;
         m_lastInjuredColliderRef = Platform::Ref<Platform::Collider>(injuredCollider);
     }
-    m_recordedCalls.push_back(std::string("SetInjured(") + Bool(value) + ", direction)");
 }
 
 void FightCharacterController::AddForceToLastInjuredRigidBody() {

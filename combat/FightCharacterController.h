@@ -171,18 +171,19 @@ public:
     bool IsCharacterAble() const;
 
     // A blow broke the cover: it cannot be raised again until pressed anew.
-    void BreakCover();
+    virtual void BreakCover();
     void ForceCover();
     void SetMaintainCoverState(bool value) { m_maintainCoverState = value; }
 
     // A layer index at or beyond the layer count is ignored.
     void SetRadius(float radius, int layerIndex);
     void SetLastAttackType(EAttackType attackType, bool breakCover);
-    void SetAttackRejected(bool value, int rejectedAttackSide);
+    virtual void SetAttackRejected(bool value, int rejectedAttackSide);
     // The injured input only.
-    void SetInjured(bool value);
+    virtual void SetInjured(bool value);
     // The injured reaction from a direction; the collider may be null.
-    void SetInjured(bool value, glm::vec3 damageDirection, Platform::Collider* injuredCollider);
+    virtual void SetInjured(bool value, glm::vec3 damageDirection,
+                            Platform::Collider* injuredCollider);
     // The side look given to the animator: an opponent far behind on the
     // negative side counts as the far end (1), just behind as 0.
     static float LimitSideLook(float sideLookNoLimits);
@@ -234,9 +235,6 @@ public:
     void DropPickableObjects();
     void AttackCenter() {}
     bool ContainsParam(std::string_view paramName) const;
-
-    // Reactions asked for by the fighter's damage rules, in order.
-    std::vector<std::string> m_recordedCalls;
 
 protected:
     void Awake() override;

@@ -1,7 +1,6 @@
 #include "combat/FightCharacterParticlesController.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "combat/FightCharacter.h"
 #include "platform/core/GameObject.h"
@@ -9,16 +8,6 @@
 
 namespace Korvane {
 namespace {
-
-std::string Call(const char* name, EParticleFX fx, const std::string& rest = "") {
-    std::ostringstream out;
-    out << name << "(" << static_cast<int>(fx) << rest << ")";
-    return out.str();
-}
-
-const char* Bool(bool value) {
-    return value ? ", true" : ", false";
-}
 
 constexpr const char* K_FIELD_NAMES[FightCharacterParticlesController::K_EFFECT_COUNT] = {
     "m_bleedingStrikeHemorrhageParticles",
@@ -88,8 +77,6 @@ Platform::ParticleSystem* FightCharacterParticlesController::System(EParticleFX 
 
 void FightCharacterParticlesController::PlayParticles(EParticleFX fx, bool playChildren,
                                                       bool disableAfterOnePlay) {
-    m_recordedCalls.push_back(
-        Call("PlayParticles", fx, std::string(Bool(playChildren)) + Bool(disableAfterOnePlay)));
     auto* system = System(fx);
     if (!system)
         return;
@@ -100,7 +87,6 @@ void FightCharacterParticlesController::PlayParticles(EParticleFX fx, bool playC
 }
 
 void FightCharacterParticlesController::StopParticles(EParticleFX fx, bool stopChildren) {
-    m_recordedCalls.push_back(Call("StopParticles", fx, Bool(stopChildren)));
     if (auto* system = System(fx))
         system->Stop(stopChildren);
 }
@@ -112,9 +98,6 @@ void FightCharacterParticlesController::DisableParticleSystemObject(EParticleFX 
 
 void FightCharacterParticlesController::DisableParticleSystemObjectWithWaitTime(EParticleFX fx,
                                                                                 float waitTime) {
-    std::ostringstream rest;
-    rest << ", " << waitTime;
-    m_recordedCalls.push_back(Call("DisableParticleSystemObjectWithWaitTime", fx, rest.str()));
     auto* system = System(fx);
     if (!system)
         return;
@@ -123,7 +106,6 @@ void FightCharacterParticlesController::DisableParticleSystemObjectWithWaitTime(
 }
 
 void FightCharacterParticlesController::DisableParticleSystemObjectImmediate(EParticleFX fx) {
-    m_recordedCalls.push_back(Call("DisableParticleSystemObjectImmediate", fx));
     if (auto* system = System(fx))
         system->GetGameObject().SetActive(false);
 }

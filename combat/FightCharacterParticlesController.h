@@ -64,18 +64,15 @@ public:
     const SystemRef* Field(EParticleFX fx) const;
     static const char* FieldName(EParticleFX fx);
 
-    void PlayParticles(EParticleFX fx, bool playChildren, bool disableAfterOnePlay);
-    void StopParticles(EParticleFX fx, bool stopChildren);
+    virtual void PlayParticles(EParticleFX fx, bool playChildren, bool disableAfterOnePlay);
+    virtual void StopParticles(EParticleFX fx, bool stopChildren);
     // Hidden after the main duration + 1 s: stopped with its children, object off.
     void DisableParticleSystemObject(EParticleFX fx);
     // Stops the system at once and deactivates its object after waitTime seconds.
-    void DisableParticleSystemObjectWithWaitTime(EParticleFX fx, float waitTime);
-    void DisableParticleSystemObjectImmediate(EParticleFX fx);
+    virtual void DisableParticleSystemObjectWithWaitTime(EParticleFX fx, float waitTime);
+    virtual void DisableParticleSystemObjectImmediate(EParticleFX fx);
     // The main duration; 0 when absent.
     float GetParticleSystemDuration(EParticleFX fx) const;
-
-    // The requests received, in order (the fight's tests read them).
-    std::vector<std::string> m_recordedCalls;
 
 protected:
     void Awake() override;

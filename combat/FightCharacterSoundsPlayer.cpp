@@ -151,7 +151,6 @@ void FightCharacterSoundsPlayer::PlayFX(std::string_view label) {
 }
 
 void FightCharacterSoundsPlayer::PlayBlowFX() {
-    m_recordedCalls.push_back("PlayBlowFX");
     const FightCharacter* fighter = Fighter();
     const auto right = fighter ? RightHeld(*fighter) : std::nullopt;
     if (!right)
@@ -161,7 +160,6 @@ void FightCharacterSoundsPlayer::PlayBlowFX() {
 }
 
 void FightCharacterSoundsPlayer::PlayCoverSoundFX() {
-    m_recordedCalls.push_back("PlayCoverSoundFX");
     const FightCharacter* fighter = Fighter();
     if (!fighter)
         return;
@@ -195,13 +193,11 @@ void FightCharacterSoundsPlayer::PlayWeaponShieldFX() {
 }
 
 void FightCharacterSoundsPlayer::PlayHurtFX() {
-    m_recordedCalls.push_back("PlayHurtFX");
     const FightCharacter* fighter = Fighter();
     Play3DFX(fighter && IsUndead(*fighter) ? "UNDEAD_HURT" : "MALE_HURT", HeadPosition());
 }
 
 void FightCharacterSoundsPlayer::PlayHitSoundFX() {
-    m_recordedCalls.push_back("PlayHitSoundFX");
     const FightCharacter* fighter = Fighter();
     if (!fighter)
         return;
@@ -214,13 +210,11 @@ void FightCharacterSoundsPlayer::PlayHitSoundFX() {
 }
 
 void FightCharacterSoundsPlayer::PlayCharacterDeathFX() {
-    m_recordedCalls.push_back("PlayCharacterDeathFX");
     const FightCharacter* fighter = Fighter();
     Play3DFX(fighter && IsUndead(*fighter) ? "UNDEAD_DEATH" : "MALE_DEATH", HeadPosition());
 }
 
 void FightCharacterSoundsPlayer::PlayEffortFX(float probability) {
-    m_recordedCalls.push_back("PlayEffortFX(" + std::to_string(probability) + ")");
     if (!(Platform::Random::Range(0.0f, 1.0f) <= probability))
         return;
     const FightCharacter* fighter = Fighter();
@@ -228,18 +222,15 @@ void FightCharacterSoundsPlayer::PlayEffortFX(float probability) {
 }
 
 void FightCharacterSoundsPlayer::PlayShoutFX() {
-    m_recordedCalls.push_back("PlayShoutFX");
     const FightCharacter* fighter = Fighter();
     PlayFX(fighter && IsUndead(*fighter) ? "UNDEAD_SHOUT" : "SHOUT");
 }
 
 void FightCharacterSoundsPlayer::PlaySlowMotionFX() {
-    m_recordedCalls.push_back("PlaySlowMotionFX");
     PlayFX("SLOW_MOTION_IN_FX");
 }
 
 void FightCharacterSoundsPlayer::PlayBodyFallSound() {
-    m_recordedCalls.push_back("PlayBodyFallSound");
     const FightCharacter* fighter = Fighter();
     if (!fighter)
         return;
@@ -248,7 +239,6 @@ void FightCharacterSoundsPlayer::PlayBodyFallSound() {
 }
 
 void FightCharacterSoundsPlayer::PlayStepFX(const std::string& event) {
-    m_recordedCalls.push_back("PlayStepFX(" + event + ")");
     const double now = Platform::Time::TimeSinceLevelLoad();
     if (m_timeOfLastStepSound >= 0 &&
         now - m_timeOfLastStepSound + K_STEP_SLACK < m_minTimeBetweenTimeSteps)

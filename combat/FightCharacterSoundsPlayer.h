@@ -59,26 +59,23 @@ public:
     // Unpositioned, volume factor 1, combat-effects group.
     void PlayFX(std::string_view label);
 
-    void PlayBlowFX();
+    virtual void PlayBlowFX();
     // A blow met this fighter's cover.
-    void PlayCoverSoundFX();
+    virtual void PlayCoverSoundFX();
     void PlayWeaponHittingShieldFX();
     // The clip event: the shield sound when the left hand holds something.
     void PlayWeaponShieldFX();
-    void PlayHurtFX();
+    virtual void PlayHurtFX();
     // A blow landed on this fighter's body.
-    void PlayHitSoundFX();
-    void PlayCharacterDeathFX();
+    virtual void PlayHitSoundFX();
+    virtual void PlayCharacterDeathFX();
     // The effort voice when a uniform draw in [0, 1] is at most the probability.
-    void PlayEffortFX(float probability);
-    void PlayShoutFX();
-    void PlaySlowMotionFX();
-    void PlayBodyFallSound();
+    virtual void PlayEffortFX(float probability);
+    virtual void PlayShoutFX();
+    virtual void PlaySlowMotionFX();
+    virtual void PlayBodyFallSound();
     // A step; "2d" for an unpositioned one at full volume.
-    void PlayStepFX(const std::string& event);
-
-    // The requests received, in order (the fight's tests read them).
-    std::vector<std::string> m_recordedCalls;
+    virtual void PlayStepFX(const std::string& event);
 
 protected:
     void Awake() override;

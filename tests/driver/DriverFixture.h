@@ -23,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingFighterParts.h"
 
 namespace Korvane::Testing {
 
@@ -76,7 +77,7 @@ protected:
             Platform::Anim::AnimatorController::Load("Animators/FightSet0"));
         auto* fighter = object->AddComponent<FightCharacter>().Get();
         fighter->m_characterIndex = index;
-        object->AddComponent<FightCharacterSoundsPlayer>();
+        object->AddComponent<RecordingSoundsPlayer>();
         object->AddComponent<FightCharacterController>();
         object->AddComponent<Stick>();
         return fighter;

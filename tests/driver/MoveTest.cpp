@@ -208,7 +208,7 @@ TEST_F(DriverTest, AReleaseEntersItsAttackAndReportsTheSideInAttachmentOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 1"}));
     EXPECT_EQ(Controller(player).GetLastAttackDirection(), EAttackType::UP_LEFT);
     EXPECT_FALSE(Controller(player).m_persistentInputReleaseAttackA);
-    const auto& sounds = player->GetComponent<FightCharacterSoundsPlayer>()->m_recordedCalls;
+    const auto& sounds = player->GetComponent<RecordingSoundsPlayer>()->calls;
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "PlayEffortFX(0.300000)"), sounds.end());
 }
 

@@ -154,7 +154,7 @@ TEST_F(DamageTest, AfterTheCheatDeathTheNextLethalBlowKills) {
     EXPECT_TRUE(player->HasLost);
     EXPECT_TRUE(combat->m_endingCombat);
     EXPECT_EQ(SoundsOf(player), std::vector<std::string>{"PlayCharacterDeathFX"});
-    EXPECT_EQ(ControllerOf(player).m_recordedCalls, std::vector<std::string>{"SetInjured(true)"});
+    EXPECT_EQ(ReactionsOf(player), std::vector<std::string>{"SetInjured(true)"});
 }
 
 TEST_F(DamageTest, GodModeShowsAndReportsButKeepsHitPointsAndCharge) {
@@ -319,26 +319,24 @@ TEST_F(DamageTest, ABlowOnAnUnbrokenCoverUsesTheBlockedListAndIsRejected) {
     EXPECT_EQ(enemy->m_currentAttackDamage.bleed, glm::vec2(0.0f));
     EXPECT_EQ(SoundsOf(player).front(), "PlayCoverSoundFX");
     enemy->HasAttacked(nullptr);
-    EXPECT_EQ(ControllerOf(enemy).m_recordedCalls,
-              std::vector<std::string>{"SetAttackRejected(true, 0)"});
+    EXPECT_EQ(ReactionsOf(enemy), std::vector<std::string>{"SetAttackRejected(true, 0)"});
 
     // Breaking the cover takes the normal list, breaks it and may bleed.
-    ControllerOf(enemy).m_recordedCalls.clear();
+    ReactionsOf(enemy).clear();
     ControllerOf(enemy).m_lastAttackBreakCover = true;
     EXPECT_EQ(EnemyHitsPlayer(), 20);
     EXPECT_EQ(player->m_lastDamageReceivedType, FightCharacter::EDamageReceivedType::NORMAL);
     EXPECT_TRUE(ControllerOf(player).m_coverBroken);
     EXPECT_NE(enemy->m_currentAttackDamage.bleed, glm::vec2(0.0f));
     enemy->HasAttacked(nullptr);
-    EXPECT_TRUE(ControllerOf(enemy).m_recordedCalls.empty());
+    EXPECT_TRUE(ReactionsOf(enemy).empty());
 }
 
 TEST_F(DamageTest, ALandedBlowPlaysTheDefendersReactionAndSounds) {
     SetSides(Side(), Side());
     ControllerOf(enemy).m_lastAttackDirection = EAttackType::UP_RIGHT;
     EXPECT_EQ(EnemyHitsPlayer(), 10);
-    EXPECT_EQ(ControllerOf(player).m_recordedCalls,
-              std::vector<std::string>{"SetInjured(true, direction)"});
+    EXPECT_EQ(ReactionsOf(player), std::vector<std::string>{"SetInjured(true, direction)"});
     EXPECT_TRUE(ControllerOf(player).m_persistentInputInjured);
     // The enemy faces -z: a blow from its right comes along its own right.
     const glm::vec3 expected = enemy->GetTransform().Right();
@@ -346,9 +344,9 @@ TEST_F(DamageTest, ALandedBlowPlaysTheDefendersReactionAndSounds) {
     EXPECT_EQ(SoundsOf(player).back(), "PlayHitSoundFX");
 
     // Without the default reaction the controller is not asked.
-    ControllerOf(player).m_recordedCalls.clear();
+    ReactionsOf(player).clear();
     player->HasBeenAttacked(true, nullptr, true, false);
-    EXPECT_TRUE(ControllerOf(player).m_recordedCalls.empty());
+    EXPECT_TRUE(ReactionsOf(player).empty());
 }
 
 TEST_F(DamageTest, HurtSoundByChanceOrBelowAThirdOfTheHitPoints) {
@@ -408,7 +406,7 @@ TEST_F(DamageTest, AFighterInItsOwnSpecialAttackTakesNothing) {
     EXPECT_EQ(player->HealthPoints, 100);
     EXPECT_TRUE(hud.texts.empty());
     EXPECT_EQ(received, 0);
-    EXPECT_EQ(ControllerOf(player).m_recordedCalls.back(), "SetInjured(false)");
+    EXPECT_EQ(ReactionsOf(player).back(), "SetInjured(false)");
 }
 
 TEST_F(DamageTest, MusicStepsUpOnceWhenCrossingTheShare) {

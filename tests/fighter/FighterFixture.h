@@ -29,6 +29,7 @@
 #include "platform/core/Time.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FightPairTest.h"
+#include "tests/support/RecordingFighterParts.h"
 
 namespace Korvane::Testing {
 
@@ -114,9 +115,9 @@ protected:
                                 CharacterData& record) override {
         auto object = Platform::GameObject::Create(name);
         auto* fighter = object->AddComponent<FightCharacter>().Get();
-        object->AddComponent<FightCharacterController>();
-        object->AddComponent<FightCharacterSoundsPlayer>();
-        object->AddComponent<FightCharacterParticlesController>();
+        object->AddComponent<RecordingFightCharacterController>();
+        object->AddComponent<RecordingSoundsPlayer>();
+        object->AddComponent<RecordingParticlesController>();
         fighter->m_characterIndex = index;
         fighter->SetCharacterData(&record);
         return fighter;
@@ -125,11 +126,15 @@ protected:
     static FightCharacterController& ControllerOf(FightCharacter* fighter) {
         return *fighter->GetComponent<FightCharacterController>();
     }
+    // The reactions, sounds and effects asked of the fighter, in order.
+    static std::vector<std::string>& ReactionsOf(FightCharacter* fighter) {
+        return fighter->GetComponent<RecordingFightCharacterController>()->calls;
+    }
     static std::vector<std::string>& SoundsOf(FightCharacter* fighter) {
-        return fighter->GetComponent<FightCharacterSoundsPlayer>()->m_recordedCalls;
+        return fighter->GetComponent<RecordingSoundsPlayer>()->calls;
     }
     static std::vector<std::string>& ParticlesOf(FightCharacter* fighter) {
-        return fighter->GetComponent<FightCharacterParticlesController>()->m_recordedCalls;
+        return fighter->GetComponent<RecordingParticlesController>()->calls;
     }
     static Json& Log() { return CombatActionsLogger::GetInstance()->GetLogsList(); }
     static std::vector<Json> LogOfType(const std::string& type) {
