@@ -144,6 +144,14 @@ void KorvaneProcess::Stop() {
     CloseInput();
 }
 
+void KorvaneProcess::Kill() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        Reap(std::chrono::milliseconds(8000));
+    }
+    CloseInput();
+}
+
 bool KorvaneProcess::WaitForExit(std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     while (Running()) {

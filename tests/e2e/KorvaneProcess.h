@@ -46,6 +46,9 @@ public:
     // SIGTERM, then SIGKILL if it has not ended within a few seconds. The
     // exit status is kept.
     void Stop();
+    // SIGKILL at once, as a phone ends an app it needs the memory of: no
+    // quit, no flush.
+    void Kill();
     bool Running();
     // Waits for the client to end by itself; false (and killed) past the limit.
     bool WaitForExit(std::chrono::milliseconds limit);

@@ -91,11 +91,16 @@ function install(server) {
     for (const subcommands of packs) server.protocol.sendPack(session, subcommands);
   }
 
-  // The initial packs with the arena constants replaced.
+  // The initial packs with the arena constants and the store to use
+  // replaced.
   function initialData() {
-    if (Object.keys(arenaConstants).length === 0) return initialPacks;
-    return initialPacks.map((pack) => pack.map((sub) =>
-      (sub && sub.command === ARENA_CONSTANTS ? { ...sub, ...arenaConstants } : sub)));
+    const store = server.purchases ? server.purchases.storeAtSignIn() : null;
+    if (Object.keys(arenaConstants).length === 0 && store === null) return initialPacks;
+    return initialPacks.map((pack) => pack.map((sub) => {
+      if (sub && sub.command === ARENA_CONSTANTS) return { ...sub, ...arenaConstants };
+      if (sub && sub.command === 's_update_store_to_use' && store !== null) return { ...sub, store };
+      return sub;
+    }));
   }
 
   server.protocol.onCommand('c_get_initial_data', (session) => {

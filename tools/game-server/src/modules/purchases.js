@@ -42,10 +42,13 @@
 // Receipts are kept per server run, with the account that redeemed them; the
 // log never shows a receipt's text.
 //
-// Control: "store_to_use" {id, store} sends "s_update_store_to_use" to the
-// account's sessions (all signed-in ones without id); "purchases" {clear} every buy seen (account, store, product,
-// granted, answered) and the grants; "purchase_faults" {"hold_answers": bool}
-// grants but sends no answer, as a server whose reply is lost.
+// Control: "store_to_use" {id, store, at_sign_in} sends "s_update_store_to_use"
+// to the account's sessions (all signed-in ones without id); with at_sign_in
+// true the initial data names that store from then on too ("" goes back to
+// the fixture's); "purchases" {clear} every buy seen (account, session,
+// receipt's product, store, granted, answered) and the grants;
+// "purchase_faults" {"hold_answers": bool} grants but sends no answer, as a
+// server whose reply is lost.
 
 const fs = require('fs');
 const path = require('path');
@@ -72,6 +75,9 @@ function install(server) {
   const granted = new Map(); // receipt -> account id
   const buys = [];
   const faults = { holdAnswers: false };
+  // What "s_update_store_to_use" of the initial data names; null: the fixture's.
+  let storeAtSignIn = null;
+  server.purchases = { storeAtSignIn: () => storeAtSignIn };
   const log = (line) => server.log(`purchases: ${line}`);
 
   function remember(entry) {
@@ -86,7 +92,7 @@ function install(server) {
     const store = data && data.store;
     if (typeof receipt !== 'string' || receipt.length === 0 || receipt.length > MAX_RECEIPT || typeof store !== 'string') {
       log('a buy without a usable receipt; left unanswered');
-      remember({ account: account.id, store, product: null, granted: false, answered: false });
+      remember({ account: account.id, session: session.id, store, product: null, granted: false, answered: false });
       return;
     }
     // A web order's receipt is its decimal order id; the payment service
@@ -94,14 +100,14 @@ function install(server) {
     const web = store === 'xsolla';
     if (web && !/^[0-9]{1,18}$/.test(receipt)) {
       log('a web order without a decimal id; left unanswered');
-      remember({ account: account.id, store, product: null, granted: false, answered: false });
+      remember({ account: account.id, session: session.id, store, product: null, granted: false, answered: false });
       return;
     }
     const product = web ? shop.web_order_product : productOf(receipt);
     const goods = product && Object.prototype.hasOwnProperty.call(shop.iap_products, product) ? shop.iap_products[product] : null;
     if (!goods) {
       log(`a receipt of store ${store} names no known product; left unanswered`);
-      remember({ account: account.id, store, product, granted: false, answered: false });
+      remember({ account: account.id, session: session.id, store, product, granted: false, answered: false });
       return;
     }
     const subcommands = [];
@@ -126,7 +132,7 @@ function install(server) {
     }
     subcommands.push({ command: 's_receipt_processed_in_server', receipt });
     const answered = !faults.holdAnswers;
-    remember({ account: account.id, store, product, granted: first, answered });
+    remember({ account: account.id, session: session.id, store, product, granted: first, answered });
     if (answered) server.protocol.sendPack(session, subcommands);
   });
 
@@ -146,6 +152,7 @@ function install(server) {
 
   server.control.add('store_to_use', (args) => {
     const store = typeof args.store === 'string' ? args.store : '';
+    if (args.at_sign_in === true) storeAtSignIn = store === '' ? null : store;
     const sessions = server.protocol.sessions().filter((s) => {
       const account = server.accounts.of(s);
       return account && (!args.id || account.id === args.id);
