@@ -284,7 +284,10 @@ bool PendingReceiptsFile::Put(const fs::path& file, const Entry& entry) {
     return Change(file, [&entry](Entries& entries) {
         auto at = Find(entries, entry.receipt);
         if (at != entries.end() && at->receipt == entry.receipt) {
-            *at = entry;
+            // The store it was bought in is what the server checks it against.
+            if (at->account.empty())
+                at->account = entry.account;
+            at->state = entry.state;
         } else {
             entries.insert(at, entry);
         }

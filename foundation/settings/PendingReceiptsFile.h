@@ -81,7 +81,9 @@ public:
     // read, kept aside or written; the file is then unchanged.
     static bool Add(const std::filesystem::path& file, std::string_view receipt);
     static bool Remove(const std::filesystem::path& file, std::string_view receipt);
-    // Adds the entry, or replaces the one of the same receipt.
+    // Adds the entry. A receipt already recorded keeps the store and account
+    // it was first recorded under (an account only if it had none, as in the
+    // earlier format); only its state changes.
     static bool Put(const std::filesystem::path& file, const Entry& entry);
     // The entries; nothing on the same terms as ReadAll.
     static std::optional<Entries> ReadEntries(const std::filesystem::path& file);

@@ -1,5 +1,10 @@
 #include "menu/shop/IAPManager.h"
 
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "connection/CommandsBuffer.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "foundation/data/GlobalInfo.h"
@@ -8,8 +13,10 @@
 #include "foundation/settings/PendingReceiptsFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/WaitingUI.h"
+#include "menu/shop/XsollaManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace Korvane {
 namespace {
@@ -29,6 +36,29 @@ void ShowOverlay(bool show) {
 CoreManager* Core() {
     ConnectionManager* manager = ConnectionManager::Instance();
     return manager ? manager->GetCoreManager() : nullptr;
+}
+
+std::optional<Entry> RecordedEntry(std::string_view receipt) {
+    auto entries = PendingReceiptsFile::ReadEntries(GameState::ReceiptsPath());
+    if (!entries)
+        return std::nullopt;
+    for (Entry& entry : *entries)
+        if (entry.receipt == receipt)
+            return std::move(entry);
+    return std::nullopt;
+}
+
+// Whether a "c_buy_in_app_purchase" of receipt waits in the resend buffer.
+bool IsBuffered(const CoreManager& core, std::string_view receipt) {
+    for (const CommandBufferItem& item : core.GetCommandsBuffer().Items()) {
+        if (item.Command() != "c_buy_in_app_purchase")
+            continue;
+        const auto& data = item.Data();
+        const auto it = data.find("receipt");
+        if (it != data.end() && it->is_string() && it->get_ref<const std::string&>() == receipt)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -64,9 +94,10 @@ void IAPManager::Awake() {
     Platform::Log::AddSecretKey("receipt");
     m_storeToUseListener =
         CoreManager::OnStoreToUseUpdated.Add([this] { SendReceiptsNotValidatedYetIfReady(); });
-    m_characterDataListener = CoreManager::OnGetMyCharacterDataDoneEvent.Add([this] {
-        m_characterDataArrived = true;
+    m_signIn.Attach([this] {
         SendReceiptsNotValidatedYetIfReady();
+        if (XsollaManager* web = XsollaManager::GetInstance())
+            web->ResumeOrdersAwaitingPayment();
     });
 }
 
@@ -79,7 +110,7 @@ void IAPManager::OnDestroy() {
     if (!m_registered)
         return;
     CoreManager::OnStoreToUseUpdated.Remove(m_storeToUseListener);
-    CoreManager::OnGetMyCharacterDataDoneEvent.Remove(m_characterDataListener);
+    m_signIn.Detach();
     Platform::Store::Instance().Detach(this);
     IPurchases::ClearInstance(this);
     if (g_instance.Get() == this)
@@ -153,7 +184,8 @@ void IAPManager::BuyInAppPurchase(std::string_view productId) {
                                       "not available for purchase");
         return;
     }
-    IsMakingPurchase = true;
+    SetMakingPurchase(true);
+    m_purchaseProduct = found->id;
     Platform::Log::Info(kTag, "Purchasing product asychronously: " + found->title);
     Platform::Store::Instance().InitiatePurchase(found->id);
 }
@@ -161,17 +193,28 @@ void IAPManager::BuyInAppPurchase(std::string_view productId) {
 Platform::EPurchaseProcessingResult IAPManager::ProcessPurchase(
     const Platform::StorePurchase& purchase) {
     m_transactions[purchase.receipt] = purchase.transactionId;
+    if (IsMakingPurchase && m_purchaseReceipt.empty() && purchase.productId == m_purchaseProduct)
+        m_purchaseReceipt = purchase.receipt;
     // Before anything is sent: from here on the file is what carries the
     // money to the server, and the store transaction stays open until the
-    // server's confirmation in case the file cannot be written.
+    // server's confirmation in case the file cannot be written. A receipt
+    // the store delivers again keeps the store and account it was first
+    // recorded under.
     const Entry entry{purchase.receipt, GetStoreName(), GameState::GetUserId(), EEntryState::PAID};
     if (!PendingReceiptsFile::Put(GameState::ReceiptsPath(), entry))
         Platform::Log::Error(kTag, "the receipt could not be recorded; the store keeps it open");
     Platform::Store::KillPoint("receipt_written");
-    // Before the character data arrived (a transaction the store kept from
-    // an earlier run), the resend after sign-in sends it.
-    if (m_characterDataArrived)
-        SendReceipt(purchase.receipt, entry.store);
+    const auto recorded = RecordedEntry(purchase.receipt);
+    std::string store = recorded ? recorded->store : entry.store;
+    if (store.empty())
+        store = GetStoreName();
+    if (recorded && !recorded->account.empty() && recorded->account != GameState::GetUserId()) {
+        // Bought by another account: its own sign-in sends it.
+        return Platform::EPurchaseProcessingResult::PENDING;
+    }
+    // Before this connection's sign-in (a transaction the store kept from an
+    // earlier run), the resend after sign-in sends it.
+    SendPendingReceipt(purchase.receipt, store);
     return Platform::EPurchaseProcessingResult::PENDING;
 }
 
@@ -183,8 +226,32 @@ void IAPManager::SendReceipt(std::string_view receipt, std::string_view store) {
     }
     ShowOverlay(true);
     core->C_BuyInAppPurchase(receipt, store);
+    m_signIn.NoteSent(receipt);
+    m_awaiting.emplace(receipt);
     StopRoutine(m_pendingNotice);
     m_pendingNotice = StartRoutine(PendingNoticeAfterTimeout());
+}
+
+void IAPManager::SendPendingReceipt(std::string_view receipt, std::string_view store) {
+    if (!m_signIn.IsSignedIn() || m_signIn.WasSent(receipt))
+        return;
+    SendReceipt(receipt, store);
+}
+
+void IAPManager::SetMakingPurchase(bool making) {
+    if (!making) {
+        m_purchaseProduct.clear();
+        m_purchaseReceipt.clear();
+    }
+    if (IsMakingPurchase == making)
+        return;
+    IsMakingPurchase = making;
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit("purchase_under_way", {{"value", making}});
+}
+
+void IAPManager::ExpectReceipt(std::string_view receipt) {
+    m_purchaseReceipt = std::string(receipt);
 }
 
 // A server that does not answer must not hold the player under the overlay;
@@ -192,6 +259,8 @@ void IAPManager::SendReceipt(std::string_view receipt, std::string_view store) {
 Platform::Routine IAPManager::PendingNoticeAfterTimeout() {
     co_await Platform::WaitForSecondsRealtime{K_SECONDS_TO_PENDING_NOTICE};
     Platform::Log::Warning(kTag, "no confirmation of the purchase yet; it stays pending");
+    // A confirmation after this changes nothing on screen.
+    m_awaiting.clear();
     ShowOverlay(false);
     MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"),
                                LocalizationManager::GetLocalizedValue("#purchase_pending_notice"),
@@ -199,11 +268,19 @@ Platform::Routine IAPManager::PendingNoticeAfterTimeout() {
 }
 
 void IAPManager::ReceiptProcessedInServer(std::string_view receipt) {
-    IsMakingPurchase = false;
     if (!PendingReceiptsFile::Remove(GameState::ReceiptsPath(), receipt))
         Platform::Log::Warning(kTag, "a processed receipt could not be forgotten");
-    ShowOverlay(false);
-    StopRoutine(m_pendingNotice);
+    // Only its own confirmation ends the purchase under way: the server
+    // confirms every receipt it is sent, also those of earlier runs.
+    if (IsMakingPurchase && !m_purchaseReceipt.empty() && receipt == m_purchaseReceipt)
+        SetMakingPurchase(false);
+    if (auto it = m_awaiting.find(receipt); it != m_awaiting.end()) {
+        m_awaiting.erase(it);
+        if (m_awaiting.empty()) {
+            ShowOverlay(false);
+            StopRoutine(m_pendingNotice);
+        }
+    }
     auto it = m_transactions.find(receipt);
     if (it != m_transactions.end()) {
         Platform::Store::Instance().ConfirmPendingPurchase(it->second);
@@ -217,23 +294,31 @@ std::string IAPManager::TransactionOf(std::string_view receipt) const {
 }
 
 void IAPManager::SendReceiptsNotValidatedYetIfReady() {
-    if (!m_characterDataArrived)
+    if (!m_signIn.IsSignedIn())
         return;
-    const std::string account = GameState::GetUserId();
-    if (account.empty())
-        return;
+    const std::string& account = m_signIn.Account();
     auto entries = PendingReceiptsFile::ReadEntries(GameState::ReceiptsPath());
     if (!entries)
         return;
+    const CoreManager* core = Core();
     for (Entry entry : *entries) {
         if (!entry.account.empty() && entry.account != account)
             continue;
         // An unpaid web order is polled by the web road, never sent.
         if (entry.state != EEntryState::PAID)
             continue;
+        if (m_signIn.WasSent(entry.receipt))
+            continue;
+        // A send the connection lost before its acknowledgement went again
+        // with the buffer at this login: that is this connection's send.
+        if (core && IsBuffered(*core, entry.receipt)) {
+            m_signIn.NoteSent(entry.receipt);
+            continue;
+        }
         if (entry.account.empty()) {
             // A receipt of the earlier format: the account signing in now
-            // takes it, and keeps it should this send not arrive either.
+            // takes it, and keeps it should this send not arrive either. Its
+            // store stays unknown: it goes under the store of the moment.
             entry.account = account;
             if (!PendingReceiptsFile::Put(GameState::ReceiptsPath(), entry))
                 Platform::Log::Warning(kTag, "a pending receipt could not take the account");
@@ -249,13 +334,13 @@ void IAPManager::OnPurchaseFailed(const Platform::StoreProduct& product, const s
     if (!message.empty())
         line += ", PurchaseFailureMessage: " + message;
     Platform::Log::Info(kTag, line);
-    IsMakingPurchase = false;
+    SetMakingPurchase(false);
 }
 
 void IAPManager::OnPurchaseDeferred(const Platform::StoreProduct& product) {
     // Paid later, outside the app: it comes through ProcessPurchase then.
     Platform::Log::Info(kTag, "purchase of " + product.title + " waits for an approval");
-    IsMakingPurchase = false;
+    SetMakingPurchase(false);
 }
 
 void IAPManager::RestorePurchases() {

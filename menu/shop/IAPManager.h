@@ -14,17 +14,26 @@
 //      entry and finishes the store transaction.
 // A crash anywhere in between repeats a step at the next start: the store
 // delivers its unfinished transaction again, and after each sign-in (once the
-// character data is in) the account's own pending entries are sent again. The
-// server grants a receipt once, however often it arrives.
+// character data is in) the account's own pending entries are sent again,
+// once per connection (SignInResend), each under the store and account it was
+// bought under: the entry's store is written when the receipt is first
+// recorded and never again. The server grants a receipt once, however often
+// it arrives.
+//
+// The purchase under way, its overlay and its pending notice end only with
+// the confirmation of its own receipt: the server confirms whatever it is
+// sent, also receipts of earlier runs.
 //
 // One persistent instance; it registers as the protocol layer's IPurchases.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "connection/IPurchases.h"
+#include "menu/shop/SignInResend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/services/StoreService.h"
@@ -55,20 +64,34 @@ public:
     std::vector<InAppPurchaseType> iOSInApps;
     std::map<std::string, std::string> retrievedInAppPrices;
 
-    // True from the start of a purchase until the server has processed a
+    // True from the start of a purchase until the server has processed its
     // receipt or the purchase failed.
     bool IsMakingPurchase = false;
+    // Starts or ends the purchase under way (the web road starts its own).
+    void SetMakingPurchase(bool making);
+    // The purchase under way ends with the confirmation of receipt (the web
+    // road's order id, known before it is paid).
+    void ExpectReceipt(std::string_view receipt);
+    // The receipt whose confirmation ends the purchase under way; "" while
+    // the store has not delivered it.
+    const std::string& ReceiptOfPurchase() const { return m_purchaseReceipt; }
 
     void InitializePurchasing();
     bool IsInitialized() const { return m_initialized; }
     // "" when the store gave no price for id.
     std::string GetLocalizedPriceByIAPId(std::string_view id) const;
     void BuyInAppPurchase(std::string_view productId);
+    // Sends now, whether signed in or not (the protocol buffers it): the
+    // overlay stays until its confirmation or the pending notice.
     void SendReceipt(std::string_view receipt, std::string_view store);
+    // A recorded receipt: sent now when this connection is signed in and has
+    // not sent it yet, else left to the resend after the next sign-in.
+    void SendPendingReceipt(std::string_view receipt, std::string_view store);
     // StoreToUse, or "google_play" when it is empty.
     static std::string GetStoreName();
-    // Sends the signed-in account's pending entries again (and takes over
-    // entries of no account); nothing before the character data arrived.
+    // Sends the signed-in account's pending entries not sent on this
+    // connection yet (and takes over entries of no account); nothing before
+    // this connection's character data arrived.
     void SendReceiptsNotValidatedYetIfReady();
     void RestorePurchases();
 
@@ -88,7 +111,8 @@ public:
     // The store transaction still waiting for the server's word on receipt;
     // "" when none.
     std::string TransactionOf(std::string_view receipt) const;
-    bool CharacterDataArrived() const { return m_characterDataArrived; }
+    bool IsSignedIn() const { return m_signIn.IsSignedIn(); }
+    const SignInResend& SignIn() const { return m_signIn; }
 
 protected:
     void Awake() override;
@@ -102,12 +126,15 @@ private:
     bool m_registered = false;
     bool m_initialized = false;
     bool m_initializing = false;
-    bool m_characterDataArrived = false;
     std::vector<Platform::StoreProduct> m_products;
     // receipt -> store transaction, for the transactions delivered this run.
     std::map<std::string, std::string, std::less<>> m_transactions;
     int m_storeToUseListener = 0;
-    int m_characterDataListener = 0;
+    SignInResend m_signIn;
+    std::string m_purchaseProduct;
+    std::string m_purchaseReceipt;
+    // Sent and waiting for their confirmation under the overlay.
+    std::set<std::string, std::less<>> m_awaiting;
     Platform::RoutineHandle m_pendingNotice;
 };
 

@@ -68,10 +68,7 @@ void XsollaManager::Awake() {
     m_storeListener =
         CoreManager::OnStoreToUseUpdated.Add([this] { InitializeXsollaPurchasing(); });
     m_infoListener = CoreManager::OnXsollaInfoReceived.Add([this] { OnXsollaInitialized(); });
-    m_characterDataListener = CoreManager::OnGetMyCharacterDataDoneEvent.Add([this] {
-        m_characterDataArrived = true;
-        ResumeOrdersAwaitingPayment();
-    });
+    // The purchase manager resumes the polls after each sign-in.
 }
 
 void XsollaManager::OnDestroy() {
@@ -79,7 +76,6 @@ void XsollaManager::OnDestroy() {
         return;
     CoreManager::OnStoreToUseUpdated.Remove(m_storeListener);
     CoreManager::OnXsollaInfoReceived.Remove(m_infoListener);
-    CoreManager::OnGetMyCharacterDataDoneEvent.Remove(m_characterDataListener);
     if (g_instance.Get() == this)
         g_instance.Reset();
 }
@@ -128,7 +124,7 @@ std::string XsollaManager::GetLocalizedPriceByIAPId(std::string_view sku) const 
 
 void XsollaManager::BuyInAppPurchase(const std::string& productID) {
     if (IAPManager* purchases = IAPManager::GetInstance())
-        purchases->IsMakingPurchase = true;
+        purchases->SetMakingPurchase(true);
     const Platform::Ref<XsollaManager> self(*this);
     Service().CreateOrder(
         productID,
@@ -142,7 +138,7 @@ void XsollaManager::BuyInAppPurchase(const std::string& productID) {
             self->OnError(message);
             // No order: nothing is under way any more.
             if (IAPManager* purchases = IAPManager::GetInstance())
-                purchases->IsMakingPurchase = false;
+                purchases->SetMakingPurchase(false);
         });
 }
 
@@ -160,15 +156,19 @@ void XsollaManager::OnOrderCreateSuccess(const Platform::WebPaymentOrder& purcha
     if (!KeepOrder(purchaseData.orderId))
         Platform::Log::Warning(kTag, "order " + std::to_string(purchaseData.orderId) +
                                          " could not be kept; it is polled in this run only");
+    // The purchase under way ends with this order's confirmation.
+    if (IAPManager* purchases = IAPManager::GetInstance(); purchases && purchases->IsMakingPurchase)
+        purchases->ExpectReceipt(std::to_string(purchaseData.orderId));
     Service().OpenPurchaseUi(purchaseData.paymentToken);
     m_polling.insert(purchaseData.orderId);
     StartRoutine(TrackOrderStatus(purchaseData));
 }
 
 void XsollaManager::ResumeOrdersAwaitingPayment() {
-    if (!m_characterDataArrived)
+    IAPManager* purchases = IAPManager::GetInstance();
+    if (!purchases || !purchases->IsSignedIn())
         return;
-    const std::string account = GameState::GetUserId();
+    const std::string account = purchases->SignIn().Account();
     auto entries = PendingReceiptsFile::ReadEntries(GameState::ReceiptsPath());
     if (!entries || account.empty())
         return;
@@ -228,8 +228,9 @@ void XsollaManager::OnStatus(const std::shared_ptr<OrderPoll>& poll, const std::
         const auto entry = FindEntry(std::to_string(orderId));
         if (entry && entry->state == EEntryState::AWAITING_PAYMENT)
             PendingReceiptsFile::Remove(GameState::ReceiptsPath(), entry->receipt);
-        if (IAPManager* purchases = IAPManager::GetInstance())
-            purchases->IsMakingPurchase = false;
+        if (IAPManager* purchases = IAPManager::GetInstance();
+            purchases && purchases->ReceiptOfPurchase() == std::to_string(orderId))
+            purchases->SetMakingPurchase(false);
     }
 }
 
@@ -245,7 +246,8 @@ void XsollaManager::OnPurchaseSuccess(int64_t orderId) {
     if (!PendingReceiptsFile::Put(GameState::ReceiptsPath(), entry))
         Platform::Log::Warning(kTag, "the paid order could not be kept; sent all the same");
     if (IAPManager* purchases = IAPManager::GetInstance()) {
-        purchases->SendReceipt(receipt, IAPManager::K_WEB_STORE);
+        // Now if signed in, else after the next sign-in.
+        purchases->SendPendingReceipt(receipt, IAPManager::K_WEB_STORE);
     } else if (CoreManager* core = Core()) {
         core->C_BuyInAppPurchase(receipt, IAPManager::K_WEB_STORE);
     }

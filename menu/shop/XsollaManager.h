@@ -52,7 +52,8 @@ public:
     // Opens the membership's payment page; only an https address is opened.
     void OpenSubscriptionPaymentUrl();
 
-    // Polls this account's orders that wait for payment (once per order and run).
+    // Polls this account's orders that wait for payment (once per order and
+    // run); the purchase manager calls it after each sign-in.
     void ResumeOrdersAwaitingPayment();
     bool IsPolling(int64_t orderId) const { return m_polling.count(orderId) > 0; }
 
@@ -72,10 +73,8 @@ private:
 
     std::set<int64_t> m_polling;
     bool m_registered = false;
-    bool m_characterDataArrived = false;
     int m_storeListener = 0;
     int m_infoListener = 0;
-    int m_characterDataListener = 0;
 };
 
 }  // namespace Korvane

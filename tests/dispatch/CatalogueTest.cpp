@@ -716,7 +716,8 @@ std::vector<Row> Rows() {
          [](CoreManager&) {
              auto purchases =
                  Platform::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
-             purchases->IsMakingPurchase = true;
+             purchases->SetMakingPurchase(true);
+             purchases->ExpectReceipt("receipt-1");
              ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("receipt-1"));
              ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("receipt-2"));
          }},

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -205,6 +206,110 @@ TEST_F(ShopRoadTest, AGemPackIsPaidOnTheWebAndGrantedOnce) {
         EXPECT_EQ(text.find("webpaytoken-"), std::string::npos);
     }
     ExpectNoSecrets();
+}
+
+// Money already paid after the connection is lost: the server restarted twice
+// while it holds its answer. Each new connection sends the receipt once, after
+// its own sign-in; the server grants it once; the file empties at the end.
+TEST_F(ShopRoadTest, AHeldPurchaseGoesOncePerConnectionAcrossServerRestarts) {
+    SignInWithStore("5f0c0ffee0000000000000d6", Json::object());
+    ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", true}}).value("ok", false));
+    OpenGems();
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) { return Grants(p) == 1; }));
+    // The server goes down, comes back, and the client signs in again; then
+    // a while for any late send of that connection to arrive.
+    auto restartAndSignIn = [&](size_t signIns) {
+        ASSERT_TRUE(server.Control("restart", {{"down_ms", 300}}).value("ok", false));
+        ASSERT_TRUE(client.WaitFor(
+            [&](const Json&) { return client.Steps("character_ready").size() >= signIns; }, 60s));
+        ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 1.5}}));
+    };
+    restartAndSignIn(2);
+    ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", false}}).value("ok", false));
+    restartAndSignIn(3);
+    ASSERT_TRUE(WaitSettled());
+    // Nothing more comes once it is confirmed.
+    ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 1.5}}));
+    const Json p = Purchases();
+    const Json buys = p.value("buys", Json::array());
+    std::map<std::string, int> perSession;
+    for (const Json& b : buys) {
+        ++perSession[b.value("session", "")];
+        EXPECT_EQ(b.value("store", ""), "google");
+    }
+    EXPECT_EQ(perSession.size(), 3u) << buys.dump();
+    for (const auto& [session, sends] : perSession) EXPECT_EQ(sends, 1) << buys.dump();
+    ASSERT_FALSE(buys.empty());
+    EXPECT_TRUE(buys.back().value("answered", false));
+    EXPECT_EQ(Grants(p), 1u);
+    ExpectNoSecrets();
+}
+
+// Bought while the server named "amazon", killed before the answer; the next
+// start finds the server naming "google_play" and still sends it as bought.
+TEST_F(ShopRoadTest, AReceiptIsResentUnderTheStoreItWasBoughtIn) {
+    ASSERT_TRUE(server.Control("store_to_use", {{"store", "amazon"}, {"at_sign_in", true}})
+                    .value("ok", false));
+    SignInWithStore("5f0c0ffee0000000000000d7", Json::object());
+    ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", true}}).value("ok", false));
+    OpenGems();
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) { return Grants(p) == 1; }));
+    client.Kill();
+    EXPECT_EQ(client.ExitCode(), 128 + 9);
+    ASSERT_TRUE(server.Control("store_to_use", {{"store", "google_play"}, {"at_sign_in", true}})
+                    .value("ok", false));
+    ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", false}}).value("ok", false));
+    WriteStoreOptions(Json::object());
+    Restart();
+    ASSERT_TRUE(WaitServer([](const Json& p) {
+        for (const Json& b : p.value("buys", Json::array()))
+            if (b.value("answered", false))
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(WaitSettled());
+    ASSERT_TRUE(SeenPack("s_update_store_to_use"));
+    const Json p = Purchases();
+    const Json buys = p.value("buys", Json::array());
+    ASSERT_EQ(buys.size(), 2u) << buys.dump();
+    for (const Json& b : buys) EXPECT_EQ(b.value("store", ""), "amazon") << buys.dump();
+    EXPECT_EQ(Grants(p), 1u);
+}
+
+// The server confirms a receipt of some earlier purchase while this one is
+// under way: the purchase, its overlay and its wait go on until its own.
+TEST_F(ShopRoadTest, AnotherReceiptsConfirmationLeavesThePurchaseUnderWay) {
+    SignInWithStore("5f0c0ffee0000000000000d8", Json::object());
+    ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", true}}).value("ok", false));
+    OpenGems();
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) { return Grants(p) == 1; }));
+    ASSERT_TRUE(WaitTrace("waiting_ui", {{"active", true}}, 20));
+    const Json sent = server.Control(
+        "send_pack",
+        {{"subcommands", Json::array({{{"command", "s_receipt_processed_in_server"},
+                                       {"receipt", "a receipt of an earlier purchase"}}})}});
+    ASSERT_TRUE(sent.value("ok", false)) << sent.dump();
+    ASSERT_TRUE(SeenPack("s_receipt_processed_in_server"));
+    // A later command's answer: the pack has been handled.
+    ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 0.5}}));
+    const auto overlay = client.Lines("waiting_ui");
+    ASSERT_FALSE(overlay.empty());
+    EXPECT_TRUE(overlay.back().value("active", false));
+    const auto underWay = client.Lines("purchase_under_way");
+    ASSERT_FALSE(underWay.empty());
+    EXPECT_TRUE(underWay.back().value("value", false));
+    ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", "WaitingUI/Blocker"}, {"timeout_s", 1}}));
+
+    // Its own confirmation, after the next sign-in, ends it.
+    ASSERT_TRUE(server.Control("purchase_faults", {{"hold_answers", false}}).value("ok", false));
+    ASSERT_TRUE(server.Control("restart", {{"down_ms", 300}}).value("ok", false));
+    ASSERT_TRUE(WaitTrace("purchase_under_way", {{"value", false}}, 60));
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_FALSE(client.Lines("waiting_ui").back().value("active", true));
+    EXPECT_EQ(Grants(Purchases()), 1u);
 }
 
 // Killed after the store's answer, after the receipt is written, or while the

@@ -145,6 +145,23 @@ TEST_F(PendingReceipts, EntriesKeepStoreAccountAndStateAndReadTheEarlierFormat) 
               (PendingReceiptsFile::Entries{{"88123", "xsolla", "acct-B", State::PAID}}));
 }
 
+// The store and account are written when the receipt is first recorded: the
+// server checks a receipt against the store it was bought in.
+TEST_F(PendingReceipts, AReceiptRecordedAgainKeepsItsStoreAndAccount) {
+    using State = PendingReceiptsFile::EEntryState;
+    ASSERT_TRUE(PendingReceiptsFile::Put(File(), {"GPA.1", "amazon", "acct-A", State::PAID}));
+    ASSERT_TRUE(PendingReceiptsFile::Put(File(), {"GPA.1", "google_play", "acct-B", State::PAID}));
+    EXPECT_EQ(PendingReceiptsFile::ReadEntries(File()),
+              (PendingReceiptsFile::Entries{{"GPA.1", "amazon", "acct-A", State::PAID}}));
+    // An entry of the earlier format takes an account, and its store stays
+    // unknown (sent under the store of the moment).
+    ASSERT_TRUE(PendingReceiptsFile::Write(File(), {{"old", "", "", State::PAID}}));
+    ASSERT_TRUE(PendingReceiptsFile::Put(File(), {"old", "google_play", "acct-A", State::PAID}));
+    ASSERT_TRUE(PendingReceiptsFile::Put(File(), {"old", "amazon", "acct-B", State::PAID}));
+    EXPECT_EQ(PendingReceiptsFile::ReadEntries(File()),
+              (PendingReceiptsFile::Entries{{"old", "", "acct-A", State::PAID}}));
+}
+
 TEST_F(PendingReceipts, ACrashBeforeTheRenameLeavesTheOldSet) {
     ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("paid-1"));
     ASSERT_TRUE(GameState::AddPurchaseReceiptNotValidatedByServerYet("paid-2"));

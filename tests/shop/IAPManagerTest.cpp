@@ -47,14 +47,54 @@ TEST_F(IAPManagerTest, AReceiptIsWrittenSentAndFinishedOnlyByItsConfirmation) {
 
     Confirm(receipt);
     EXPECT_FALSE(purchases->IsMakingPurchase);
+    EXPECT_FALSE(WaitingUI::GetInstance()->IsActive());
     EXPECT_TRUE(Entries().empty());
     EXPECT_TRUE(Store().Unfinished().empty());
-    // A second confirmation changes nothing and clears the flag again.
-    purchases->IsMakingPurchase = true;
+    // A second confirmation changes nothing, also not the next purchase.
+    Buy("gems_pack_2");
+    const auto next = TakeBuys();
+    ASSERT_EQ(next.size(), 1u);
+    Confirm(receipt);
+    EXPECT_TRUE(purchases->IsMakingPurchase);
+    EXPECT_TRUE(WaitingUI::GetInstance()->IsActive());
+    EXPECT_EQ(Entries().size(), 1u);
+    Confirm(next[0].value("receipt", ""));
+    EXPECT_FALSE(purchases->IsMakingPurchase);
+    EXPECT_TRUE(TakeBuys().empty());
+}
+
+// The server confirms whatever it is sent, also receipts of earlier runs: one
+// of those leaves the purchase under way, its overlay and its notice alone.
+TEST_F(IAPManagerTest, AConfirmationOfAnotherReceiptLeavesThePurchaseUnderWay) {
+    const std::string receipt = BoughtAndSent();
+    Advance(20.0);
+    Confirm("a receipt of an earlier run");
+    EXPECT_TRUE(purchases->IsMakingPurchase);
+    EXPECT_EQ(purchases->ReceiptOfPurchase(), receipt);
+    EXPECT_TRUE(WaitingUI::GetInstance()->IsActive());
+    // Its own 30 s still run from its send.
+    Advance(11.0);
+    EXPECT_FALSE(WaitingUI::GetInstance()->IsActive());
+    EXPECT_TRUE(log.Contains("no confirmation of the purchase yet"));
+    EXPECT_TRUE(purchases->IsMakingPurchase);
+    // Its own confirmation, however late, ends it.
     Confirm(receipt);
     EXPECT_FALSE(purchases->IsMakingPurchase);
     EXPECT_TRUE(Entries().empty());
-    EXPECT_TRUE(TakeBuys().empty());
+}
+
+// Two receipts under the overlay after a sign-in: it lifts with the last
+// confirmation, not the first.
+TEST_F(IAPManagerTest, TheOverlayOfSeveralSendsLiftsWithTheLastConfirmation) {
+    WriteEntries({{"a-1", "google_play", "acct-A", EEntryState::PAID},
+                  {"a-2", "google_play", "acct-A", EEntryState::PAID}});
+    CharacterDataArrives();
+    ASSERT_EQ(TakeBuys().size(), 2u);
+    Confirm("a-1");
+    EXPECT_TRUE(WaitingUI::GetInstance()->IsActive());
+    Confirm("a-2");
+    EXPECT_FALSE(WaitingUI::GetInstance()->IsActive());
+    EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(IAPManagerTest, TheReceiptNeverReachesTheLogOrTheTrace) {
@@ -169,9 +209,91 @@ TEST_F(IAPManagerTest, AStoreChoiceBeforeTheCharacterSendsNothing) {
     EXPECT_TRUE(TakeBuys().empty());
     CharacterDataArrives();
     EXPECT_EQ(TakeBuys().size(), 1u);
-    // Once the character is in, a later store choice sends again.
+    // Sent on this connection already: a later store choice sends it no more.
     StoreToUse("google");
+    EXPECT_TRUE(TakeBuys().empty());
+}
+
+// After a reconnection the store choice comes before the character data: only
+// the character data arms the resend, and each entry goes once a connection,
+// also when the lost connection's send goes again with the resend buffer.
+TEST_F(IAPManagerTest, PendingEntriesGoOncePerConnectionAfterItsOwnSignIn) {
+    WriteEntries({{"a-1", "google_play", "acct-A", EEntryState::PAID}});
+    CharacterDataArrives();
     EXPECT_EQ(TakeBuys().size(), 1u);
+    CharacterDataArrives();
+    StoreToUse("google");
+    EXPECT_TRUE(TakeBuys().empty());
+    for (const bool acknowledged : {true, false, true}) {
+        SCOPED_TRACE(acknowledged);
+        if (acknowledged)
+            AckAll();
+        Reconnect();
+        // The resend buffer goes at the login; nothing else before the character.
+        StoreToUse("google");
+        EXPECT_EQ(TakeBuys().size(), acknowledged ? 0u : 1u);
+        CharacterDataArrives();
+        StoreToUse("google");
+        CharacterDataArrives();
+        auto buys = TakeBuys();
+        ASSERT_EQ(buys.size(), acknowledged ? 1u : 0u);
+        if (acknowledged) {
+            EXPECT_EQ(buys[0].value("receipt", ""), "a-1");
+        }
+    }
+}
+
+// A second account on the same client: nothing of it goes before its own
+// character data, and the first account's entries never go under it.
+TEST_F(IAPManagerTest, AnotherAccountSendsNothingBeforeItsOwnCharacterData) {
+    WriteEntries({{"a-1", "google_play", "acct-A", EEntryState::PAID},
+                  {"b-1", "amazon", "acct-B", EEntryState::PAID}});
+    CharacterDataArrives();
+    EXPECT_EQ(TakeBuys().size(), 1u);
+    GameState::SetUserId("acct-B");
+    StoreToUse("google");
+    EXPECT_TRUE(TakeBuys().empty());
+    CharacterDataArrives();
+    auto buys = TakeBuys();
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].value("receipt", ""), "b-1");
+    EXPECT_EQ(buys[0].value("store", ""), "amazon");
+    // A logout disarms it too.
+    GameState::SetUserId("");
+    WriteEntries({{"b-2", "google_play", "acct-B", EEntryState::PAID}});
+    StoreToUse("google");
+    EXPECT_TRUE(TakeBuys().empty());
+}
+
+// Paid while the socket is down: written, not sent into the lost connection;
+// the next sign-in sends it once.
+TEST_F(IAPManagerTest, APurchaseDeliveredWhileDisconnectedGoesOnceAfterTheNextSignIn) {
+    CharacterDataArrives();
+    core->Disconnect();
+    Buy("gems_pack_1");
+    EXPECT_TRUE(TakeBuys().empty());
+    ASSERT_EQ(Entries().size(), 1u);
+    Reconnect();
+    CharacterDataArrives();
+    auto buys = TakeBuys();
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].value("receipt", ""), Entries().at(0).receipt);
+}
+
+// A receipt the store delivers again at start keeps the store it was bought
+// in, whatever the server names now.
+TEST_F(IAPManagerTest, ADeliveredAgainReceiptKeepsTheStoreItWasBoughtIn) {
+    GlobalInfo::GetInstance().StoreToUse = "amazon";
+    const std::string receipt = BoughtAndSent();
+    ASSERT_EQ(Entries().at(0).store, "amazon");
+    GlobalInfo::GetInstance().StoreToUse = "google_play";
+    Restart();
+    EXPECT_EQ(Entries(),
+              (PendingReceiptsFile::Entries{{receipt, "amazon", "acct-A", EEntryState::PAID}}));
+    CharacterDataArrives();
+    auto buys = TakeBuys();
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].value("store", ""), "amazon");
 }
 
 // The store's own record is what carries a purchase paid just before a crash;

@@ -32,6 +32,8 @@ void PurchasesFixture::Restart() {
     Platform::Destroy(purchases->GetGameObject());
     Step();
     ASSERT_EQ(IAPManager::GetInstance(), nullptr);
+    // A new run starts with nothing waiting to be sent again.
+    core->ResetCommandsBuffer();
     const auto options = Store().GetOptions();
     Platform::Store::SetService(std::make_unique<Platform::LocalStoreService>(options));
     CreateManager();
@@ -71,6 +73,20 @@ PendingReceiptsFile::Entries PurchasesFixture::Entries() const {
 
 void PurchasesFixture::WriteEntries(const PendingReceiptsFile::Entries& entries) const {
     ASSERT_TRUE(PendingReceiptsFile::Write(GameState::ReceiptsPath(), entries));
+}
+
+void PurchasesFixture::AckAll() {
+    socket->Deliver("ack_sent_from_server", Json::array({Json{{"last_ack", core->Seq()}}}));
+    ASSERT_TRUE(core->GetCommandsBuffer().Empty());
+}
+
+void PurchasesFixture::Reconnect() {
+    core->Disconnect();
+    Step();  // the socket layer rebuilds its socket
+    ASSERT_NE(socket, nullptr);
+    socket->RaiseConnect();
+    socket->Deliver("s_login", Json::array({Json{{"seq", core->Ack() + 1}}}));
+    ASSERT_TRUE(core->IsLoggedIn());
 }
 
 void PurchasesFixture::Buy(const std::string& id) {

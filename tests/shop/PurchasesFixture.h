@@ -35,8 +35,12 @@ protected:
 
     Platform::LocalStoreService& Store() const { return *Platform::Store::Local(); }
     // A new run: the old manager and store are gone, new ones start (the
-    // store with the same options).
+    // store with the same options), and nothing waits in the resend buffer.
     void Restart();
+    // The server acknowledges every command sent so far.
+    void AckAll();
+    // The socket lost and rebuilt, and signed in again (no character data yet).
+    void Reconnect();
     // Buys id and lets the store answer.
     void Buy(const std::string& id);
 
