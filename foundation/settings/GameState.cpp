@@ -625,7 +625,10 @@ void GameState::ResetDataForGameReset() {
 
     SetUserId(userId);
     SetUserPassword(password);
-    SetLanguage(language);
+    // Not through SetLanguage: its save would put a store holding little more
+    // than the account on disk, and a kill before the save below would lose
+    // the consent answers and every other kept setting.
+    Store().SetInt(kLanguageKey, static_cast<int>(language));
     SetShowArenaUnlocked(showArenaUnlocked);
     SetMusicVolume(musicVolume);
     SetGUIVolume(guiVolume);
@@ -648,8 +651,8 @@ void GameState::ResetDataForGameReset() {
     SetTipId(tipId);
     SetNonAutoCombatsLostInARow(lostInARow);
     SetIsAdult(isAdult);
-    // The language setter saved a store holding little more than the account;
-    // save the whole kept set so a crash now cannot lose the consent flags.
+    // One save of the whole kept set: the file holds the old settings or the
+    // kept ones, never a part of them.
     Save();
 }
 

@@ -30,9 +30,11 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     m_values.clear();
     m_dirty = false;
     m_opened = true;
+    m_writes = 0;
 
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    if (!std::filesystem::exists(file, ec))
+        return;
     auto text = Files::ReadAll(file);
     bool ok = false;
     if (text) {
@@ -40,11 +42,11 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
         // Compared, not read with value(): a "format" that is not a string
         // would throw there.
         if (!doc.is_discarded() && doc.is_object() && doc.contains("format") &&
-            doc["format"] == kFormat &&
-            doc.contains("values") && doc["values"].is_object()) {
+            doc["format"] == kFormat && doc.contains("values") && doc["values"].is_object()) {
             ok = true;
             for (auto& [key, entry] : doc["values"].items()) {
-                if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
+                if (!entry.is_object() || !entry.contains("type") || !entry.contains("value"))
+                    continue;
                 const auto& type = entry["type"];
                 const auto& value = entry["value"];
                 if (type == "int" && value.is_number_integer()) {
@@ -86,24 +88,30 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     EnsureOpen();
     auto it = m_values.find(key);
-    if (it == m_values.end()) return defaultValue;
-    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    if (it == m_values.end())
+        return defaultValue;
+    if (auto* v = std::get_if<int>(&it->second))
+        return *v;
     return defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     EnsureOpen();
     auto it = m_values.find(key);
-    if (it == m_values.end()) return defaultValue;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    if (it == m_values.end())
+        return defaultValue;
+    if (auto* v = std::get_if<float>(&it->second))
+        return *v;
     return defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
     EnsureOpen();
     auto it = m_values.find(key);
-    if (it == m_values.end()) return std::string(defaultValue);
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    if (it == m_values.end())
+        return std::string(defaultValue);
+    if (auto* v = std::get_if<std::string>(&it->second))
+        return *v;
     return std::string(defaultValue);
 }
 
@@ -123,13 +131,15 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 void KeyValueStore::DeleteAll() {
     EnsureOpen();
-    if (!m_values.empty()) m_dirty = true;
+    if (!m_values.empty())
+        m_dirty = true;
     m_values.clear();
 }
 
 bool KeyValueStore::Save() {
     EnsureOpen();
-    if (!m_dirty) return true;
+    if (!m_dirty)
+        return true;
     nlohmann::ordered_json doc;
     doc["format"] = kFormat;
     doc["version"] = kVersion;
@@ -148,11 +158,12 @@ bool KeyValueStore::Save() {
         }
         values[key] = std::move(entry);
     }
-    if (!Files::WriteAtomically(m_file, doc.dump(1, '\t', false,
-                                                 nlohmann::ordered_json::error_handler_t::replace))) {
+    if (!Files::WriteAtomically(
+            m_file, doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace))) {
         return false;
     }
     m_dirty = false;
+    ++m_writes;
     return true;
 }
 

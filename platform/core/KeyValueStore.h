@@ -44,6 +44,9 @@ public:
     bool Save();
     bool IsDirty() const { return m_dirty; }
     size_t Size() const { return m_values.size(); }
+    // How often the file was written since it was opened: every write is a
+    // state a crash may leave on disk.
+    int Writes() const { return m_writes; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -53,6 +56,7 @@ private:
     std::map<std::string, Value, std::less<>> m_values;
     bool m_dirty = false;
     bool m_opened = false;
+    int m_writes = 0;
 };
 
 }  // namespace Platform

@@ -343,6 +343,24 @@ TEST_F(GameStateSettings, GameResetKeepsOnlyTheKeptKeysAndSavesThem) {
     }
 }
 
+// The reset runs at every start, just as the consent answers were given: a
+// kill during it must find the old settings or the kept ones on disk, never a
+// store holding only the account.
+TEST_F(GameStateSettings, GameResetWritesTheFileOnceWithEveryKeptSetting) {
+    GameState::SetTOSAndPrivacyPolicyAccepted(true);
+    GameState::SetCOPPAAccepted(true);
+    GameState::SetIsAdult(false);
+    ASSERT_TRUE(Store().Save());
+    const int before = Store().Writes();
+    GameState::ResetDataForGameReset();
+    EXPECT_EQ(Store().Writes(), before + 1);
+    const auto disk = OnDisk();
+    EXPECT_EQ(disk.GetInt("TOSAndPrivacyPolicy", 0), 1);
+    EXPECT_EQ(disk.GetInt("COPPA", 0), 1);
+    EXPECT_EQ(disk.GetInt("is_adult", 1), 0);
+    EXPECT_TRUE(disk.HasKey("game_language"));
+}
+
 TEST_F(GameStateSettings, GameResetOnAFreshStoreWritesTheKeptDefaultsExplicitly) {
     GameState::ResetDataForGameReset();
     const std::vector<std::pair<const char*, std::string>> expected = {
