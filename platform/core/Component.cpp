@@ -39,7 +39,7 @@ void SetExecutionOrder(const std::type_info& type, int order) {
         if (c && std::type_index(typeid(*c)) == std::type_index(type))
             ComponentAccess::ExecutionOrder(*c) = order;
     }
-    e->callOrderDirty = true;
+    e->frameListsUnsorted = true;
 }
 
 int GetExecutionOrder(const std::type_info& type) {
@@ -56,25 +56,6 @@ int ExecutionOrderOf(const Component& component) {
     return GetExecutionOrder(typeid(component));
 }
 
-void UpdateCallOrder() {
-    auto* e = Engine();
-    if (!e || !e->callOrderDirty)
-        return;
-    e->callOrderDirty = false;
-    auto& order = e->callOrder;
-    order.clear();
-    order.reserve(e->components.size());
-    for (Component* c : e->components)
-        if (c)
-            order.push_back(c);
-    // Stable: equal numbers keep creation order.
-    if (AnyExecutionOrder())
-        std::stable_sort(order.begin(), order.end(), [](Component* a, Component* b) {
-            return ComponentAccess::ExecutionOrder(*a) < ComponentAccess::ExecutionOrder(*b);
-        });
-    for (size_t i = 0; i < order.size(); ++i) ComponentAccess::CallIndex(*order[i]) = i;
-}
-
 }  // namespace Internal
 
 Transform& Component::GetTransform() const {
@@ -87,6 +68,11 @@ void Component::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (m_gameObject && IsAlive())
         Internal::RefreshComponent(*this);
+}
+
+void Component::MarkHierarchyChanged() {
+    if (m_gameObject && IsAlive())
+        m_gameObject->MarkHierarchyChanged();
 }
 
 bool Component::IsPendingDestroy() const {

@@ -22,6 +22,7 @@
 // it is destroyed or its object deactivated, not when it is only disabled
 // (see Routine.h).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -83,12 +84,19 @@ public:
     Ref<T> GetComponentInChildren(bool includeInactive = false) const;
 
 protected:
+    // Stamps the object's hierarchy as changed (GameObject::MarkHierarchyChanged);
+    // nothing before the component is attached or once it is gone.
+    void MarkHierarchyChanged();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame callbacks a type does not override mark themselves the
+    // first time they run, and the engine stops calling them (an override
+    // must not call these base versions).
+    virtual void FixedUpdate() { m_unusedCallbacks |= kFixedUpdateBit; }
+    virtual void Update() { m_unusedCallbacks |= kUpdateBit; }
+    virtual void LateUpdate() { m_unusedCallbacks |= kLateUpdateBit; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -97,6 +105,9 @@ protected:
 
 private:
     friend struct ComponentAccess;
+    static constexpr unsigned char kFixedUpdateBit = 1;
+    static constexpr unsigned char kUpdateBit = 2;
+    static constexpr unsigned char kLateUpdateBit = 4;
     RoutineHandle StartKeptRoutine(Routine routine, std::shared_ptr<void> kept);
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
@@ -105,8 +116,13 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_pendingDestroy = false;
+    // Callbacks found not overridden, and the per-frame lists it is in.
+    unsigned char m_unusedCallbacks = 0;
+    unsigned char m_frameLists = 0;
     size_t m_registryIndex = 0;
-    size_t m_callIndex = static_cast<size_t>(-1);
+    // Creation order, and the execution order it is listed under.
+    uint64_t m_sequence = 0;
+    int m_listedOrder = 0;
     int m_executionOrder = 0;
     std::vector<std::shared_ptr<RoutineState>> m_routines;
 };

@@ -61,20 +61,6 @@ void RunSystems(EEngineSystemPhase phase) {
 // absorbs the rounding of summed deltas (0.1 * 3 must give three steps of 0.1).
 constexpr double kFixedSlack = 1e-7;
 
-template <class Call>
-void ForEachLive(Internal::EngineState& e, const char* what, Call call) {
-    Internal::UpdateCallOrder();
-    // Components added during the pass are not in the list until the next
-    // pass; a destroyed one leaves a null slot.
-    const size_t count = e.callOrder.size();
-    for (size_t i = 0; i < count && i < e.callOrder.size(); ++i) {
-        Component* c = e.callOrder[i];
-        if (!c || !ReceivesFrameCallbacks(*c))
-            continue;
-        Internal::Guarded(what, c, [&] { call(*c); });
-    }
-}
-
 void RunDelayedDestroys(Internal::EngineState& e) {
     if (e.delayedDestroys.empty())
         return;
@@ -96,7 +82,122 @@ void RunDelayedDestroys(Internal::EngineState& e) {
     }
 }
 
+using Entry = Internal::FrameList::Entry;
+
+bool Before(const Entry& a, int order, uint64_t sequence) {
+    return a.order != order ? a.order < order : a.sequence < sequence;
+}
+
+size_t FindSlot(const Internal::FrameList& list, int order, uint64_t sequence) {
+    const auto it =
+        std::lower_bound(list.entries.begin(), list.entries.end(), std::pair{order, sequence},
+                         [](const Entry& e, const std::pair<int, uint64_t>& key) {
+                             return Before(e, key.first, key.second);
+                         });
+    return static_cast<size_t>(it - list.entries.begin());
+}
+
+void Insert(Internal::FrameList& list, Component& c) {
+    const int order = CA::ListedOrder(c);
+    const uint64_t sequence = CA::Sequence(c);
+    const size_t slot = FindSlot(list, order, sequence);
+    // Same key: its own hole from an earlier removal in this pass.
+    if (slot < list.entries.size() && list.entries[slot].sequence == sequence &&
+        list.entries[slot].order == order) {
+        list.entries[slot].component = &c;
+        return;
+    }
+    list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(slot),
+                        Entry{&c, order, sequence});
+    if (list.iterating && slot <= list.cursor)
+        ++list.cursor;
+}
+
+void Remove(Internal::FrameList& list, Component& c) {
+    const size_t slot = FindSlot(list, CA::ListedOrder(c), CA::Sequence(c));
+    if (slot < list.entries.size() && list.entries[slot].component == &c) {
+        list.entries[slot].component = nullptr;
+        list.holes = true;
+    }
+}
+
+void CloseHoles(Internal::FrameList& list) {
+    if (!list.holes || list.iterating)
+        return;
+    std::erase_if(list.entries, [](const Entry& e) { return e.component == nullptr; });
+    list.holes = false;
+}
+
+void SortFrameLists(Internal::EngineState& e) {
+    if (!e.frameListsUnsorted)
+        return;
+    for (auto& list : e.frameLists)
+        if (list.iterating)
+            return;
+    e.frameListsUnsorted = false;
+    for (auto& list : e.frameLists) {
+        CloseHoles(list);
+        for (Entry& entry : list.entries) {
+            entry.order = CA::ExecutionOrder(*entry.component);
+            CA::ListedOrder(*entry.component) = entry.order;
+        }
+        std::stable_sort(
+            list.entries.begin(), list.entries.end(),
+            [](const Entry& a, const Entry& b) { return Before(a, b.order, b.sequence); });
+    }
+}
+
 }  // namespace
+
+namespace Internal {
+
+void SyncFrameLists(Component& c) {
+    auto* e = Internal::Engine();
+    if (!e)
+        return;
+    const bool live = ReceivesFrameCallbacks(c);
+    for (int i = 0; i < 3; ++i) {
+        const unsigned char bit = CA::ListBit(i);
+        const bool want = live && !(CA::UnusedCallbacks(c) & bit);
+        const bool listed = CA::FrameLists(c) & bit;
+        if (want == listed)
+            continue;
+        if (want) {
+            // Every list holds it under the same order.
+            if (!CA::FrameLists(c))
+                CA::ListedOrder(c) = CA::ExecutionOrder(c);
+            Insert(e->frameLists[i], c);
+            CA::FrameLists(c) |= bit;
+        } else {
+            Remove(e->frameLists[i], c);
+            CA::FrameLists(c) &= static_cast<unsigned char>(~bit);
+        }
+    }
+}
+
+void RunFrameList(EFrameList which, const char* what, void (*call)(Component&)) {
+    auto* e = Internal::Engine();
+    if (!e)
+        return;
+    SortFrameLists(*e);
+    FrameList& list = e->frameLists[static_cast<int>(which)];
+    CloseHoles(list);
+    const unsigned char bit = CA::ListBit(static_cast<int>(which));
+    list.iterating = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component* c = list.entries[list.cursor].component;
+        if (!c)
+            continue;
+        Guarded(what, c, [&] { call(*c); });
+        // The base callback ran: the type has none, so it leaves the list.
+        if ((CA::UnusedCallbacks(*c) & bit) && (CA::FrameLists(*c) & bit))
+            SyncFrameLists(*c);
+    }
+    list.iterating = false;
+    CloseHoles(list);
+}
+
+}  // namespace Internal
 
 void Engine::Init(Config config) {
     if (Internal::g_engine) {
@@ -227,7 +328,8 @@ void Engine::Step(double dt) {
         time.fixedTime += time.fixedDelta;
         ++time.fixedStepCount;
         time.inFixedStep = true;
-        ForEachLive(*e, "FixedUpdate", [](Component& c) { CA::FixedUpdate(c); });
+        Internal::RunFrameList(Internal::EFrameList::FIXED_UPDATE, "FixedUpdate",
+                               [](Component& c) { CA::FixedUpdate(c); });
         RunSystems(EEngineSystemPhase::FIXED_STEP);
         Internal::RunRoutines(Internal::ERoutineWake::FIXED_STEP);
         time.inFixedStep = false;
@@ -236,7 +338,8 @@ void Engine::Step(double dt) {
 
     // 4. Update.
     Internal::RunStartPass();
-    ForEachLive(*e, "Update", [](Component& c) { CA::Update(c); });
+    Internal::RunFrameList(Internal::EFrameList::UPDATE, "Update",
+                           [](Component& c) { CA::Update(c); });
 
     // 5. Routines and task continuations.
     Internal::RunTasks();
@@ -244,7 +347,8 @@ void Engine::Step(double dt) {
     RunSystems(EEngineSystemPhase::AFTER_ROUTINES);
 
     // 6. LateUpdate.
-    ForEachLive(*e, "LateUpdate", [](Component& c) { CA::LateUpdate(c); });
+    Internal::RunFrameList(Internal::EFrameList::LATE_UPDATE, "LateUpdate",
+                           [](Component& c) { CA::LateUpdate(c); });
 
     // 7. End of frame.
     RunDelayedDestroys(*e);

@@ -52,6 +52,24 @@ struct DelayedDestroy {
     std::shared_ptr<const LifeToken> life;
 };
 
+// The components one per-frame callback goes to: live (started, enabled, on
+// an active object, not being destroyed) and overriding it, in call order
+// (execution order, then creation order). Kept as components change, never
+// rebuilt per frame. During a pass a removal leaves a hole (closed after the
+// pass); one that comes live ahead of the pass's position is called in it,
+// one behind waits for the next pass, as with a list of every component.
+struct FrameList {
+    struct Entry {
+        Component* component;
+        int order;
+        uint64_t sequence;
+    };
+    std::vector<Entry> entries;
+    size_t cursor = 0;
+    bool iterating = false;
+    bool holes = false;
+};
+
 struct EngineState {
     std::unique_ptr<Clock> clock;
     ManualClock* manualClock = nullptr;
@@ -61,11 +79,12 @@ struct EngineState {
     // Components in creation order (Awake, OnEnable, FindObjectsOfType).
     std::vector<Component*> components;
     bool registryHasHoles = false;
-    // The same components in callback order (execution order, then creation
-    // order) for FixedUpdate, Update and LateUpdate; rebuilt before a pass
-    // once the registry or an order changed, never per frame.
-    std::vector<Component*> callOrder;
-    bool callOrderDirty = true;
+    uint64_t nextSequence = 1;
+    uint64_t hierarchyStamp = 0;
+    // FixedUpdate, Update and LateUpdate.
+    FrameList frameLists[3];
+    // An execution order changed: the lists are sorted again before the next pass.
+    bool frameListsUnsorted = false;
 
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyObjects;
@@ -107,8 +126,12 @@ void FlushDestroys();
 void DestroyAllNow();
 void SetSceneRecursive(GameObject& object, int scene);
 void RunStartPass();
-// callOrder brought up to date (a no-op unless it changed).
-void UpdateCallOrder();
+// Puts the component in or takes it out of the per-frame lists after its
+// state changed (live, started, destroyed).
+void SyncFrameLists(Component& component);
+enum class EFrameList { FIXED_UPDATE = 0, UPDATE = 1, LATE_UPDATE = 2 };
+// Calls call(component) for every component of the list, as FrameList says.
+void RunFrameList(EFrameList list, const char* what, void (*call)(Component&));
 int ExecutionOrderOf(const Component& component);
 void MoveRootToScene(GameObject& root, int scene);
 
@@ -169,7 +192,13 @@ struct ComponentAccess {
     static bool& StartQueued(Component& c) { return c.m_startQueued; }
     static bool& PendingDestroy(Component& c) { return c.m_pendingDestroy; }
     static size_t& RegistryIndex(Component& c) { return c.m_registryIndex; }
-    static size_t& CallIndex(Component& c) { return c.m_callIndex; }
+    static unsigned char& UnusedCallbacks(Component& c) { return c.m_unusedCallbacks; }
+    static unsigned char& FrameLists(Component& c) { return c.m_frameLists; }
+    static uint64_t& Sequence(Component& c) { return c.m_sequence; }
+    static int& ListedOrder(Component& c) { return c.m_listedOrder; }
+    static constexpr unsigned char ListBit(int list) {
+        return static_cast<unsigned char>(1 << list);
+    }
     static int& ExecutionOrder(Component& c) { return c.m_executionOrder; }
     static std::vector<std::shared_ptr<RoutineState>>& Routines(Component& c) {
         return c.m_routines;
@@ -210,7 +239,7 @@ struct TransformAccess {
 // Component is "live" exactly when it should receive frame callbacks.
 inline bool ReceivesFrameCallbacks(Component& c) {
     return ComponentAccess::Live(c) && ComponentAccess::Started(c) &&
-           !ComponentAccess::PendingDestroy(c);
+           !ComponentAccess::PendingDestroy(c) && c.IsAlive();
 }
 
 }  // namespace Platform

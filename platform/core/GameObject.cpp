@@ -14,6 +14,25 @@ using GA = GameObjectAccess;
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t g_latestHierarchyStamp = 0;
+}
+
+void GameObject::MarkHierarchyChanged() {
+    GameObject& root = m_transform.GetRoot().GetGameObject();
+    root.m_hierarchyStamp = ++g_latestHierarchyStamp;
+}
+
+uint64_t GameObject::GetHierarchyStamp() const {
+    const Transform* t = &m_transform;
+    while (const Transform* parent = t->GetParent()) t = parent;
+    return t->GetGameObject().m_hierarchyStamp;
+}
+
+uint64_t GameObject::LatestHierarchyStamp() {
+    return g_latestHierarchyStamp;
+}
+
 Ref<GameObject> GameObject::Create(std::string name, const Ref<GameObject>& parent) {
     GameObject* p = parent.Get();
     return Create(std::move(name), p ? &p->GetTransform() : nullptr);
@@ -39,6 +58,7 @@ Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
         raw->m_transform.m_parent = parent;
         parent->m_children.push_back(&raw->m_transform);
         raw->m_activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
+        raw->MarkHierarchyChanged();
     } else {
         raw->m_scene = e->buildScene ? e->buildScene : e->activeScene;
         if (auto* record = Internal::FindScene(raw->m_scene))
@@ -58,9 +78,10 @@ bool GameObject::Attach(std::unique_ptr<Component> component) {
     CA::Owner(*c) = this;
     CA::RegistryIndex(*c) = e->components.size();
     CA::ExecutionOrder(*c) = Internal::ExecutionOrderOf(*c);
+    CA::Sequence(*c) = e->nextSequence++;
     e->components.push_back(c);
-    e->callOrderDirty = true;
     m_components.push_back(std::move(component));
+    MarkHierarchyChanged();
     Internal::RefreshComponent(*c);
     return true;
 }
@@ -315,9 +336,13 @@ void RefreshComponent(Component& c) {
             CA::StartQueued(c) = true;
             e->startQueue.emplace_back(c);
         }
+        object.MarkHierarchyChanged();
         Guarded("OnEnable", &c, [&] { CA::OnEnable(c); });
+        SyncFrameLists(c);
     } else if (!shouldLive && CA::Live(c)) {
         CA::Live(c) = false;
+        object.MarkHierarchyChanged();
+        SyncFrameLists(c);
         Guarded("OnDisable", &c, [&] { CA::OnDisable(c); });
     }
     // Routines belong to the object's activity, not to the enabled flag: a
@@ -341,6 +366,7 @@ void RefreshObject(GameObject& root) {
         if (expected != object->ActiveInHierarchy()) {
             GA::ActiveInHierarchy(*object) = expected;
             changed.emplace_back(*object);
+            object->MarkHierarchyChanged();
         }
         const auto& children = object->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -362,12 +388,16 @@ void RequestDestroy(GameObject& object) {
     auto* e = Engine();
     if (!e || GA::PendingDestroy(object))
         return;
+    object.MarkHierarchyChanged();
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         GA::PendingDestroy(*o) = true;
-        for (auto& c : GA::Components(*o)) CA::PendingDestroy(*c) = true;
+        for (auto& c : GA::Components(*o)) {
+            CA::PendingDestroy(*c) = true;
+            SyncFrameLists(*c);
+        }
         for (Transform* child : o->GetTransform().Children())
             stack.push_back(&child->GetGameObject());
     }
@@ -379,6 +409,9 @@ void RequestDestroy(Component& component) {
     if (!e || CA::PendingDestroy(component))
         return;
     CA::PendingDestroy(component) = true;
+    if (GameObject* owner = CA::Owner(component))
+        owner->MarkHierarchyChanged();
+    SyncFrameLists(component);
     e->destroyComponents.emplace_back(component);
 }
 
@@ -390,10 +423,7 @@ void UnregisterComponent(EngineState& e, Component& c) {
         e.components[index] = nullptr;
         e.registryHasHoles = true;
     }
-    const size_t slot = CA::CallIndex(c);
-    if (slot < e.callOrder.size() && e.callOrder[slot] == &c)
-        e.callOrder[slot] = nullptr;
-    e.callOrderDirty = true;
+    SyncFrameLists(c);
 }
 
 void DestroyComponentNow(EngineState& e, Component& c) {
@@ -449,6 +479,7 @@ void DestroyObjectNow(EngineState& e, GameObject& root) {
             if (!c)
                 continue;
             CA::PendingDestroy(*c) = true;
+            SyncFrameLists(*c);
             if (CA::Live(*c)) {
                 CA::Live(*c) = false;
                 Guarded("OnDisable", c, [&] { CA::OnDisable(*c); });
@@ -489,6 +520,7 @@ void DestroyObjectNow(EngineState& e, GameObject& root) {
             TransformAccess::Detach(*child);
             TransformAccess::AttachAsRoot(*child);
         }
+        o->MarkHierarchyChanged();
         TransformAccess::Detach(t);
         GA::MarkDead(*o);
         const size_t index = GA::Index(*o);
@@ -590,6 +622,7 @@ void RunStartPass() {
             CA::StartQueued(*c) = false;
             if (CA::Live(*c) && !CA::Started(*c) && !CA::PendingDestroy(*c)) {
                 CA::Started(*c) = true;
+                SyncFrameLists(*c);
                 Guarded("Start", c, [&] { CA::Start(*c); });
             }
         }

@@ -15,6 +15,7 @@
 // builders, prefabs) are complete before any Awake runs, as when the engine
 // loads a scene file.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,17 @@ public:
 
     Transform& GetTransform() { return m_transform; }
     const Transform& GetTransform() const { return m_transform; }
+
+    // A change in this object's hierarchy (an object added, removed,
+    // activated or moved; a component added, enabled or removed; whatever a
+    // layer above marks, as a layout input) stamps the hierarchy's root with
+    // a number that only grows. Caches of a hierarchy (layouts) keep the
+    // stamp they were made at and redo their work only when it moved on.
+    void MarkHierarchyChanged();
+    // The root's stamp (0: never changed since the root became one).
+    uint64_t GetHierarchyStamp() const;
+    // The newest stamp handed out anywhere.
+    static uint64_t LatestHierarchyStamp();
     Scene GetScene() const { return Scene(m_scene); }
     bool IsPendingDestroy() const { return m_pendingDestroy; }
 
@@ -140,6 +152,7 @@ private:
     bool m_pendingActivation = false;
     int m_scene = 0;
     size_t m_index = 0;
+    uint64_t m_hierarchyStamp = 0;
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -121,6 +121,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 scale = GetLossyScale();
 
     const int scene = GameObjectAccess::SceneHandle(*m_owner);
+    m_owner->MarkHierarchyChanged();
     DetachFromParent();
     m_parent = parent;
     if (parent) {
@@ -129,6 +130,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (auto* record = Internal::FindScene(scene)) {
         record->roots.push_back(m_owner);
     }
+    m_owner->MarkHierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(position);
@@ -165,6 +167,7 @@ void MoveInList(std::vector<T*>& list, T* item, size_t index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(size_t index) {
+    m_owner->MarkHierarchyChanged();
     if (m_parent) {
         MoveInList(m_parent->m_children, this, index);
     } else if (auto* record = Internal::FindScene(GameObjectAccess::SceneHandle(*m_owner))) {

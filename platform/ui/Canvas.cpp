@@ -15,6 +15,12 @@ glm::vec2& Screen() {
     return size;
 }
 
+// Counts screen size changes: every root canvas fits itself again.
+uint64_t& ScreenVersion() {
+    static uint64_t version = 0;
+    return version;
+}
+
 Canvas* ParentCanvas(const GameObject& object) {
     for (Transform* t = object.GetTransform().GetParent(); t; t = t->GetParent())
         if (auto canvas = t->GetGameObject().GetComponent<Canvas>())
@@ -33,6 +39,8 @@ void Canvas::SetScreenSize(glm::vec2 size) {
         Log::Warning("Canvas", "refused an invalid screen size");
         return;
     }
+    if (Screen() != size)
+        ++ScreenVersion();
     Screen() = size;
 }
 
@@ -88,8 +96,24 @@ void Canvas::FitRootToScreen() {
 }
 
 void Canvas::LateUpdate() {
-    if (!IsRootCanvas())
+    // Whether it is a root changes only with its hierarchy.
+    const uint64_t stamp = GetGameObject().GetHierarchyStamp();
+    if (!m_rootKnown || stamp > m_rootKnownAt) {
+        m_rootKnown = true;
+        m_rootKnownAt = GameObject::LatestHierarchyStamp();
+        m_isRoot = IsRootCanvas();
+    }
+    if (!m_isRoot)
         return;
+    LayoutRebuilder::MarkChangedFields();
+    if (m_built && GetGameObject().GetHierarchyStamp() <= m_builtStamp &&
+        m_builtScreen == ScreenVersion())
+        return;
+    // Taken before the rebuild: what the rebuild itself changes (a handler
+    // resizing its rectangle) is rebuilt again in the next frame.
+    m_built = true;
+    m_builtStamp = GameObject::LatestHierarchyStamp();
+    m_builtScreen = ScreenVersion();
     FitRootToScreen();
     LayoutRebuilder::ForceRebuildLayoutImmediate(GetGameObject());
 }

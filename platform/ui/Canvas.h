@@ -12,8 +12,13 @@
 // its subtree without deactivating the objects.
 //
 // Layouts are rebuilt before a touch is resolved, before the UI tree is read
-// and at the end of every root canvas's LateUpdate; ForceUpdateCanvases
-// rebuilds them at once, as code does after filling a list.
+// and in a root canvas's LateUpdate when something in its hierarchy changed
+// since its last rebuild (an object or component came or went, a rectangle,
+// a text or a layout setting changed: GameObject::MarkHierarchyChanged), so
+// a steady screen rebuilds nothing; ForceUpdateCanvases rebuilds them at
+// once, as code does after filling a list.
+
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 
@@ -58,6 +63,14 @@ private:
 
     int m_sortingOrder = 0;
     bool m_overrideSorting = false;
+    // The hierarchy stamp and screen size of the last rebuild.
+    uint64_t m_builtStamp = 0;
+    uint64_t m_builtScreen = 0;
+    bool m_built = false;
+    // Whether it is a root canvas, as of that hierarchy stamp.
+    uint64_t m_rootKnownAt = 0;
+    bool m_rootKnown = false;
+    bool m_isRoot = false;
 };
 
 }  // namespace Platform

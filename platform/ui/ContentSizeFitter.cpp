@@ -8,6 +8,19 @@ void ContentSizeFitter::Awake() {
     RectTransform::Require(GetGameObject());
 }
 
+void ContentSizeFitter::OnEnable() {
+    LayoutRebuilder::WatchFields(*this, *this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    LayoutRebuilder::UnwatchFields(*this);
+}
+
+void ContentSizeFitter::WriteLayoutFields(Bytes& out) const {
+    out.Add(horizontalFit);
+    out.Add(verticalFit);
+}
+
 void ContentSizeFitter::SetLayoutHorizontal() {
     Fit(Axis::Horizontal, horizontalFit);
 }

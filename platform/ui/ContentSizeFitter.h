@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-class ContentSizeFitter : public Component, public ILayoutSelfController {
+class ContentSizeFitter : public Component, public ILayoutSelfController, public ILayoutFields {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
@@ -15,9 +15,12 @@ public:
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
+    void WriteLayoutFields(Bytes& out) const override;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Fit(Axis axis, FitMode mode);

@@ -77,7 +77,37 @@ void Controllers(GameObject& object, bool horizontal) {
     }
 }
 
+struct Watched {
+    Component* component;
+    const ILayoutFields* fields;
+    ILayoutFields::Bytes seen;
+};
+
+std::vector<Watched>& WatchedFields() {
+    static std::vector<Watched> watched;
+    return watched;
+}
+
 }  // namespace
+
+void LayoutElement::WriteLayoutFields(Bytes& out) const {
+    out.Add(ignoreLayout);
+    out.Add(minWidth);
+    out.Add(minHeight);
+    out.Add(preferredWidth);
+    out.Add(preferredHeight);
+    out.Add(flexibleWidth);
+    out.Add(flexibleHeight);
+    out.Add(layoutPriority);
+}
+
+void LayoutElement::OnEnable() {
+    LayoutRebuilder::WatchFields(*this, *this);
+}
+
+void LayoutElement::OnDisable() {
+    LayoutRebuilder::UnwatchFields(*this);
+}
 
 namespace LayoutUtility {
 
@@ -150,6 +180,44 @@ void ForceRebuildLayoutImmediate(GameObject& root) {
 
 void ForceRebuildLayoutImmediate(RectTransform& rect) {
     ForceRebuildLayoutImmediate(rect.GetGameObject());
+}
+
+void MarkLayoutForRebuild(GameObject& object) {
+    object.MarkHierarchyChanged();
+}
+
+void WatchFields(Component& component, const ILayoutFields& fields) {
+    auto& watched = WatchedFields();
+    for (const Watched& w : watched)
+        if (w.component == &component)
+            return;
+    Watched entry{&component, &fields, {}};
+    fields.WriteLayoutFields(entry.seen);
+    watched.push_back(entry);
+}
+
+void UnwatchFields(const Component& component) {
+    auto& watched = WatchedFields();
+    for (size_t i = 0; i < watched.size(); ++i) {
+        if (watched[i].component != &component)
+            continue;
+        watched[i] = watched.back();
+        watched.pop_back();
+        return;
+    }
+}
+
+void MarkChangedFields() {
+    for (Watched& w : WatchedFields()) {
+        ILayoutFields::Bytes now;
+        w.fields->WriteLayoutFields(now);
+        if (now.size == w.seen.size && std::memcmp(now.data.data(), w.seen.data.data(),
+                                                   std::min(now.size, now.data.size())) == 0)
+            continue;
+        w.seen = now;
+        if (w.component->IsAlive())
+            w.component->GetGameObject().MarkHierarchyChanged();
+    }
 }
 
 }  // namespace LayoutRebuilder

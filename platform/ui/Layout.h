@@ -11,6 +11,11 @@
 //   LayoutRebuilder::ForceRebuildLayoutImmediate(*content);   // after filling a list
 //   float w = LayoutUtility::GetPreferredSize(*rect, Axis::Horizontal);
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 #include "platform/core/Component.h"
 #include "platform/ui/UITypes.h"
 
@@ -61,9 +66,36 @@ protected:
     ~ILayoutIgnorer() = default;
 };
 
+// Layout settings kept in plain fields (layout groups, layout elements, size
+// fitters): writing one tells nobody, so while the component is enabled its
+// fields are compared each frame with those last seen, and a change marks
+// its hierarchy for a layout rebuild.
+class ILayoutFields {
+public:
+    struct Bytes {
+        std::array<unsigned char, 96> data{};
+        size_t size = 0;
+        template <class T>
+        void Add(const T& value) {
+            static_assert(std::is_trivially_copyable_v<T>);
+            if (size + sizeof(T) <= data.size())
+                std::memcpy(data.data() + size, &value, sizeof(T));
+            size += sizeof(T);
+        }
+        bool operator==(const Bytes&) const = default;
+    };
+    virtual void WriteLayoutFields(Bytes& out) const = 0;
+
+protected:
+    ~ILayoutFields() = default;
+};
+
 // Overrides the sizes of its object for layout (priority 1 beats the
 // object's texts and images).
-class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public Component,
+                      public ILayoutElement,
+                      public ILayoutIgnorer,
+                      public ILayoutFields {
 public:
     bool ignoreLayout = false;
     float minWidth = -1.0f;
@@ -82,6 +114,11 @@ public:
     float GetFlexibleHeight() const override { return flexibleHeight; }
     int GetLayoutPriority() const override { return layoutPriority; }
     bool IgnoreLayout() const override { return ignoreLayout; }
+    void WriteLayoutFields(Bytes& out) const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 namespace LayoutUtility {
@@ -98,6 +135,15 @@ namespace LayoutRebuilder {
 // Runs the four passes over the subtree of rect.
 void ForceRebuildLayoutImmediate(RectTransform& rect);
 void ForceRebuildLayoutImmediate(GameObject& root);
+
+// Marks the hierarchy of the object for a rebuild (its root canvas rebuilds
+// at the end of the frame, once).
+void MarkLayoutForRebuild(GameObject& object);
+// The field watch of ILayoutFields: from OnEnable to OnDisable.
+void WatchFields(Component& component, const ILayoutFields& fields);
+void UnwatchFields(const Component& component);
+// Marks the hierarchies of the watched components whose fields changed.
+void MarkChangedFields();
 }  // namespace LayoutRebuilder
 
 }  // namespace Platform

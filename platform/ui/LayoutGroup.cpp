@@ -24,6 +24,39 @@ void LayoutGroup::Awake() {
     RectTransform::Require(GetGameObject());
 }
 
+void LayoutGroup::OnEnable() {
+    LayoutRebuilder::WatchFields(*this, *this);
+}
+
+void LayoutGroup::OnDisable() {
+    LayoutRebuilder::UnwatchFields(*this);
+}
+
+void LayoutGroup::WriteLayoutFields(Bytes& out) const {
+    out.Add(padding);
+    out.Add(childAlignment);
+}
+
+void HorizontalOrVerticalLayoutGroup::WriteLayoutFields(Bytes& out) const {
+    LayoutGroup::WriteLayoutFields(out);
+    out.Add(spacing);
+    out.Add(childForceExpandWidth);
+    out.Add(childForceExpandHeight);
+    out.Add(childControlWidth);
+    out.Add(childControlHeight);
+    out.Add(reverseArrangement);
+}
+
+void GridLayoutGroup::WriteLayoutFields(Bytes& out) const {
+    LayoutGroup::WriteLayoutFields(out);
+    out.Add(cellSize);
+    out.Add(spacing);
+    out.Add(startCorner);
+    out.Add(startAxis);
+    out.Add(constraint);
+    out.Add(constraintCount);
+}
+
 RectTransform* LayoutGroup::GetRectTransform() const {
     return GetGameObject().GetComponent<RectTransform>().Get();
 }

@@ -24,7 +24,10 @@ namespace Platform {
 
 class RectTransform;
 
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public Component,
+                    public ILayoutElement,
+                    public ILayoutController,
+                    public ILayoutFields {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -39,9 +42,12 @@ public:
 
     // The children laid out, in sibling order (after the last input pass).
     const std::vector<RectTransform*>& GetRectChildren() const { return m_rectChildren; }
+    void WriteLayoutFields(Bytes& out) const override;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     RectTransform* GetRectTransform() const;
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
     float GetTotalMinSize(int axis) const { return m_totalMin[axis]; }
@@ -68,6 +74,8 @@ public:
     bool childControlWidth = true;
     bool childControlHeight = true;
     bool reverseArrangement = false;
+
+    void WriteLayoutFields(Bytes& out) const override;
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
@@ -107,6 +115,8 @@ public:
     Constraint constraint = Constraint::Flexible;
     // At least 1.
     int constraintCount = 2;
+
+    void WriteLayoutFields(Bytes& out) const override;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

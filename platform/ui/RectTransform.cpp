@@ -120,6 +120,11 @@ void RectTransform::NotifyIfResized() {
     m_notifying = false;
 }
 
+void RectTransform::MarkIfChanged(const Values& before) {
+    if (!(GetValues() == before))
+        MarkHierarchyChanged();
+}
+
 void RectTransform::Refresh() {
     TakeOverMovedPosition();
     Apply();
@@ -132,48 +137,62 @@ glm::vec2 RectTransform::GetAnchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 value) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_anchoredPosition = Sane(value);
+    MarkIfChanged(before);
     Apply();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 value) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_anchorMin = Sane(value);
+    MarkIfChanged(before);
     Apply();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 value) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_anchorMax = Sane(value);
+    MarkIfChanged(before);
     Apply();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_anchorMin = Sane(min);
     m_anchorMax = Sane(max);
+    MarkIfChanged(before);
     Apply();
 }
 
 void RectTransform::SetPivot(glm::vec2 value) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_pivot = Sane(value);
+    MarkIfChanged(before);
     Apply();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 value) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_sizeDelta = Sane(value);
+    MarkIfChanged(before);
     Apply();
 }
 
 void RectTransform::Stretch() {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     m_anchorMin = {0.0f, 0.0f};
     m_anchorMax = {1.0f, 1.0f};
     m_pivot = {0.5f, 0.5f};
     m_sizeDelta = {0.0f, 0.0f};
     m_anchoredPosition = {0.0f, 0.0f};
+    MarkIfChanged(before);
     Apply();
 }
 
@@ -189,6 +208,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     TakeOverMovedPosition();
+    const Values before = GetValues();
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool end = edge == Edge::Top || edge == Edge::Right;
     const float anchor = end ? 1.0f : 0.0f;
@@ -197,6 +217,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     m_sizeDelta[axis] = Sane(size);
     const float offset = Sane(inset) + Sane(size) * (end ? 1.0f - m_pivot[axis] : m_pivot[axis]);
     m_anchoredPosition[axis] = end ? -offset : offset;
+    MarkIfChanged(before);
     Apply();
 }
 

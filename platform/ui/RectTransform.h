@@ -87,6 +87,16 @@ protected:
     void Awake() override;
 
 private:
+    struct Values {
+        glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        bool operator==(const Values&) const = default;
+    };
+    Values GetValues() const {
+        return {m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta, m_anchoredPosition};
+    }
+    // A setter that changed a value marks the layout for a rebuild (a
+    // position only taken over from the transform does not).
+    void MarkIfChanged(const Values& before);
     glm::vec2 AnchorReference() const;
     void TakeOverMovedPosition();
     void Apply();

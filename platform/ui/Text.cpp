@@ -38,12 +38,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }  // namespace
 
 void Text::SetFontSize(int size) {
-    m_fontSize = std::clamp(size, 1, 1000);
+    Change(m_fontSize, std::clamp(size, 1, 1000));
 }
 
 void Text::SetLineSpacing(float spacing) {
     if (std::isfinite(spacing))
-        m_lineSpacing = std::clamp(spacing, 0.0f, 100.0f);
+        Change(m_lineSpacing, std::clamp(spacing, 0.0f, 100.0f));
 }
 
 std::vector<TextRun> Text::ParseRichText(std::string_view text) {

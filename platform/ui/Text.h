@@ -45,24 +45,25 @@ public:
     explicit Text(std::string text) : m_text(std::move(text)) {}
 
     const std::string& GetText() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
+    // A setter that changes what the text measures marks its layout for a rebuild.
+    void SetText(std::string text) { Change(m_text, std::move(text)); }
     bool GetRichText() const { return m_richText; }
-    void SetRichText(bool value) { m_richText = value; }
+    void SetRichText(bool value) { Change(m_richText, value); }
     int GetFontSize() const { return m_fontSize; }
     // Bounded to 1..1000.
     void SetFontSize(int size);
     const std::string& GetFont() const { return m_font; }
-    void SetFont(std::string font) { m_font = std::move(font); }
+    void SetFont(std::string font) { Change(m_font, std::move(font)); }
     FontStyle GetFontStyle() const { return m_fontStyle; }
-    void SetFontStyle(FontStyle style) { m_fontStyle = style; }
+    void SetFontStyle(FontStyle style) { Change(m_fontStyle, style); }
     TextAnchor GetAlignment() const { return m_alignment; }
-    void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) { Change(m_alignment, alignment); }
     float GetLineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(float spacing);
     HorizontalOverflow GetHorizontalOverflow() const { return m_horizontalOverflow; }
-    void SetHorizontalOverflow(HorizontalOverflow value) { m_horizontalOverflow = value; }
+    void SetHorizontalOverflow(HorizontalOverflow value) { Change(m_horizontalOverflow, value); }
     VerticalOverflow GetVerticalOverflow() const { return m_verticalOverflow; }
-    void SetVerticalOverflow(VerticalOverflow value) { m_verticalOverflow = value; }
+    void SetVerticalOverflow(VerticalOverflow value) { Change(m_verticalOverflow, value); }
 
     // The text as read: rich-text tags removed when rich text is on.
     std::string GetDisplayedText() const;
@@ -96,6 +97,14 @@ protected:
     void OnPopulateMesh(std::vector<UIVertex>& vertices) const override;
 
 private:
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value)
+            return;
+        field = std::move(value);
+        MarkHierarchyChanged();
+    }
+
     std::string m_text;
     std::string m_font = "Default";
     bool m_richText = true;
