@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "bench/AllocationCounter.h"
 #include "combat/CombatController.h"
 #include "combat/FightCharacter.h"
 #include "combat/FightCharacterController.h"
@@ -75,8 +76,11 @@ void FrameOfADuel(benchmark::State& state) {
     auto* log = CombatActionsLogger::GetInstance();
     long frames = 0;
     long entries = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = Bench::AllocationCount();
         Platform::Engine::Step(1.0 / 60.0);
+        allocations += Bench::AllocationCount() - before;
         ++frames;
         // Keeps the log small, as a fight's report would.
         if (frames % 600 == 0) {
@@ -85,6 +89,8 @@ void FrameOfADuel(benchmark::State& state) {
         }
     }
     entries += static_cast<long>(log->GetLogsList().size());
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["logEntriesPerSecondOfFight"] =
         frames ? static_cast<double>(entries) * 60.0 / static_cast<double>(frames) : 0.0;
     TearDownDuel();

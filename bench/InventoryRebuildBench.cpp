@@ -5,6 +5,8 @@
 // server's fixtures (the character's items copied to 80, each its own id).
 // Goal: under 16 ms a rebuild in the release build:
 //   cmake --preset release && cmake --build --preset release --target inventory-rebuild-bench
+// And one steady frame of the open inventory with its 80 tiles shown, nobody
+// touching it (goal: under 30 us, allocating nothing).
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include "bench/AllocationCounter.h"
 
 #include "combat/FightCharacter.h"
 #include "combat/FighterComponentTypes.h"
@@ -110,23 +114,26 @@ bool StepUntilShown(const InventoryUI& inventory) {
     return false;
 }
 
-void RebuildEightyItems(benchmark::State& state) {
+void Finish() {
+    DialogTemplates::Unregister();
+    Platform::Engine::Shutdown();
+    ItemDefinitionsDatabase::ResetForTesting();
+    ItemTypesDatabase::ResetForTesting();
+}
+
+// The inventory the menu scene builds, opened once on 80 items with its grid
+// shown; null (the state skipped, everything torn down) when it does not.
+InventoryUI* OpenInventory(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
     Platform::Engine::Init({std::make_unique<Platform::ManualClock>()});
     Platform::Assets::SetRoot(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets");
     Platform::Canvas::SetScreenSize({1920.0f, 1080.0f});
     Platform::Physics::ApplySettings("Settings/Physics");
     DialogTemplates::Register();
-    auto finish = [] {
-        DialogTemplates::Unregister();
-        Platform::Engine::Shutdown();
-        ItemDefinitionsDatabase::ResetForTesting();
-        ItemTypesDatabase::ResetForTesting();
-    };
     if (!LoadItems()) {
         state.SkipWithError("the fixtures' items did not load");
-        finish();
-        return;
+        Finish();
+        return nullptr;
     }
     ItemsMenuScene::Build();
     FightCharacter* fighter = MakeFighter();
@@ -135,17 +142,24 @@ void RebuildEightyItems(benchmark::State& state) {
     InventoryUI* inventory = screens ? screens->inventoryUI.Get() : nullptr;
     if (!fighter || !inventory) {
         state.SkipWithError("no fighter or no inventory");
-        finish();
-        return;
+        Finish();
+        return nullptr;
     }
     inventory->m_fightChar = Platform::Ref<FightCharacter>(*fighter);
     // Opened once: the first creation and its picture loads.
     inventory->GetGameObject().SetActive(true);
     if (!StepUntilShown(*inventory) || static_cast<int>(inventory->m_items.size()) != kItems) {
         state.SkipWithError("the first grid did not show 80 tiles");
-        finish();
-        return;
+        Finish();
+        return nullptr;
     }
+    return inventory;
+}
+
+void RebuildEightyItems(benchmark::State& state) {
+    InventoryUI* inventory = OpenInventory(state);
+    if (!inventory)
+        return;
     for (auto _ : state) {
         inventory->Initialize();
         if (!StepUntilShown(*inventory)) {
@@ -155,9 +169,28 @@ void RebuildEightyItems(benchmark::State& state) {
     }
     state.counters["tiles"] = static_cast<double>(inventory->m_items.size());
     state.counters["pictures"] = static_cast<double>(inventory->itemsToLoad);
-    finish();
+    Finish();
 }
 BENCHMARK(RebuildEightyItems)->Unit(benchmark::kMillisecond);
+
+void SteadyInventoryFrame(benchmark::State& state) {
+    InventoryUI* inventory = OpenInventory(state);
+    if (!inventory)
+        return;
+    // Whatever the opening started (slides, fades) comes to rest.
+    for (int i = 0; i < 300; ++i) Platform::Engine::Step(1.0 / 60.0);
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = Bench::AllocationCount();
+        Platform::Engine::Step(1.0 / 60.0);
+        allocations += Bench::AllocationCount() - before;
+    }
+    state.counters["tiles"] = static_cast<double>(inventory->m_items.size());
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    Finish();
+}
+BENCHMARK(SteadyInventoryFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

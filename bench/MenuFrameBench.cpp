@@ -1,43 +1,106 @@
-// One steady 60 Hz frame of the main menu: the scene as the game builds it,
-// its start sequence done and the menu fighter dressed and idle, nobody
-// touching the screen. Goal: under 200 us a frame in a release build.
+// One steady 60 Hz frame of the main menu as the executable builds it: its
+// scenes registered as the executable registers them, the menu scene loaded
+// through the scene manager (the menu, the completed-node fight, the items
+// menu and the forge), the catalogues of the start-up burst and the local
+// server's character dispatched as the server sends them, the start
+// sequence done and the menu fighter dressed and idle, nobody touching the
+// screen. Goal: under 20 us a frame in a release build, allocating nothing.
+//
+// Under callgrind only the measured frames are counted:
+//   valgrind --tool=callgrind --collect-atstart=no build/release/bench/menu-bench
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
+#include <nlohmann/json.hpp>
 
-#include "combat/EffectsComponentTypes.h"
+#include "app/LaunchOptions.h"
+#include "app/Scenes.h"
+#include "bench/AllocationCounter.h"
 #include "combat/FighterComponentTypes.h"
-#include "foundation/ui/DialogTemplates.h"
-#include "menu/MainMenuScene.h"
+#include "connection/ConnectionManager.h"
+#include "connection/CoreManager.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/UISetup.h"
+#include "foundation/util/Constants.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/TouchInputModule.h"
 
 using namespace Korvane;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
+constexpr double kFrame = 1.0 / 60.0;
+
+Json ReadJson(const std::string& relative) {
+    const auto text = Platform::Files::ReadAll(std::string(KORVANE_SOURCE_DIR) + "/" + relative);
+    return text ? Json::parse(*text, nullptr, false) : Json();
+}
+
+// The catalogues and the character, pack by pack through the dispatcher.
+void DispatchServerData() {
+    CoreManager* core = ConnectionManager::GetInstance()->GetCoreManager();
+    if (!core)
+        return;
+    const Json burst = ReadJson("tests/dispatch/fixtures/initial_data_burst.json");
+    if (burst.is_object() && burst.contains("packs"))
+        for (const Json& pack : burst["packs"]) core->R_OnSubcommandsPackReceived(pack);
+    const Json character = ReadJson("tools/game-server/fixtures/character.json");
+    if (character.is_object() && character.contains("packs"))
+        for (const Json& pack : character["packs"])
+            core->R_OnSubcommandsPackReceived(Json{{"subcommands", pack}});
+}
+
 void SteadyMenuFrame(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / "korvane-menu-bench";
+    std::filesystem::create_directories(folder);
     Platform::Log::SetConsoleEnabled(false);
+    Platform::DataFolder::Set(folder);
+    Platform::KeyValueStore::Instance().Open(folder / Platform::KeyValueStore::kFileName);
     Platform::Engine::Init({std::make_unique<Platform::ManualClock>()});
     Platform::Assets::SetRoot(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets");
-    RegisterFighterComponentTypes();
-    RegisterEffectsComponentTypes();
+    // As main() sets the engine up.
     Platform::Physics::ApplySettings("Settings/Physics");
-    DialogTemplates::Register();
-    MainMenuUI& menu = MainMenuScene::Build();
-    // The start sequence, the fighter's dressing and the bars' first slides.
-    for (int i = 0; i < 600; ++i) Platform::Engine::Step(1.0 / 60.0);
-    if (!menu.IsStarted())
+    UISetup::Install();
+    Platform::TouchInputModule::Install();
+    RegisterFighterComponentTypes();
+    RegisterScenes(LaunchOptions{});
+    Localization::LocalizationManager::LoadHelperEnglishLanguage();
+    Localization::LocalizationManager::LoadLanguage(Localization::Language::English);
+    DispatchServerData();
+    Platform::SceneManager::LoadScene(std::string(Constants::K_MAIN_MENU_SCENE_NAME));
+    // The load, the start sequence, the fighter's dressing and the bars' first slides.
+    for (int i = 0; i < 900; ++i) Platform::Engine::Step(kFrame);
+    MainMenuUI* menu = MainMenuUI::GetInstance();
+    if (!menu || !menu->IsStarted())
         state.SkipWithError("the menu did not start");
-    for (auto _ : state) Platform::Engine::Step(1.0 / 60.0);
-    DialogTemplates::Unregister();
+    uint64_t allocations = 0;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (auto _ : state) {
+        const uint64_t before = Bench::AllocationCount();
+        Platform::Engine::Step(kFrame);
+        allocations += Bench::AllocationCount() - before;
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     Platform::Engine::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(SteadyMenuFrame)->Unit(benchmark::kMicrosecond);
 

@@ -364,10 +364,15 @@ async function shop(client, user) {
   say(`gold for gems: ${await purse(user)}`);
 }
 
-road().then(
-  () => {},
-  (error) => {
-    console.error(`demo: failed at ${error instanceof StepFailed ? error.message : error.stack}`);
-    process.exitCode = 1;
-  },
-);
+// scripts/profile-road.js plays the same steps.
+module.exports = { Client, StepFailed, serverControl, say, stage, firstStart, menu, campaignFight };
+
+if (require.main === module) {
+  road().then(
+    () => {},
+    (error) => {
+      console.error(`demo: failed at ${error instanceof StepFailed ? error.message : error.stack}`);
+      process.exitCode = 1;
+    },
+  );
+}
