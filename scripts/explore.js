@@ -91,8 +91,9 @@ function makeRandom(seed) {
 // ---------------------------------------------------------------------------
 // What the walk keeps away from and what it watches
 
-// Taps that end the session or the account.
-const DENIED = [/\/LogoutButton$/, /\/DeleteAccountButton$/, /^QuitAppUI\/.*YesButton$/, /DeleteAccount/];
+// Taps that end the session or the account (creation's back button logs out).
+const DENIED = [/\/LogoutButton$/, /\/DeleteAccountButton$/, /^QuitAppUI\/.*YesButton$/, /DeleteAccount/,
+  /CustomizationUI\/EditingPage\/BackButton$/];
 // Commands a tap sends once: a second one for the same tap is a fault.
 const ONCE_PER_TAP = new Set([
   'c_buy_chest', 'c_buy_consumable_item', 'c_buy_in_app_purchase', 'c_buy_single_treasure_crypt_card',
@@ -686,6 +687,9 @@ class Walk {
       this.noteBlocked(!answer.ok && /^covered by/.test(answer.error || ''), by);
     } else if (action.kind === 'click') {
       this.noteBlocked(false);
+    } else if (action.kind === 'sleep' && !this.fightVisible(widgets)) {
+      // Nothing shows that a player could tap.
+      this.noteBlocked(true, 'nothing to tap');
     }
     if (answer.ok && ['click', 'tap', 'hold'].includes(action.kind)) {
       if (action.path) this.tapped.set(action.path, (this.tapped.get(action.path) || 0) + 1);
