@@ -11,6 +11,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "creation/CustomizationUI.h"
 #include "creation/ICustomizationTextures.h"
 #include "foundation/data/CharacterManager.h"
@@ -101,11 +102,6 @@ std::string Fixed(float value, int decimals, bool groups) {
 std::string VectorText(glm::vec3 v) {
     return "(" + Platform::Loose::FormatFloat(v.x) + ", " + Platform::Loose::FormatFloat(v.y) +
            ", " + Platform::Loose::FormatFloat(v.z) + ")";
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 }  // namespace
@@ -393,7 +389,7 @@ void CustomizationUI::UploadCustomizationCharacterData() {
         if (CustomizationUI* screen = self.Get())
             screen->ShowCharacterNameNotAvailable();
     });
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_CustomizeCharacter(map);
     else
         Platform::Log::Error(K_TAG, "no connection to send the look on");

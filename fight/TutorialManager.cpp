@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "fight/tutorial/BlockScreenAreaManager.h"
 #include "fight/tutorial/TutorialArrowManager.h"
 #include "foundation/data/CharacterManager.h"
@@ -29,11 +30,6 @@ constexpr const char* K_TAG = "Tutorial";
 Platform::Ref<TutorialManager>& Registered() {
     static Platform::Ref<TutorialManager> instance;
     return instance;
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 // The arrow onto its target and the blocker's hole over the rectangle, at
@@ -140,7 +136,7 @@ void TutorialManager::SetTutorialInProcess(bool inProcess) {
 void TutorialManager::SetLastCompletedBlock(int blockIndex) {
     m_lastCompletedBlock = blockIndex;
     Platform::Trace::Emit("tutorial_block", {{"completed", blockIndex}});
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_SetLastCompletedTutorialBlock(blockIndex);
     else
         Platform::Log::Warning(K_TAG, "no connection; completed block not sent");
@@ -149,7 +145,7 @@ void TutorialManager::SetLastCompletedBlock(int blockIndex) {
 void TutorialManager::CompleteTutorial() {
     GlobalInfo::GetInstance().IsTutorialInProcess = false;
     Platform::Trace::Emit("tutorial_block", {{"tutorial_done", true}});
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_CompleteTutorial();
     else
         Platform::Log::Warning(K_TAG, "no connection; tutorial completion not sent");

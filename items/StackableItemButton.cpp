@@ -2,6 +2,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "creation/ResetClassUI.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrenciesDatabase.h"
@@ -34,11 +35,6 @@ std::string ReplaceAt(std::string text, const std::string& value) {
          at = text.find('@', at + value.size()))
         text.replace(at, 1, value);
     return text;
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 void SetShown(const Platform::Ref<Platform::Button>& button, bool shown) {
@@ -193,7 +189,7 @@ void StackableItemButton::OnButtonPressed() {
 void StackableItemButton::Unpack() {
     if (WaitingUI* waiting = WaitingUI::GetInstance())
         waiting->ShowWaitingUI(true);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_UnpackCurrencyPack(static_cast<int>(Currency));
     else
         Platform::Log::Error(kTag, "no connection; pack not opened");
@@ -239,7 +235,7 @@ void StackableItemButton::RewardVideoSuccess() {
         RewardVideoFail();
         return;
     }
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_CampaignRewardVideoSuccess(*videoRewardIdList);
 }
 

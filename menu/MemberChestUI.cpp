@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "connection/notifications/LocalNotifications.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/ItemEnums.h"
@@ -42,11 +43,6 @@ namespace Loose = Platform::Loose;
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
     if (Platform::GameObject* o = object.Get())
         o->SetActive(active);
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ void MemberChestUI::OnEnable() {
 }
 
 void MemberChestUI::GetMemberChestInfo() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetMemberChestInfo();
 }
 
@@ -242,7 +238,7 @@ void MemberChestUI::OnClaimButtonPress() {
     m_claimWait.owner = Platform::Ref<Platform::Component>(*this);
     m_claimWait.buttons = {memberAvailableButton};
     m_claimWait.Begin([this] {
-        CoreManager* core = Core();
+        CoreManager* core = ExistingCoreManager();
         if (core)
             core->C_ClaimMemberChest(excel_id);
         return core != nullptr;

@@ -14,6 +14,7 @@
 #include "combat/data/TalentTree.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "fight/CameraSequencer.h"
 #include "fight/SkillButton.h"
 #include "fight/TutorialManager.h"
@@ -62,11 +63,6 @@ std::array<ESkillName, 3> const* SkillsOfClass(EClass cls) {
         default:
             return nullptr;
     }
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 }  // namespace
@@ -349,7 +345,7 @@ void CombatUI::EndCombat(bool playerWins, bool leftTheFight) {
         // Hit points that are not a number the server can check go as 0.
         const float hp = enemy ? enemy->HealthPoints : 0.0f;
         fight.SetEndCombatEnemyHP(std::isfinite(hp) ? hp : 0.0f);
-        if (CoreManager* core = Core())
+        if (CoreManager* core = ExistingCoreManager())
             core->S_SendCombatReport(CombatActionsLogger::GetInstance()->GetLogsList());
         else
             Platform::Log::Error(K_TAG, "no connection; the fight is not reported");

@@ -4,6 +4,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/NotificationCircle.h"
 #include "foundation/ui/SceneReferences.h"
@@ -20,14 +21,6 @@
 #include "platform/ui/Text.h"
 
 namespace Korvane {
-namespace {
-
-CoreManager* Core() {
-    ConnectionManager* connection = ConnectionManager::Instance();
-    return connection ? connection->GetCoreManager() : nullptr;
-}
-
-}  // namespace
 
 void ChatConversationPrivate::OnEnable() {
     m_blockedListener = CoreManager::OnCharacterBlocked.Add(
@@ -75,7 +68,7 @@ void ChatConversationPrivate::OnChatPressed(bool interactionWindowEnabled) {
     chat->SetConversationAsSelected(id, nameWithCodeColor);
     if (chat->languageChannelsButton)
         chat->languageChannelsButton->SetSelected(false);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_ChatGetIndividualConversation(id);
 }
 
@@ -107,7 +100,7 @@ void ChatConversationPrivate::OnCloseConversationPress() {
 void ChatConversationPrivate::CloseConversation() {
     // A temporary conversation exists only here.
     if (id != "temp_" + characterId) {
-        if (CoreManager* core = Core())
+        if (CoreManager* core = ExistingCoreManager())
             core->C_ClosePrivateConversation(id);
     }
     ChatUI* chat = ChatUI::Instance();

@@ -9,6 +9,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -39,11 +40,6 @@ using Localization::LocalizationManager;
 Platform::Ref<ChatUI>& InstanceRef() {
     static Platform::Ref<ChatUI> instance;
     return instance;
-}
-
-CoreManager* Core() {
-    ConnectionManager* connection = ConnectionManager::Instance();
-    return connection ? connection->GetCoreManager() : nullptr;
 }
 
 // The text of a key, "" when absent or null.
@@ -159,18 +155,18 @@ void ChatUI::SendMessage() {
 }
 
 void ChatUI::SendChannelChatMessage(std::string_view channelId, std::string_view message) {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_ChatSendChannelMessage(channelId, message);
 }
 
 void ChatUI::SendPrivateChatMessage(std::string_view toCharacterId, std::string_view message) {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_ChatSendPrivateMessage(toCharacterId, message);
 }
 
 #ifdef KORVANE_DEBUG
 void ChatUI::test_message(const std::string& id) {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->TESTPrivateMessage(id, "hih");
 }
 #endif
@@ -238,7 +234,7 @@ void ChatUI::ShowChatLine(const Json& infoDict, EConversationType type,
              {"text", line->messageText ? line->messageText->GetDisplayedText() : ""}});
     }
     if (author != CharacterManager::Player.CharacterId && sendMessageReadToServer) {
-        if (CoreManager* core = Core())
+        if (CoreManager* core = ExistingCoreManager())
             core->C_ChatSetPrivateMessageRead(messageId);
     }
 }
@@ -486,7 +482,7 @@ void ChatUI::CreateOrOpenPrivateChat(const std::string& characterId) {
             return;
         }
     }
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_ChatGetIndividualConversationByCharacterId(characterId);
 }
 
@@ -521,7 +517,7 @@ void ChatUI::SetConversationAsSelected(const std::string& id, const std::string&
 }
 
 void ChatUI::GetChannelsAndPrivateConversations() {
-    if (CoreManager* core = Core()) {
+    if (CoreManager* core = ExistingCoreManager()) {
         core->C_ChatGetChannels();
         core->C_ChatGetConversations();
     }

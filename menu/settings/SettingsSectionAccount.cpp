@@ -4,6 +4,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/GradientColor.h"
@@ -36,11 +37,6 @@ std::string Localized(std::string_view key) {
 void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.Get())
         o->SetActive(shown);
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 YesNoBoxUI* YesNo() {
@@ -159,7 +155,7 @@ void SettingsSectionAccount::OnSendButtonPressed() {
         ShowCurrentEmail(true);
         return;
     }
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_SendVerificationEmail(input->GetText());
 }
 
@@ -223,7 +219,7 @@ void SettingsSectionAccount::AskDeletion(int step) {
 }
 
 void SettingsSectionAccount::DeleteAccount() {
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core) {
         Platform::Log::Warning(K_TAG, "no protocol hub; the account was not deleted");
         return;

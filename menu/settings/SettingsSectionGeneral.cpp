@@ -4,6 +4,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -31,11 +32,6 @@ std::string Localized(std::string_view key) {
 void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.Get())
         o->SetActive(shown);
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 bool Ticked(const Platform::Ref<CheckboxItem>& box, bool fallback) {
@@ -106,7 +102,7 @@ void SettingsSectionGeneral::OnCheckboxPressed(CheckboxItem& box) {
 }
 
 void SettingsSectionGeneral::OnCheckChanged() {
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core) {
         Platform::Log::Warning(K_TAG, "no protocol hub; the options were not sent");
         return;
@@ -136,7 +132,7 @@ void SettingsSectionGeneral::UnblockAllCharacters() {
 }
 
 void SettingsSectionGeneral::ConfirmUnblockAllCharacters() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_UnblockAllBlockedCharacters();
 }
 
@@ -153,7 +149,7 @@ void SettingsSectionGeneral::TryCancelXsollaSubscription() {
 }
 
 void SettingsSectionGeneral::CancelXsollaSubscription() {
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core)
         return;
     core->C_CancelXsollaSubscription();

@@ -8,6 +8,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/MessageBox.h"
@@ -25,11 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr const char* K_TAG = "SettingsSupport";
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 // The tree's numbers are integer texts; a number is taken too.
 std::optional<int> Integer(const Json& map, const char* key) {
@@ -158,7 +154,7 @@ void SettingsSupport::SetVersionText() {
 
 void SettingsSupport::QueryData() {
     ShowScreenPart(EScreenPart::LOADING);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetSupportOptions();
 }
 
@@ -287,7 +283,7 @@ void SettingsSupport::ShowConfirmationScreen(const std::string& titleLiteral,
 
 void SettingsSupport::SendFeedback(const std::string& type, const std::string& text,
                                    const std::string& endTitle, const std::string& endMessage) {
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core) {
         Platform::Log::Warning(K_TAG, "no protocol hub; the feedback was not sent");
         return;

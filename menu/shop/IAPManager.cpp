@@ -7,6 +7,7 @@
 #include "connection/CommandsBuffer.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
@@ -31,11 +32,6 @@ Platform::Ref<IAPManager> g_instance;
 void ShowOverlay(bool show) {
     if (WaitingUI* overlay = WaitingUI::GetInstance())
         overlay->ShowWaitingUI(show);
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 std::optional<Entry> RecordedEntry(std::string_view receipt) {
@@ -219,7 +215,7 @@ Platform::EPurchaseProcessingResult IAPManager::ProcessPurchase(
 }
 
 void IAPManager::SendReceipt(std::string_view receipt, std::string_view store) {
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core) {
         Platform::Log::Warning(kTag, "no connection; the receipt stays pending");
         return;
@@ -300,7 +296,7 @@ void IAPManager::SendReceiptsNotValidatedYetIfReady() {
     auto entries = PendingReceiptsFile::ReadEntries(GameState::ReceiptsPath());
     if (!entries)
         return;
-    const CoreManager* core = Core();
+    const CoreManager* core = ExistingCoreManager();
     for (Entry entry : *entries) {
         if (!entry.account.empty() && entry.account != account)
             continue;

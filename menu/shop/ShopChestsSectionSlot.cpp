@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "connection/notifications/LocalNotifications.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
@@ -56,11 +57,6 @@ void SetShown(const Platform::Component* part, bool shown) {
 void Place(const Platform::Component& part, glm::vec2 at) {
     if (auto* rect = part.GetGameObject().GetComponent<Platform::RectTransform>().Get())
         rect->SetAnchoredPosition(at);
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 }  // namespace
@@ -284,7 +280,7 @@ void ShopChestsSectionSlot::OnBuyButtonPress() {
 
 void ShopChestsSectionSlot::ContinueWithBuyAfterConfirmation() {
     FusionScreen::ResetReadyValues();
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core) {
         Platform::Log::Warning(kTag, "no connection; nothing bought");
     } else {

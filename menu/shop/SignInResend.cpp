@@ -2,6 +2,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "connection/SocketManager.h"
 #include "foundation/settings/GameState.h"
 #include "platform/core/Log.h"
@@ -10,11 +11,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* kTag = "SignInResend";
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 }  // namespace
 
@@ -68,7 +64,7 @@ bool SignInResend::IsSignedIn() const {
     // A logout empties the account; a sign-in of another one changes it.
     if (GameState::GetUserId() != m_account)
         return false;
-    const CoreManager* core = Core();
+    const CoreManager* core = ExistingCoreManager();
     return core && core->IsLoggedIn() && core->IsSocketActive();
 }
 

@@ -5,6 +5,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/settings/PendingReceiptsFile.h"
@@ -24,11 +25,6 @@ using Entry = PendingReceiptsFile::Entry;
 using EEntryState = PendingReceiptsFile::EEntryState;
 
 Platform::Ref<XsollaManager> g_instance;
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 Platform::WebPaymentService& Service() {
     return Platform::WebPayment::Instance();
@@ -83,7 +79,7 @@ void XsollaManager::OnDestroy() {
 void XsollaManager::InitializeXsollaPurchasing() {
     if (GlobalInfo::GetInstance().StoreToUse != IAPManager::K_WEB_STORE || Service().HasToken())
         return;
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetXsollaInfo();
 }
 
@@ -248,7 +244,7 @@ void XsollaManager::OnPurchaseSuccess(int64_t orderId) {
     if (IAPManager* purchases = IAPManager::GetInstance()) {
         // Now if signed in, else after the next sign-in.
         purchases->SendPendingReceipt(receipt, IAPManager::K_WEB_STORE);
-    } else if (CoreManager* core = Core()) {
+    } else if (CoreManager* core = ExistingCoreManager()) {
         core->C_BuyInAppPurchase(receipt, IAPManager::K_WEB_STORE);
     }
     Service().CloseInAppBrowser();

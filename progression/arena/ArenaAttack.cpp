@@ -6,6 +6,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -32,11 +33,6 @@ namespace {
 constexpr const char* K_TAG = "ArenaAttack";
 namespace Loose = Platform::Loose;
 using Localization::LocalizationManager;
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 // Missing: fallback; present but no integer: notInteger.
 int ReadInt(const nlohmann::ordered_json& map, const char* key, int fallback, int notInteger) {
@@ -111,7 +107,7 @@ void ArenaAttack::OnDisable() {
 }
 
 void ArenaAttack::AskServerForInfo() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetArenaAttackList();
 }
 
@@ -195,7 +191,7 @@ void ArenaAttack::SelectRow(const std::string& characterId, bool loadEnemy) {
         return;
     if (ArenaModeScreen* screen = arenaModeScreen.Get())
         screen->DisableEnemy();
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->S_GetEnemyPublicData(selectedRowId);
 }
 
@@ -268,7 +264,7 @@ void ArenaAttack::RefreshList() {
     for (const auto& row : m_order)
         if (Platform::Button* button = row ? row->button.Get() : nullptr)
             button->SetInteractable(false);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->S_RefreshArenaAttackList();
 }
 

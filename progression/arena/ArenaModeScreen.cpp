@@ -10,6 +10,7 @@
 #include "combat/FightCharacter.h"
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "fight/GyroCamera.h"
 #include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
@@ -57,11 +58,6 @@ namespace {
 constexpr const char* K_TAG = "ArenaModeScreen";
 namespace Loose = Platform::Loose;
 using Localization::LocalizationManager;
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 void ShowOverlay(bool show) {
     if (WaitingUI* overlay = WaitingUI::GetInstance())
@@ -181,7 +177,7 @@ void ArenaModeScreen::Show(int section) {
     CharacterData& player = CharacterManager::Player;
     if (player.ShowArenaAnnouncer) {
         player.ShowArenaAnnouncer = false;
-        if (CoreManager* core = Core())
+        if (CoreManager* core = ExistingCoreManager())
             core->C_SetAnnouncerDisplay();
         if (TutorialManager* tutorial = TutorialManager::GetInstance())
             tutorial->StartIndividualBlock(1);
@@ -488,7 +484,7 @@ void ArenaModeScreen::OnFightButtonPressed() {
 }
 
 void ArenaModeScreen::TryToFight() {
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core) {
         Platform::Log::Error(K_TAG, "no connection; no fight asked");
         ToggleFightButtonActive();

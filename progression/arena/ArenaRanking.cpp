@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/ui/Countdown.h"
@@ -32,11 +33,6 @@ constexpr unsigned K_LIST_POSITIONS = 100;
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
     if (Platform::GameObject* o = object.Get())
         o->SetActive(active);
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 EArenaRankingType KindOf(EArenaTournamentType type) {
@@ -98,7 +94,7 @@ void ArenaRanking::Show(bool value) {
 
 void ArenaRanking::Ask(EArenaTournamentType type) {
     PrepareShowRanking(type);
-    CoreManager* core = Core();
+    CoreManager* core = ExistingCoreManager();
     if (!core)
         return;
     ++m_pending;

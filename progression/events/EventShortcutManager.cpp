@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/Countdown.h"
@@ -30,11 +31,6 @@ namespace Loose = Platform::Loose;
 namespace {
 
 constexpr const char* K_TAG = "EventShortcutManager";
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 Platform::Ref<Platform::Text> Label(const char* name,
                                     const Platform::Ref<Platform::GameObject>& parent, glm::vec2 at,
@@ -132,7 +128,7 @@ Platform::Ref<EventShortcutManager> EventShortcutManager::Build(
 void EventShortcutManager::Awake() {
     _eventShortcutsList.clear();
     m_languageListener = Localization::LocalizationManager::AddLanguageChangedListener([] {
-        if (CoreManager* core = Core())
+        if (CoreManager* core = ExistingCoreManager())
             core->C_GetServerEvents();
     });
 }
@@ -157,7 +153,7 @@ void EventShortcutManager::OnDisable() {
 }
 
 void EventShortcutManager::GetServerEvents() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetServerEvents();
 }
 

@@ -9,6 +9,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "connection/notifications/LocalNotifications.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
@@ -42,11 +43,6 @@ namespace {
 using Localization::ChangeCase;
 using Localization::LocalizationManager;
 
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
-
 template <class T>
 void SetShown(const Platform::Ref<T>& component, bool shown) {
     if (T* c = component.Get())
@@ -73,7 +69,7 @@ int64_t UnixSeconds(std::chrono::system_clock::time_point time) {
 }  // namespace
 
 void QuestsHomeUI::Start() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetActiveCharacterQuest();
 }
 
@@ -256,7 +252,7 @@ void QuestsHomeUI::OnSeeAdd() {
             [self] {
                 if (!self)
                     return;
-                if (CoreManager* core = Core())
+                if (CoreManager* core = ExistingCoreManager())
                     core->C_AddAdViewedOnQuestCharacter();
                 LocalNotifications* notifications = LocalNotifications::GetInstance();
                 notifications->CancelLocalNotification(notifications->questCompletedId);

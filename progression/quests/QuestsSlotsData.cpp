@@ -4,6 +4,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -14,11 +15,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* kTag = "Quests";
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 std::optional<QuestData> ParseQuest(const nlohmann::ordered_json& map, QuestData::EKeys keys) {
     return QuestData::Parse(map, keys, CharacterManager::Player.IsUserMember(),
@@ -43,32 +39,32 @@ void QuestsSlotsData::OnDisable() {
 }
 
 void QuestsSlotsData::AskServerForInfo() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetCurrentServerQuestSlots();
 }
 
 void QuestsSlotsData::AskServerForInfoBySlot(int slot) {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetCurrentServerQuestSlotByIndex(slot);
 }
 
 void QuestsSlotsData::LaunchQuest(int questId, int slot) {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_StartNewQuestOnCharacter(questId, slot);
 }
 
 void QuestsSlotsData::CancelQuest() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_EndQuestOnCharacter(false);
 }
 
 void QuestsSlotsData::CompleteQuest() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_EndQuestOnCharacter(true);
 }
 
 void QuestsSlotsData::AddAdViewed() {
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_AddAdViewedOnQuestCharacter();
 }
 
@@ -104,7 +100,7 @@ void QuestsSlotsData::FillInfo(const Json& info, const std::string& /*tag*/) {
         slots.push_back(*quest);
     }
     m_slots = std::move(slots);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetActiveCharacterQuest();
 }
 

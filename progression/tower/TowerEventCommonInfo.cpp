@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "fight/TutorialManager.h"
 #include "foundation/ui/Countdown.h"
 #include "platform/core/Loose.h"
@@ -42,7 +43,7 @@ void TowerEventCommonInfo::OnDisable() {
 }
 
 void TowerEventCommonInfo::AskServerForInfo(int eventExcelId) {
-    if (CoreManager* core = TowerEventReplies::Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_GetTowerEventCommonInfo(eventExcelId);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/ui/ScrollRectController.h"
 #include "foundation/util/GameObjectPool.h"
@@ -57,7 +58,7 @@ void TowerEventLog::OnDisable() {
 
 void TowerEventLog::AskServerForInfo() {
     TowerEventUI* screen = towerEventUI.Get();
-    if (CoreManager* core = TowerEventReplies::Core(); core && screen)
+    if (CoreManager* core = ExistingCoreManager(); core && screen)
         core->C_GetTowerEventLog(screen->eventExcelId);
 }
 
@@ -100,7 +101,7 @@ void TowerEventLog::OnLogDayPressed(int day) {
             F::Show(button->selectedFrame, button->day == day);
     m_requestedDay = day;
     TowerEventUI* screen = towerEventUI.Get();
-    if (CoreManager* core = TowerEventReplies::Core(); core && screen)
+    if (CoreManager* core = ExistingCoreManager(); core && screen)
         core->C_GetTowerEventLogDay(screen->eventExcelId, day);
     F::Show(noRoomsAvailableText, false);
     F::Show(loading, true);

@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightOfVerticalLayout.h"
 #include "foundation/util/GameObjectPool.h"
 #include "platform/core/Log.h"
@@ -57,7 +58,7 @@ void TowerEventMyGame::OnDisable() {
 
 void TowerEventMyGame::AskServerForInfo() {
     TowerEventUI* screen = towerEventUI.Get();
-    if (CoreManager* core = TowerEventReplies::Core(); core && screen)
+    if (CoreManager* core = ExistingCoreManager(); core && screen)
         core->C_GetTowerEventMyGameInfo(screen->eventExcelId);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/ui/ScrollRectController.h"
 #include "foundation/util/GameObjectPool.h"
@@ -48,7 +49,7 @@ void TowerEventRanking::OnDisable() {
 
 void TowerEventRanking::AskServerForInfo() {
     TowerEventUI* screen = towerEventUI.Get();
-    if (CoreManager* core = TowerEventReplies::Core(); core && screen)
+    if (CoreManager* core = ExistingCoreManager(); core && screen)
         core->C_GetTowerEventRanking(screen->eventExcelId);
 }
 

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "connection/ConnectionManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "progression/tower/TowerEventUI.h"
@@ -12,11 +11,6 @@
 namespace Korvane::TowerEventReplies {
 
 namespace Loose = Platform::Loose;
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
-}
 
 bool IsForShownEvent(const nlohmann::ordered_json& reply, const TowerEventUI* screen) {
     const nlohmann::ordered_json* id = Loose::Find(reply, "event_excel_id");

@@ -1,18 +1,16 @@
 #pragma once
-// Where the tower pages reach the server, and the check that keeps a late
-// reply for an event no longer shown out of the screen: a reply that names
-// its event ("event_excel_id") is taken only for the event shown.
+// The check that keeps a late reply for an event no longer shown out of
+// the screen: a reply that names its event ("event_excel_id") is taken
+// only for the event shown.
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace Korvane {
 
-class CoreManager;
 class TowerEventUI;
 
 namespace TowerEventReplies {
 
-CoreManager* Core();
 // True when the reply names no event, or the event shown by screen.
 bool IsForShownEvent(const nlohmann::ordered_json& reply, const TowerEventUI* screen);
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/util/GameObjectPool.h"
 #include "platform/core/Loose.h"
@@ -51,7 +52,7 @@ void TowerEventRooms::OnDisable() {
 
 void TowerEventRooms::AskServerForInfo() {
     TowerEventUI* screen = towerEventUI.Get();
-    if (CoreManager* core = TowerEventReplies::Core(); core && screen)
+    if (CoreManager* core = ExistingCoreManager(); core && screen)
         core->C_GetTowerEventRooms(screen->eventExcelId);
 }
 

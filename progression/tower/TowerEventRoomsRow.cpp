@@ -7,6 +7,7 @@
 
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
@@ -35,11 +36,6 @@ void CountTo(const Platform::Ref<Countdown>& countdown, int seconds) {
     if (Countdown* c = countdown.Get())
         c->SetEndDateTime(Platform::Time::WallClock() +
                           std::chrono::seconds(std::min(seconds, K_MAX_SECONDS)));
-}
-
-CoreManager* Core() {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    return manager ? manager->GetCoreManager() : nullptr;
 }
 
 }  // namespace
@@ -83,7 +79,7 @@ void TowerEventRoomsRow::SetValues(const Json& info, TowerEventUI* towerEvent) {
 void TowerEventRoomsRow::ShowCryptKeeperPopUp() {
     MessageBox::ShowMessageBox(F::Localized("#notice"), F::Localized("#crypt_keeper_appeared"),
                                F::Localized("#OK"), EColor::BLUE);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_TowerEventCryptKeeperPopUpShown(id);
 }
 
@@ -107,7 +103,7 @@ void TowerEventRoomsRow::OnPublishRoomPressed() {
 void TowerEventRoomsRow::ConfirmPublishRoom() {
     if (Platform::Button* button = publishButton.Get())
         button->SetInteractable(false);
-    if (CoreManager* core = Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_TowerEventPublishRoom(id);
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "connection/CoreManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "fight/FightLoaderTowerEvent.h"
 #include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
@@ -61,7 +62,7 @@ void TowerEventUI::OnDisable() {
             page->GetGameObject().SetActive(false);
     CoreManager::OnTowerEventRoomNotAvailable.Remove(m_roomNotAvailableListener);
     m_roomNotAvailableListener = 0;
-    if (CoreManager* core = TowerEventReplies::Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_TowerEventUnsubscribeRooms();
 }
 
@@ -87,7 +88,7 @@ void TowerEventUI::CheckIfShowAnnouncer() {
     if (!player.ShowTowerEventAnnouncer)
         return;
     player.ShowTowerEventAnnouncer = false;
-    if (CoreManager* core = TowerEventReplies::Core())
+    if (CoreManager* core = ExistingCoreManager())
         core->C_SetAnnouncerDisplay();
     if (TutorialManager* tutorial = TutorialManager::GetInstance())
         tutorial->StartIndividualBlock(TowerEventCommonInfo::K_TUTORIAL_BLOCK);
