@@ -8,6 +8,7 @@
 
 #include "combat/FightCharacter.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
@@ -30,10 +31,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "ClassSelectorUI";
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 // The menu's fighter: the one set in the scene, else the menu's own.
 FightCharacter* Model(const Platform::Ref<FightCharacter>& set) {

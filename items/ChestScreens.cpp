@@ -1,6 +1,7 @@
 #include "items/ChestScreens.h"
 
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/AdjustHeightOfVerticalLayout.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenTypeInfo.h"
@@ -38,10 +39,6 @@ constexpr int K_CRYPT_ORDER = 61;
 constexpr int K_CRYPT_CARDS = 6;
 constexpr float K_CARD_SPACING = 2.0f;
 constexpr float K_CAMERA_DISTANCE = 12.0f;
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 Ref<Button> PlacedButton(const char* name, const Ref<GameObject>& parent, const std::string& label,
                          glm::vec2 at, glm::vec2 size = {260, 80}) {

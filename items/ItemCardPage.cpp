@@ -1,8 +1,7 @@
 #include "items/ItemCardPage.h"
 
-#include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
-#include "foundation/localization/LocalizationManager.h"
+#include "connection/ExistingCoreManager.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -17,13 +16,8 @@ void ItemCardPage::Show(bool show) {
         Fill();
 }
 
-std::string ItemCardPage::Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
-
 CoreManager* ItemCardPage::Core(std::string_view what) {
-    ConnectionManager* manager = ConnectionManager::Instance();
-    CoreManager* core = manager ? manager->GetCoreManager() : nullptr;
+    CoreManager* core = ExistingCoreManager();
     if (!core)
         Platform::Log::Error("ItemIndexCard", "no connection; " + std::string(what) + " not sent");
     return core;

@@ -1,13 +1,14 @@
 #pragma once
-// What the item card's pages share: their card, the protocol hub, localized
-// texts, the error box and the yes/no question, and the bar of an item's
-// enhancement (full when its maximum is 0 or less).
+// What the item card's pages share: their card, the protocol hub, the error
+// box and the yes/no question, and the bar of an item's enhancement (full
+// when its maximum is 0 or less).
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "foundation/data/InventoryItem.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/TabSection.h"
 #include "items/ItemIndexCard.h"
 
@@ -22,7 +23,6 @@ public:
 
     void Show(bool show) override;
 
-    static std::string Localized(std::string_view key);
     // The connection's hub, or null (logged with what was not sent).
     static CoreManager* Core(std::string_view what);
     static void ShowError(std::string_view textKey);

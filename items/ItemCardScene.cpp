@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/ButtonDisabler.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ProgressBar.h"
@@ -35,10 +36,6 @@ namespace Korvane {
 namespace {
 
 using namespace Platform;
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 Ref<Button> Action(const char* name, const Ref<GameObject>& parent, std::string_view label,
                    glm::vec2 at, std::function<void()> click, const Component& owner) {

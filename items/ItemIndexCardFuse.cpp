@@ -176,12 +176,12 @@ void ItemIndexCardFuseReady::OnEnable() {
         if (const auto level = Platform::Loose::ParseInt(item->StatsInfo->FusionLevel))
             if (resultItemFusionLevelCounter)
                 resultItemFusionLevelCounter->SetFusionLevel(*level + 1);
-    const std::string levelKey = ItemCardPage::Localized("#level_x");
+    const std::string levelKey = Localized("#level_x");
     SetText(firstLevelText, Replaced(levelKey, "1"));
     SetText(maxLevelText, Replaced(levelKey, info.MaxLevelOfResultItem));
-    const std::string attack = " " + ItemCardPage::Localized("#ATTACK");
-    const std::string defense = " " + ItemCardPage::Localized("#DEFENSE");
-    const std::string critical = "% " + ItemCardPage::Localized("#critical_chance");
+    const std::string attack = " " + Localized("#ATTACK");
+    const std::string defense = " " + Localized("#DEFENSE");
+    const std::string critical = "% " + Localized("#critical_chance");
     SetText(firstLevelAttack, "+" + info.ResultItemFirstLevelAttack + attack);
     SetText(firstLevelDefense, "+" + info.ResultItemFirstLevelDefense + defense);
     SetText(firstLevelCriticalChance, "+" + info.ResultItemFirstLevelCriticalChance + critical);
@@ -204,12 +204,11 @@ void ItemIndexCardFuseReady::Fuse() {
     }
     if (CharacterManager::Player.Gold() < *cost) {
         Platform::Ref<ItemIndexCardFuseReady> self(*this);
-        MessageBox::ShowMessageBox(
-            ItemCardPage::Localized("#ERROR"), ItemCardPage::Localized("#not_enough_gold_to_buy"),
-            ItemCardPage::Localized("#OK"), EColor::BLUE, [self](const std::any&) {
-                if (ItemIndexCardFuseReady* view = self.Get())
-                    view->CloseAndOpenBuyGold();
-            });
+        MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#not_enough_gold_to_buy"),
+                                   Localized("#OK"), EColor::BLUE, [self](const std::any&) {
+                                       if (ItemIndexCardFuseReady* view = self.Get())
+                                           view->CloseAndOpenBuyGold();
+                                   });
         return;
     }
     Platform::Ref<ItemIndexCardFuseReady> self(*this);

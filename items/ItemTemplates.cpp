@@ -5,6 +5,7 @@
 
 #include "foundation/data/Currency.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/ButtonLongPress.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/ScreenTypeInfo.h"
@@ -31,9 +32,6 @@ using namespace Platform;
 
 constexpr glm::vec2 kTileSize{180, 180};
 
-std::string Localized(std::string_view key) {
-    return Korvane::Localization::LocalizationManager::GetLocalizedValue(key);
-}
 constexpr int kCurrencyCount = static_cast<int>(Currency::CloneTool) + 1;
 
 std::vector<std::string> CurrencyIcons() {

@@ -6,6 +6,7 @@
 #include "combat/IMainMenuPresence.h"
 #include "connection/handlers/IObtainedPopUps.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
@@ -42,10 +43,6 @@ namespace Korvane {
 namespace {
 
 using namespace Platform;
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 Ref<Button> PlacedButton(const char* name, const Ref<GameObject>& parent, const std::string& label,
                          glm::vec2 at, glm::vec2 size = {260, 80}) {

@@ -24,8 +24,7 @@ void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
 }  // namespace
 
 std::string MultiMeltUI::CountText(int count) {
-    std::string text =
-        ItemCardPage::Localized(count == 1 ? "#multi_melt_1_item" : "#multi_melt_x_items");
+    std::string text = Localized(count == 1 ? "#multi_melt_1_item" : "#multi_melt_x_items");
     const size_t at = text.find('@');
     if (at != std::string::npos)
         text.replace(at, 1, std::to_string(count));

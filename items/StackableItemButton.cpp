@@ -7,6 +7,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CurrenciesDatabase.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/MessageBox.h"
@@ -25,10 +26,6 @@ constexpr const char* kTag = "StackableItemButton";
 
 using Localization::ChangeCase;
 using Localization::LocalizationManager;
-
-std::string Localized(std::string_view key, ChangeCase changeCase = ChangeCase::None) {
-    return LocalizationManager::GetLocalizedValue(key, changeCase);
-}
 
 std::string ReplaceAt(std::string text, const std::string& value) {
     for (size_t at = text.find('@'); at != std::string::npos;

@@ -13,6 +13,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PopUpUI.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr const char* K_TAG = "TreasureCrypt";
 using Json = nlohmann::ordered_json;
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 // Tolerant: a whole number in text or a number with a fraction (cut).
 std::optional<int> TolerantInt(const Json& map, const char* key) {

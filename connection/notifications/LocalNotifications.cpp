@@ -5,6 +5,7 @@
 
 #include "connection/CoreManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/util/Constants.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,10 +27,6 @@ Platform::Ref<LocalNotifications>& Registered() {
 LocalNotifications& StandIn() {
     static LocalNotifications standIn;
     return standIn;
-}
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
 }
 
 }  // namespace

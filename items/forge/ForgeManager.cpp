@@ -11,6 +11,7 @@
 #include "foundation/data/ItemDef.h"
 #include "foundation/data/ItemDefinitionsDatabase.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/CurrenciesUI.h"
@@ -54,11 +55,6 @@ namespace {
 using Platform::Ref;
 constexpr const char* kTag = "ForgeManager";
 constexpr float kMaskAlpha = 0.5f;
-
-std::string Localized(std::string_view key,
-                      Localization::ChangeCase change = Localization::ChangeCase::None) {
-    return Localization::LocalizationManager::GetLocalizedValue(key, change);
-}
 
 void SetText(const Ref<Platform::Text>& text, const std::string& value) {
     if (text)

@@ -4,6 +4,7 @@
 
 #include "combat/IMainMenuPresence.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/ProgressBar.h"
@@ -48,10 +49,6 @@ using namespace Platform;
 constexpr int kForgeOrder = 35;
 constexpr int kMinigameOrder = 40;
 constexpr int kCurrencyCount = 25;
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 void Place(const Ref<GameObject>& object, glm::vec2 at) {
     RectTransform::Require(*object)->SetAnchoredPosition(at);

@@ -7,6 +7,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
@@ -23,10 +24,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "ChangeNameUI";
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.Get())

@@ -7,6 +7,7 @@
 #include "connection/ExistingCoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr const char* K_TAG = "SettingsSectionAccount";
 constexpr std::string_view K_ERROR_PREFIX = "#ERR_";
 constexpr std::string_view K_GENERIC_ERROR = "#ERR_GENERIC";
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.Get())

@@ -8,6 +8,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/CheckboxItem.h"
 #include "foundation/ui/SceneReferences.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr const char* K_TAG = "SettingsSectionGeneral";
 constexpr std::string_view K_WEB_STORE = "xsolla";
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
-}
 
 void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.Get())

@@ -4,6 +4,7 @@
 
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/CheckboxItem.h"
 #include "foundation/ui/MessageBox.h"
@@ -27,10 +28,6 @@ namespace {
 constexpr const char* K_TAG = "AutoBattlePopupUI";
 
 using Localization::LocalizationManager;
-
-std::string Localized(const std::string& key) {
-    return LocalizationManager::GetLocalizedValue(key);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "fight/FightLoader.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/Localized.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/MessageBox.h"
@@ -44,10 +45,6 @@ using Localization::LocalizationManager;
 void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
     if (Platform::Text* t = text.Get())
         t->SetText(std::move(value));
-}
-
-std::string Localized(const std::string& key) {
-    return LocalizationManager::GetLocalizedValue(key);
 }
 
 void RouteToShop(int tab) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/localization/LocalizationManager.h"
 #include "platform/core/Loose.h"
 #include "platform/ui/Text.h"
 
@@ -40,10 +39,6 @@ void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (Platform::Text* t = text.Get())
         t->SetText(value);
-}
-
-std::string Localized(std::string_view key) {
-    return Localization::LocalizationManager::GetLocalizedValue(key);
 }
 
 std::string Participants(const std::string& sent, int count) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/localization/Localized.h"
 #include "platform/core/GameObject.h"
 
 namespace Platform {
@@ -32,7 +33,7 @@ void ShowOf(const Platform::Ref<T>& component, bool show) {
         c->GetGameObject().SetActive(show);
 }
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
-std::string Localized(std::string_view key);
+using Korvane::Localized;
 // "{n} #participant(s)": the value as sent, plural above 1.
 std::string Participants(const std::string& sent, int count);
 
