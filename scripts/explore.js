@@ -115,9 +115,9 @@ const ERRORS = ['ERR_GENERIC', 'ERR_NOT_ENOUGH_CURRENCY', 'ERR_NO_SUCH_ITEM', 'E
 const UNTRANSLATED = /(^|[\s(\[])#[A-Za-z_][A-Za-z0-9_]*/;
 const ERROR_CODE = /\bERR_[A-Z0-9_]+/;
 const SANITIZER = /ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: |UndefinedBehaviorSanitizer|SUMMARY: AddressSanitizer/;
-const CLOSE_NAMES = /(^|\/)(CloseButton|BackButton|Close|Back|ExitButton|NoButton|OkButton|OKButton|CancelButton|TapArea)$/;
+const CLOSE_NAMES = /(^|\/)(CloseButton|BackButton|Close|Back|ExitButton|NoButton|OkButton|OKButton|TapArea)$/;
 // A close by what its label says ("tap to continue" areas have none).
-const CLOSE_TEXTS = /^(ok|close|back|continue|no|cancel)$/i;
+const CLOSE_TEXTS = /^(ok|close|back|continue|no)$/i;
 const KINDS = 'InputField|Button|Toggle|Slider|ScrollRect|Text|Image|Canvas|Rect';
 const DUMP_LINE = new RegExp(`^(.*?) (${KINDS}) "((?:[^"\\\\]|\\\\.)*)" active=(\\d) interactable=(\\d)(.*)$`);
 
@@ -292,6 +292,7 @@ class Walk {
     this.notes = [];
     this.autoChain = false;
     this.inFight = false;
+    this.fightRunning = false;
     this.rss = [];
     this.pendingRefusals = new Set();
     this.blockedSince = null;
@@ -352,6 +353,7 @@ class Walk {
         break;
       case 'scene_unloaded':
         if (l.name === 'combatLogic') this.inFight = false;
+        if (l.name === 'combatLogic') this.fightRunning = false;
         this.loadedNow.delete(l.name);
         // Screens of that scene may have gone with it, without a close line.
         this.unloads += 1;
@@ -376,10 +378,14 @@ class Walk {
       case 'command_sent':
         this.onCommandSent(l);
         break;
-      case 'auto_combat':
-        this.autoChain = l.event !== 'summary';
+      case 'combat_started':
+        this.fightRunning = true;
         break;
       case 'combat_ended':
+        this.fightRunning = false;
+        break;
+      case 'auto_combat':
+        this.autoChain = l.event !== 'summary';
         break;
       default:
         break;
@@ -687,7 +693,7 @@ class Walk {
       this.noteBlocked(!answer.ok && /^covered by/.test(answer.error || ''), by);
     } else if (action.kind === 'click') {
       this.noteBlocked(false);
-    } else if (action.kind === 'sleep' && !this.fightVisible(widgets)) {
+    } else if (action.kind === 'sleep' && !this.fightRunning) {
       // Nothing shows that a player could tap.
       this.noteBlocked(true, 'nothing to tap');
     }
@@ -708,15 +714,24 @@ class Walk {
     let widgets = await this.dump();
     if (this.inFight || !this.loadedNow.has('menuScene') || this.atMenuHome(widgets)) return;
     const from = this.topScreen();
+    const tried = new Set();
+    const started = Date.now();
     for (let i = 0; i < 10; i++) {
       this.step += 1;
-      const closes = this.candidates(widgets).filter((w) => w.kind === 'Button' && (CLOSE_NAMES.test(w.path) || CLOSE_TEXTS.test(w.text.trim())));
+      const closes = this.candidates(widgets).filter((w) => w.kind === 'Button' && !tried.has(w.path) &&
+        (CLOSE_NAMES.test(w.path) || CLOSE_TEXTS.test(w.text.trim())));
       const keys = [...this.openScreens.keys()];
       const top = keys.length ? keys[keys.length - 1] : '';
       const onTop = closes.filter((w) => top && w.path.startsWith(`${top}/`));
       const pool = onTop.length ? onTop : closes;
       const action = pool.length && this.random.chance(onTop.length ? 0.8 : 0.5) ? { kind: 'click', path: this.random.pick(pool).path } : { kind: 'back' };
       const answer = await this.act(action);
+      if (action.path) tried.add(action.path);
+      // A screen waiting on the server is given its wait, not counted.
+      if (!answer.ok && /^covered by WaitingUI/.test(answer.error || '') && Date.now() - started < this.o.stuckSeconds * 1000) {
+        i -= 1;
+        tried.delete(action.path);
+      }
       this.record(action, { result: answer.ok ? 'ok' : answer.error, probe: true });
       this.say(`home: ${action.kind} ${action.path || ''}${answer.ok ? '' : ` (${answer.error})`}`);
       await this.client.command({ cmd: 'sleep', seconds: 0.6 });
