@@ -54,6 +54,10 @@ using Localization::LocalizationManager;
 constexpr int K_ARENA_ORDER = 6;
 // A pop-up over the arena and the bars.
 constexpr int K_RANKS_ORDER = 40;
+// The window's band: centred about 71 below the middle of the screen, its
+// content (tabs at the top, -380 to 455) scaled to fit between the bars.
+constexpr float K_WINDOW_TOP_ANCHOR = 0.868f;
+constexpr float K_WINDOW_SCALE = 0.84f;
 constexpr const char* K_FIGHTER_TEMPLATE = "Prefabs/Fighter";
 
 using UIFactory::ObjectOf;
@@ -588,9 +592,14 @@ ArenaScreens::Objects ArenaScreens::Build(const Ref<ScreenTypeInfo>& previous,
 
     auto window = UIFactory::CreateRect("Window", root, {780, 900});
     if (RectTransform* rect = UIFactory::RectOf(window)) {
-        rect->SetAnchors({0.0f, 0.0f}, {0.42f, 1.0f});
+        // Under the bars the window keeps the band between the top menu with
+        // the player panel (down to about 320) and the bottom menu (from
+        // -410): its tabs and pages, 835 high, are drawn smaller and centred
+        // in it, or the bars above would take their taps.
+        rect->SetAnchors({0.0f, 0.0f}, {0.42f, K_WINDOW_TOP_ANCHOR});
         screen->window = Ref<RectTransform>(*rect);
     }
+    window->GetTransform().SetLocalScale({K_WINDOW_SCALE, K_WINDOW_SCALE, 1.0f});
     auto tabBar = UIFactory::CreateRect("Tabs", window, {760, 70});
     Place(tabBar, {0, 420});
     auto tabs = tabBar->AddComponent<TabsSystem>();
