@@ -23,6 +23,7 @@
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/util/Constants.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -45,17 +46,6 @@ using Json = nlohmann::ordered_json;
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
     if (auto* o = object.Get())
         o->SetActive(active);
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty())
-        return text;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
 }
 
 ConnectionUI::VersionQuery& InstalledVersionQuery() {
@@ -360,7 +350,7 @@ void ConnectionUI::ShowFoundGPOrGCAccount(const std::string& userId, const std::
     const std::string title = LocalizationManager::GetLocalizedValue("#notice");
     std::string question = LocalizationManager::GetLocalizedValue("#found_gp_gc_account");
     const std::string platformName = gcgpText ? gcgpText->GetText() : std::string();
-    question = ReplaceAll(ReplaceAll(std::move(question), "@1", characterName), "@2", platformName);
+    question = Replaced(Replaced(std::move(question), "@1", characterName), "@2", platformName);
 
     auto* dialog = connectionAccountFoundUI.Get();
     if (!dialog) {

@@ -11,6 +11,7 @@
 #include "foundation/ui/NotificationCircle.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
+#include "foundation/util/MathUtils.h"
 #include "menu/DownMenuUI.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/Time.h"
@@ -19,15 +20,6 @@
 #include "platform/ui/Text.h"
 
 namespace Korvane {
-namespace {
-
-float Smoothstep(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return 3.0f * t * t - 2.0f * t * t * t;
-}
-
-}  // namespace
-
 void DropDownMenuUI::Start() {
     m_initialDownPosition = GetTransform().GetLocalPosition();
     // The bar closes when the server's fight data arrives.
@@ -95,7 +87,7 @@ void DropDownMenuUI::Update() {
     };
     if (m_isMoving) {
         Platform::Transform& t = GetTransform();
-        const float w = Smoothstep(t1);
+        const float w = MathUtils::Smoothstep(t1);
         t.SetLocalPosition(
             {t.GetLocalPosition().x, m_currentPos + (m_targetPos - m_currentPos) * w, 0.0f});
         setShadowAlpha(m_bsCurrentAlpha + (m_bsTargetAlpha - m_bsCurrentAlpha) * w);
@@ -117,7 +109,8 @@ void DropDownMenuUI::Update() {
         Platform::Transform& h = highlight->GetTransform();
         const float y = h.GetLocalPosition().y;
         h.SetLocalPosition(
-            {m_hlCurrentPos + (m_hlTargetPos - m_hlCurrentPos) * Smoothstep(t2), y, 0.0f});
+            {m_hlCurrentPos + (m_hlTargetPos - m_hlCurrentPos) * MathUtils::Smoothstep(t2), y,
+             0.0f});
         t2 += dt * K_SLIDE_SPEED;
         if (t2 > 0.99f) {
             h.SetLocalPosition({m_hlTargetPos, y, 0.0f});

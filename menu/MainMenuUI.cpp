@@ -35,6 +35,7 @@
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "foundation/util/MathUtils.h"
 #include "foundation/util/Utils.h"
 #include "items/InventoryStatsUI.h"
 #include "items/InventoryUI.h"
@@ -81,11 +82,6 @@ constexpr const char* K_MENU_MUSIC = "MENU_MUSIC";
 Ref<MainMenuUI>& InstanceRef() {
     static Ref<MainMenuUI> instance;
     return instance;
-}
-
-float Smoothstep(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return 3.0f * t * t - 2.0f * t * t * t;
 }
 
 // The spherical interpolation of two angle triples taken as vectors: the
@@ -702,7 +698,7 @@ void MainMenuUI::TurnBack(GameObject* pivot, bool held, Turntable& table, float 
         table.easing = true;
     }
     const glm::vec3 rest{0.0f, table.rest, 0.0f};
-    const float weight = Smoothstep(table.t);
+    const float weight = MathUtils::Smoothstep(table.t);
     t.SetLocalEulerAngles(slerp ? Slerp(angles, rest, weight) : angles + (rest - angles) * weight);
     table.t += Platform::Time::DeltaTime() / K_EASE_SECONDS;
     if (table.t >= 1.0f) {

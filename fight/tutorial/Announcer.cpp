@@ -4,6 +4,7 @@
 
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
@@ -17,11 +18,6 @@ namespace {
 Platform::Ref<Announcer>& Registered() {
     static Platform::Ref<Announcer> instance;
     return instance;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {

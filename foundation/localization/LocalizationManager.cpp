@@ -8,6 +8,7 @@
 
 #include "foundation/localization/LocalizationParser.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -32,14 +33,6 @@ struct State {
 State& S() {
     static State state;
     return state;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
 }
 
 std::string ApplyCase(std::string text, ChangeCase changeCase) {

@@ -5,6 +5,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenTrace.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Prefabs.h"
@@ -14,14 +15,6 @@ namespace Korvane {
 namespace {
 
 using Localization::LocalizationManager;
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-    if (what.empty())
-        return;
-    for (size_t pos = text.find(what); pos != std::string::npos;
-         pos = text.find(what, pos + with.size()))
-        text.replace(pos, what.size(), with);
-}
 
 }  // namespace
 

@@ -111,6 +111,11 @@ float MathUtils::MaintainAngleInRange(float radians) {
     return radians;
 }
 
+float MathUtils::Smoothstep(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
+
 std::string MathUtils::FormatMillars(int value) {
     if (value == 0)
         return "0";

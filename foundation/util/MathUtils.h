@@ -45,6 +45,8 @@ public:
     static glm::vec2 GetVector2DFromYaw(float yaw);
     // Into [0, 2 pi]; exactly 2 pi stays. Non-finite input gives 0.
     static float MaintainAngleInRange(float radians);
+    // 3 t^2 - 2 t^3 of t clamped to [0, 1]: eases in and out.
+    static float Smoothstep(float t);
 
     static std::string FormatMillars(int value);
     static std::string FormatMillars(float value);

@@ -10,6 +10,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/util/MessageBoxHook.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Clipboard.h"
@@ -31,14 +32,6 @@ unsigned Channel(float fraction) {
         return 0;
     // Halves go to the even neighbour, as the engine rounds.
     return static_cast<unsigned>(std::clamp(std::nearbyint(fraction * 255.0f), 0.0f, 255.0f));
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/util/MathUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -30,8 +31,7 @@ void SetHeight(const Platform::Ref<Platform::GameObject>& object, float height) 
 }  // namespace
 
 float ChatButtonExpander::Smooth(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return 3.0f * t * t - 2.0f * t * t * t;
+    return MathUtils::Smoothstep(t);
 }
 
 void ChatButtonExpander::OnEnable() {

@@ -13,6 +13,7 @@
 #include "foundation/ui/Signals.h"
 #include "foundation/util/EColor.h"
 #include "foundation/util/TextColorUtils.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -41,13 +42,6 @@ void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
         o->SetActive(shown);
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 std::string Level(int level, int max) {
     return std::to_string(level) + "/" + std::to_string(max);
 }
@@ -66,9 +60,9 @@ float TalentDetailUI::NameBackgroundWidth(const std::string& name) const {
 
 std::string TalentDetailUI::GetTalentDescription(const TalentUpgradeDef& upgrade) {
     std::string text = LocalizationManager::GetLocalizedValue("#talent_desc_" + upgrade.Effect());
-    text = ReplaceAll(std::move(text), "@1", FormatGeneral(upgrade.Value1()));
-    text = ReplaceAll(std::move(text), "@2", FormatGeneral(upgrade.Value2()));
-    return ReplaceAll(std::move(text), "@3", FormatGeneral(upgrade.Cooldown()));
+    text = Replaced(std::move(text), "@1", FormatGeneral(upgrade.Value1()));
+    text = Replaced(std::move(text), "@2", FormatGeneral(upgrade.Value2()));
+    return Replaced(std::move(text), "@3", FormatGeneral(upgrade.Cooldown()));
 }
 
 void TalentDetailUI::Fill(TalentButton* talentButton, std::shared_ptr<TalentDef> talent,

@@ -15,6 +15,7 @@
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/WaitingUI.h"
+#include "foundation/util/TextReplace.h"
 #include "items/InventoryStatsUI.h"
 #include "menu/DropDownMenuUI.h"
 #include "menu/MainMenuUI.h"
@@ -35,12 +36,6 @@ namespace {
 constexpr std::string_view K_TAG = "TalentsUI";
 using Localization::LocalizationManager;
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
 }  // namespace
 
 int TalentsUI::GetMarkerIndex(int spentPoints) const {
@@ -75,7 +70,7 @@ TalentsUI::Marker TalentsUI::ComputeMarker(int spentPoints) const {
 std::string TalentsUI::PointsLeftText(int availablePoints) {
     const std::string text = LocalizationManager::GetLocalizedValue(
         availablePoints == 1 ? "#ONE_SKILL_POINT_LEFT" : "#SKILL_POINTS_LEFT");
-    return ReplaceAll(text, "@", std::to_string(availablePoints));
+    return Replaced(text, "@", std::to_string(availablePoints));
 }
 
 void TalentsUI::Show(bool flag) {

@@ -14,6 +14,7 @@
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "foundation/util/TextReplace.h"
 #include "foundation/util/TimeUtils.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
@@ -38,12 +39,6 @@ void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
         o->SetActive(shown);
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
 }  // namespace
 
 int VillageBuildingInfoWindow::GetPercentageIncrease(float initValue, float endValue) {
@@ -72,8 +67,8 @@ bool VillageBuildingInfoWindow::ShowBuildingInfoWindow(int buildingType, int lev
                                                              ChangeCase::Uppercase));
     if (Platform::Text* text = currentLevelText.Get())
         text->SetText(
-            ReplaceAll(LocalizationManager::GetLocalizedValue("#level_x", ChangeCase::Uppercase),
-                       "@", std::to_string(level)));
+            Replaced(LocalizationManager::GetLocalizedValue("#level_x", ChangeCase::Uppercase), "@",
+                     std::to_string(level)));
     if (Platform::Text* text = descriptionText.Get())
         text->SetText(
             LocalizationManager::GetLocalizedValue("#village_building_description_" + type));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/util/MathUtils.h"
+#include "foundation/util/TextReplace.h"
 #include "foundation/util/TimeUtils.h"
 
 namespace Korvane {
@@ -157,6 +158,32 @@ TEST(VectorsFromText, ParseOrFallBack) {
     EXPECT_EQ(MathUtils::GetVector3("(1, 2, 3, 4)"), glm::vec3(1, 2, 3));
     EXPECT_EQ(MathUtils::GetVector3("(1, 2)"), glm::vec3(0.0f));
     EXPECT_EQ(MathUtils::TryGetVector3("(1, 2)"), std::nullopt);
+}
+
+TEST(ReplaceAll, EveryPlaceholderOnceWithoutRescanningWhatWasPutIn) {
+    struct Case {
+        std::string text, from, to, expected;
+    };
+    const std::vector<Case> cases = {
+        {"@1 and @1", "@1", "x", "x and x"},
+        {"@", "@", "@@", "@@"},  // what was put in is not replaced again
+        {"aaa", "a", "", ""},
+        {"<br><br>", "<br>", "\n", "\n\n"},
+        {"none here", "@2", "x", "none here"},
+        {"text", "", "x", "text"},  // an empty placeholder changes nothing
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        ReplaceAll(text, c.from, c.to);
+        EXPECT_EQ(text, c.expected) << c.text;
+        EXPECT_EQ(Replaced(c.text, c.from, c.to), c.expected) << c.text;
+    }
+}
+
+TEST(Smoothstep, EasesInAndOutWithinTheUnitRange) {
+    const std::vector<std::pair<float, float>> cases = {
+        {-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
+    for (auto [t, s] : cases) EXPECT_FLOAT_EQ(MathUtils::Smoothstep(t), s) << t;
 }
 
 }  // namespace
