@@ -18,6 +18,7 @@
 #include "combat/data/CombatData.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/util/MathUtils.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -155,7 +156,8 @@ float FightCharacter::DistanceToEnemy() const {
     const FightCharacter* opponent = m_enemy.Get();
     if (!opponent)
         return std::numeric_limits<float>::infinity();
-    return glm::length(opponent->GetTransform().GetPosition() - GetTransform().GetPosition());
+    return std::sqrt(MathUtils::SquaredDistance(GetTransform().GetPosition(),
+                                                opponent->GetTransform().GetPosition()));
 }
 
 bool FightCharacter::IsAttackTypeOnHitRange(EAttackType attackType) const {
@@ -178,8 +180,9 @@ bool FightCharacter::IsSkillOnHitRange(ESkillName skillName) const {
     const FightCharacter* opponent = m_enemy.Get();
     if (!skill || !opponent)
         return false;
-    const glm::vec3 between = opponent->GetTransform().GetPosition() - GetTransform().GetPosition();
-    return glm::dot(between, between) <= skill->m_minSqrDistanceNeeded;
+    return MathUtils::SquaredDistance(GetTransform().GetPosition(),
+                                      opponent->GetTransform().GetPosition()) <=
+           skill->m_minSqrDistanceNeeded;
 }
 
 std::vector<EAttackType> FightCharacter::AttacksInRange() const {

@@ -583,7 +583,8 @@ float FightCharacterController::DistanceToEnemy() const {
     const Platform::Transform* enemy = enemyTarget.Get();
     if (!enemy)
         return std::numeric_limits<float>::infinity();
-    return glm::length(enemy->GetPosition() - GetTransform().GetPosition());
+    return std::sqrt(
+        MathUtils::SquaredDistance(GetTransform().GetPosition(), enemy->GetPosition()));
 }
 
 FightCharacterController* FightCharacterController::EnemyController() const {

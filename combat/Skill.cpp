@@ -13,6 +13,7 @@
 #include "combat/ICombatBuffManagerUI.h"
 #include "combat/data/CombatActionsLogger.h"
 #include "combat/data/CombatData.h"
+#include "foundation/util/MathUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -25,8 +26,8 @@ const std::string& NameOf(const FightCharacter& fighter) {
 }
 
 float SquaredDistance(const FightCharacter& a, const FightCharacter& b) {
-    const glm::vec3 between = b.GetTransform().GetPosition() - a.GetTransform().GetPosition();
-    return glm::dot(between, between);
+    return MathUtils::SquaredDistance(a.GetTransform().GetPosition(),
+                                      b.GetTransform().GetPosition());
 }
 
 bool Owns(const TalentTree& talents, ESkillName name) {

@@ -111,6 +111,11 @@ float MathUtils::MaintainAngleInRange(float radians) {
     return radians;
 }
 
+float MathUtils::SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 between = b - a;
+    return glm::dot(between, between);
+}
+
 float MathUtils::Smoothstep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return 3.0f * t * t - 2.0f * t * t * t;

@@ -47,6 +47,8 @@ public:
     static float MaintainAngleInRange(float radians);
     // 3 t^2 - 2 t^3 of t clamped to [0, 1]: eases in and out.
     static float Smoothstep(float t);
+    // |b - a|^2, for reach tests against squared ranges.
+    static float SquaredDistance(const glm::vec3& a, const glm::vec3& b);
 
     static std::string FormatMillars(int value);
     static std::string FormatMillars(float value);
