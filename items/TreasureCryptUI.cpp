@@ -12,6 +12,7 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
+#include "foundation/data/WholeInt.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/Localized.h"
 #include "foundation/ui/CurrenciesUI.h"
@@ -36,13 +37,12 @@ using Json = nlohmann::ordered_json;
 // Tolerant: a whole number in text or a number with a fraction (cut).
 std::optional<int> TolerantInt(const Json& map, const char* key) {
     namespace Loose = Platform::Loose;
-    const Json* value = Loose::IsMap(map) ? Loose::Find(map, key) : nullptr;
+    const Json* value = Loose::Find(map, key);
     if (!value || !(value->is_string() || value->is_number()))
         return std::nullopt;
-    const std::string text = Loose::ToText(*value);
-    if (std::optional<int> whole = Loose::ParseInt(text))
+    if (std::optional<int> whole = WholeInt(*value))
         return whole;
-    const std::optional<double> number = Loose::ParseDouble(text);
+    const std::optional<double> number = Loose::ParseDouble(Loose::ToText(*value));
     if (!number || std::fabs(*number) > 2.0e9)
         return std::nullopt;
     return static_cast<int>(*number);

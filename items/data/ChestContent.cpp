@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/WholeInt.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Random.h"
@@ -13,15 +14,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "ChestContent";
-
-// Strict: the value's text must be a whole number ("2", 2), nothing else.
-std::optional<int> WholeNumber(const nlohmann::ordered_json& map, const char* key) {
-    namespace Loose = Platform::Loose;
-    const nlohmann::ordered_json* value = Loose::IsMap(map) ? Loose::Find(map, key) : nullptr;
-    if (!value || !(value->is_string() || value->is_number()))
-        return std::nullopt;
-    return Loose::ParseInt(Loose::ToText(*value));
-}
 
 }  // namespace
 
@@ -38,8 +30,8 @@ bool ChestSack::Fill(const nlohmann::ordered_json& items) {
     std::vector<int> ids;
     std::vector<int> numbers;
     for (const auto& item : items) {
-        const std::optional<int> id = WholeNumber(item, "item_id");
-        const std::optional<int> number = WholeNumber(item, "number");
+        const std::optional<int> id = WholeIntAt(item, "item_id");
+        const std::optional<int> number = WholeIntAt(item, "number");
         if (!id || !number)
             return false;
         ids.push_back(*id);
@@ -51,7 +43,7 @@ bool ChestSack::Fill(const nlohmann::ordered_json& items) {
 }
 
 bool ChestPool::Fill(const nlohmann::ordered_json& values) {
-    const std::optional<int> numAccess = WholeNumber(values, "num_access");
+    const std::optional<int> numAccess = WholeIntAt(values, "num_access");
     if (!numAccess)
         return false;
     ChestSack sack;

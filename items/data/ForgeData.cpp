@@ -7,6 +7,7 @@
 
 #include "foundation/data/ItemDef.h"
 #include "foundation/data/ItemDefinitionsDatabase.h"
+#include "foundation/data/WholeInt.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/ui/HtmlColor.h"
@@ -27,9 +28,7 @@ std::optional<std::vector<int>> IntList(const ForgeData::Json& map, std::string_
     std::vector<int> out;
     out.reserve(list->size());
     for (const ForgeData::Json& value : *list) {
-        std::optional<int> n;
-        if (value.is_string() || value.is_number())
-            n = Platform::Loose::ParseInt(Platform::Loose::ToText(value));
+        const std::optional<int> n = WholeInt(value);
         if (!n) {
             Platform::Log::Warning(
                 kTag, "forge data: \"" + std::string(key) + "\" holds a value that is no integer");
