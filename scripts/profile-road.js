@@ -13,8 +13,7 @@
 const fs = require('fs');
 const road = require('./demo-road.js');
 
-const [, , , , , , idleArg] = process.argv;
-const idleSeconds = Number(idleArg || 60);
+const idleSeconds = Number(process.argv[7] || 60);
 const ticksPerSecond = 100; // USER_HZ on Linux
 
 function cpuSeconds(pid) {
