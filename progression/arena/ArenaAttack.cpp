@@ -14,6 +14,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/GameObjectPool.h"
 #include "menu/AdsManager.h"
@@ -42,12 +43,7 @@ int ReadInt(const nlohmann::ordered_json& map, const char* key, int fallback, in
     return Loose::ParseInt(Loose::ToText(*value)).value_or(notInteger);
 }
 
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
-void SetActive(const Platform::Ref<Platform::Button>& button, bool active) {
+void SetShown(const Platform::Ref<Platform::Button>& button, bool active) {
     if (Platform::Button* b = button.Get())
         b->GetGameObject().SetActive(active);
 }
@@ -171,7 +167,7 @@ void ArenaAttack::FillInfo(const Json& info, const std::string& /*tag*/) {
 }
 
 void ArenaAttack::UnSelectEnemy() {
-    SetActive(loading, true);
+    SetShown(loading, true);
     if (ArenaModeScreen* screen = arenaModeScreen.Get())
         screen->UnSelectEnemyArena();
     if (auto it = currentItems.find(selectedRowId); it != currentItems.end() && it->second)
@@ -197,19 +193,19 @@ void ArenaAttack::SelectRow(const std::string& characterId, bool loadEnemy) {
 
 void ArenaAttack::ShowRefreshOptions(int refreshCost, int refreshCostCurrency, int refreshNumber,
                                      int maxRefreshNumber) {
-    SetActive(refreshButton, true);
+    SetShown(refreshButton, true);
     if (Platform::Button* button = refreshButton.Get())
         button->SetInteractable(true);
-    SetActive(rewardVideoRefreshButton, false);
-    SetActive(newListText, true);
-    SetActive(maxRefreshNumberText, false);
+    SetShown(rewardVideoRefreshButton, false);
+    SetShown(newListText, true);
+    SetShown(maxRefreshNumberText, false);
     auto showFree = [this] {
-        SetActive(freeText, true);
-        SetActive(currencyAmount, false);
+        SetShown(freeText, true);
+        SetShown(currencyAmount, false);
     };
     auto showPrice = [&] {
-        SetActive(freeText, false);
-        SetActive(currencyAmount, true);
+        SetShown(freeText, false);
+        SetShown(currencyAmount, true);
         if (CurrencyAmount* amount = currencyAmountRefreshNoMembers.Get())
             amount->SetValue(refreshCost, static_cast<Currency>(refreshCostCurrency), false);
     };
@@ -218,8 +214,8 @@ void ArenaAttack::ShowRefreshOptions(int refreshCost, int refreshCostCurrency, i
             showFree();
         } else if (GlobalInfo::GetInstance().VideoAdsEnabled) {
             showFree();
-            SetActive(refreshButton, false);
-            SetActive(rewardVideoRefreshButton, true);
+            SetShown(refreshButton, false);
+            SetShown(rewardVideoRefreshButton, true);
         } else {
             showPrice();
         }
@@ -236,10 +232,10 @@ void ArenaAttack::ShowRefreshOptions(int refreshCost, int refreshCostCurrency, i
         showPrice();
         return;
     }
-    SetActive(maxRefreshNumberText, true);
-    SetActive(freeText, false);
-    SetActive(newListText, false);
-    SetActive(currencyAmount, false);
+    SetShown(maxRefreshNumberText, true);
+    SetShown(freeText, false);
+    SetShown(newListText, false);
+    SetShown(currencyAmount, false);
     if (Platform::Button* button = refreshButton.Get())
         button->SetInteractable(false);
 }
@@ -317,8 +313,8 @@ void ArenaAttack::OnRewardVideoPress() {
 }
 
 void ArenaAttack::HideRewardVideoButton() {
-    SetActive(refreshButton, true);
-    SetActive(rewardVideoRefreshButton, false);
+    SetShown(refreshButton, true);
+    SetShown(rewardVideoRefreshButton, false);
 }
 
 void ArenaAttack::UpdateAfterSubscription() {

@@ -8,6 +8,7 @@
 
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "menu/chat/ChatInteractionWindow.h"
@@ -41,12 +42,7 @@ void ReadClass(const Json& map, const char* key, EClass& out) {
             out = *c;
 }
 
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
-void SetActive(const Platform::Ref<Platform::Text>& text, bool active) {
+void SetShown(const Platform::Ref<Platform::Text>& text, bool active) {
     if (Platform::Text* t = text.Get())
         t->GetGameObject().SetActive(active);
 }
@@ -105,12 +101,12 @@ std::string ArenaLogRow::GetTextLastAttackedTime(int seconds) {
 
 void ArenaLogRow::SetWinOrLoseText() {
     const bool attacked = CharacterManager::Player.CharacterId == attackerId;
-    SetActive(attackIcon, attacked);
-    SetActive(defenseIcon, !attacked);
+    SetShown(attackIcon, attacked);
+    SetShown(defenseIcon, !attacked);
     bool won = false;
     std::string result;
     if (attacked) {
-        SetActive(medalsTextLose, false);
+        SetShown(medalsTextLose, false);
         SetText(levelText, defenderLevel);
         SetText(characterName, Utils::GetNameWithCodeColor(defenderName));
         if (RankIcon* icon = rankIcon.Get())
@@ -118,14 +114,14 @@ void ArenaLogRow::SetWinOrLoseText() {
         if (CharacterClassIcon* icon = classIcon.Get())
             icon->Initialize(defenderClass);
         const bool medals = attackerMedals != 0;
-        SetActive(medalsIcon, medals);
-        SetActive(medalsTextWin, medals);
+        SetShown(medalsIcon, medals);
+        SetShown(medalsTextWin, medals);
         if (medals)
             SetText(medalsTextWin, "+" + std::to_string(attackerMedals));
         won = winnerId == attackerId;
         result = won ? "#arena_log_win_attack" : "#arena_log_lose_attack";
     } else {
-        SetActive(medalsTextWin, false);
+        SetShown(medalsTextWin, false);
         SetText(levelText, attackerLevel);
         SetText(characterName, Utils::GetNameWithCodeColor(attackerName));
         if (RankIcon* icon = rankIcon.Get())
@@ -133,8 +129,8 @@ void ArenaLogRow::SetWinOrLoseText() {
         if (CharacterClassIcon* icon = classIcon.Get())
             icon->Initialize(attackerClass);
         const bool medals = defenderMedals != 0;
-        SetActive(medalsIcon, medals);
-        SetActive(medalsTextLose, medals);
+        SetShown(medalsIcon, medals);
+        SetShown(medalsTextLose, medals);
         if (medals)
             SetText(medalsTextLose, std::to_string(defenderMedals));
         won = winnerId == defenderId;
@@ -142,8 +138,8 @@ void ArenaLogRow::SetWinOrLoseText() {
     }
     const std::string text = LocalizationManager::GetLocalizedValue(result);
     SetText(won ? resultTextWin : resultTextLose, text);
-    SetActive(resultTextWin, won);
-    SetActive(resultTextLose, !won);
+    SetShown(resultTextWin, won);
+    SetShown(resultTextLose, !won);
 }
 
 void ArenaLogRow::OnArenaLogRowPress() {

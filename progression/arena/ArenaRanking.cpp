@@ -13,6 +13,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScrollRectController.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabButton.h"
 #include "foundation/util/GameObjectPool.h"
 #include "platform/core/GameObject.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr const char* K_TAG = "ArenaRanking";
 namespace Loose = Platform::Loose;
 constexpr unsigned K_LIST_POSITIONS = 100;
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
 
 EArenaRankingType KindOf(EArenaTournamentType type) {
     return type == EArenaTournamentType::GLOBAL ? EArenaRankingType::GLOBAL
@@ -126,10 +122,10 @@ void ArenaRanking::GetGlobalRanking() {
 
 void ArenaRanking::PrepareShowRanking(EArenaTournamentType type) {
     tournamentToShow = type;
-    SetActive(loading, true);
-    SetActive(content, false);
-    SetActive(tournamentHeader, type != EArenaTournamentType::GLOBAL);
-    SetActive(globalHeader, type == EArenaTournamentType::GLOBAL);
+    SetShown(loading, true);
+    SetShown(content, false);
+    SetShown(tournamentHeader, type != EArenaTournamentType::GLOBAL);
+    SetShown(globalHeader, type == EArenaTournamentType::GLOBAL);
     for (size_t i = 0; i < tabButtons.size(); ++i)
         if (TabButton* button = tabButtons[i].Get())
             button->SetSelected(static_cast<int>(i) == static_cast<int>(type));
@@ -175,16 +171,16 @@ void ArenaRanking::ShowRanking(const Json& map, EArenaRankingType rankingType) {
         return;
     }
     ClearPreviousData();
-    SetActive(currentEndDateGO, false);
+    SetShown(currentEndDateGO, false);
     if (!Loose::IsMap(*info)) {
-        SetActive(loading, false);
-        SetActive(content, true);
+        SetShown(loading, false);
+        SetShown(content, true);
         return;
     }
     if (tournamentToShow == EArenaTournamentType::CURRENT) {
         const int64_t end = Loose::GetInt64(*info, "end_time", 0);
         if (end > 0) {
-            SetActive(currentEndDateGO, true);
+            SetShown(currentEndDateGO, true);
             if (Countdown* countdown = currentEndDateCountdown.Get())
                 countdown->SetEndDateTime(Platform::Time::WallClock() + std::chrono::seconds(end));
         }
@@ -208,8 +204,8 @@ void ArenaRanking::ShowRanking(const Json& map, EArenaRankingType rankingType) {
         m_lines.push_back(line);
     }
     const int position = Loose::GetInt(*info, "character_position", K_DEFAULT_POSITION);
-    SetActive(loading, false);
-    SetActive(content, true);
+    SetShown(loading, false);
+    SetShown(content, true);
     if (AdjustHeightFromGridLayoutGroup* layout = adjustHeightFromGridLayout.Get())
         layout->UpdateRectHeight();
     UpdateScrollView(position);
@@ -241,7 +237,7 @@ void ArenaRanking::UpdateScrollView(int ownCharacterPosition) {
     }
     if (ArenaRankingRowManager* own = arenaRankingRowOwnCharacter.Get())
         own->GetGameObject().SetActive(ownLineApart);
-    SetActive(separatorImage, ownLineApart);
+    SetShown(separatorImage, ownLineApart);
 }
 
 void ArenaRanking::OnInfoButtonPress() {

@@ -6,6 +6,7 @@
 #include "foundation/data/EClass.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "platform/core/GameObject.h"
@@ -26,11 +27,6 @@ void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value
         t->SetText(value);
 }
 
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 bool IsTrue(const Json& map, const char* key) {
     const Json* value = Loose::Find(map, key);
     return value && Loose::ParseBool(Loose::ToText(*value)).value_or(false);
@@ -48,10 +44,10 @@ void ArenaRankingRow::ResetValues(EArenaRankingType) {}
 
 bool ArenaRankingRow::SetCommonValues(const Json& info, EArenaRankingType kind) {
     if (kind != rankingType) {
-        SetActive(ownGO, false);
+        SetShown(ownGO, false);
         return false;
     }
-    SetActive(ownGO, true);
+    SetShown(ownGO, true);
     if (const Json* value = Loose::Find(info, "character_id"))
         characterId = Loose::ToText(*value);
     if (const Json* value = Loose::Find(info, "position"))
@@ -68,16 +64,16 @@ bool ArenaRankingRow::SetCommonValues(const Json& info, EArenaRankingType kind) 
         image->GetGameObject().SetActive(IsTrue(info, "changed_position"));
         image->SetSprite(IsTrue(info, "ranking_up") ? rankUpSprite : rankDownSprite);
     }
-    SetActive(selectedImage, characterId == CharacterManager::Player.CharacterId);
+    SetShown(selectedImage, characterId == CharacterManager::Player.CharacterId);
     return true;
 }
 
 bool ArenaRankingRow::ResetCommonValues(EArenaRankingType kind) {
     if (kind != rankingType) {
-        SetActive(ownGO, false);
+        SetShown(ownGO, false);
         return false;
     }
-    SetActive(ownGO, true);
+    SetShown(ownGO, true);
     SetText(nameText, Utils::GetNameWithCodeColor(CharacterManager::Player.NameVisible));
     characterId.clear();
     SetText(positionText, "-");
@@ -87,7 +83,7 @@ bool ArenaRankingRow::ResetCommonValues(EArenaRankingType kind) {
     }
     if (Platform::Image* image = rankChangeImage.Get())
         image->GetGameObject().SetActive(false);
-    SetActive(selectedImage, false);
+    SetShown(selectedImage, false);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/Countdown.h"
+#include "foundation/ui/SetShown.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Loose.h"
@@ -28,11 +29,6 @@ using Localization::LocalizationManager;
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (Platform::Text* t = text.Get())
         t->SetText(value);
-}
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
 }
 
 }  // namespace
@@ -57,8 +53,8 @@ void ArenaTournamentShortcut::OnDisable() {
 void ArenaTournamentShortcut::SetButtonValues() {
     const int minLevel = GlobalInfo::GetInstance().ArenaMinEnterLevel;
     const bool locked = CharacterManager::Player.Level < minLevel;
-    SetActive(shortcutButtonActive, !locked);
-    SetActive(shortcutButtonInactive, locked);
+    SetShown(shortcutButtonActive, !locked);
+    SetShown(shortcutButtonInactive, locked);
     SetText(lockedText,
             ArenaTexts::ReplaceAt(LocalizationManager::GetLocalizedValue(
                                       "#LEVEL_REQUIRED", Localization::ChangeCase::Uppercase),
@@ -68,7 +64,7 @@ void ArenaTournamentShortcut::SetButtonValues() {
 void ArenaTournamentShortcut::UpdateCurrentTournamentData(const Json& map) {
     const Json& data = Loose::GetMap(map, "tournament_data");
     const int end = Loose::GetInt(data, "end_time", 0);
-    SetActive(endDateGO, end > 0);
+    SetShown(endDateGO, end > 0);
     if (end > 0)
         if (Countdown* countdown = endDateCountdown.Get())
             countdown->SetEndDateTime(Platform::Time::WallClock() + std::chrono::seconds(end));

@@ -9,6 +9,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/GradientColor.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/EColor.h"
@@ -35,11 +36,6 @@ constexpr float K_NAME_MIN_WIDTH = 570.0f;
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (Platform::Text* t = text.Get())
         t->SetText(value);
-}
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
 }
 
 std::string Level(int level, int max) {

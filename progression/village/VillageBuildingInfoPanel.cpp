@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "progression/data/VillageBuildingsDatabase.h"
@@ -10,11 +11,6 @@
 namespace Korvane {
 
 namespace {
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
-}
-
 void SetPercentage(const Platform::Ref<Platform::Text>& text, int percentage) {
     Platform::Text* t = text.Get();
     if (!t)

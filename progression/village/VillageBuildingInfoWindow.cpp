@@ -11,6 +11,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr std::string_view K_TAG = "VillageBuildingInfoWindow";
 using Localization::ChangeCase;
 using Localization::LocalizationManager;
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "foundation/data/RealTimeClock.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "platform/core/GameObject.h"
@@ -24,11 +25,6 @@ namespace Korvane {
 
 namespace {
 constexpr std::string_view K_TAG = "VillageBuildingTharnite";
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
-}
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * t;
