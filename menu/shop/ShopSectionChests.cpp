@@ -272,13 +272,15 @@ Platform::Ref<ShopSectionChests> ShopSectionChests::AddTo(
     const Platform::Ref<Platform::GameObject>& root) {
     using namespace Platform;
     auto tab = root->AddComponent<ShopSectionChests>();
+    // The shop lies over the top menu: the bar stays below its buttons and
+    // its open/close arrow, which it would otherwise take the taps of.
     auto bar = UIFactory::CreateRect("Shortcuts", root, {1000, 90});
     bar->AddComponent<HorizontalLayoutGroup>()->spacing = 10;
-    UIFactory::RectOf(bar)->SetAnchoredPosition({0, 400});
+    UIFactory::RectOf(bar)->SetAnchoredPosition({0, 265});
     tab->shortcuts = bar;
-    auto view = UIFactory::CreateRect("Scroll", root, {1000, 780});
-    UIFactory::RectOf(view)->SetAnchoredPosition({0, -50});
-    auto list = UIFactory::CreateRect("List", view, {1000, 780});
+    auto view = UIFactory::CreateRect("Scroll", root, {1000, 655});
+    UIFactory::RectOf(view)->SetAnchoredPosition({0, -112});
+    auto list = UIFactory::CreateRect("List", view, {1000, 655});
     list->AddComponent<VerticalLayoutGroup>()->spacing = 10;
     tab->contentVerticalLayout = list;
     auto scrollRect = view->AddComponent<ScrollRect>();

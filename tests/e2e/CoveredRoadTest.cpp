@@ -58,9 +58,13 @@ TEST_F(CoveredRoadTest, EveryShortcutOfTheChestsPageTakesItsTap) {
     }
     ASSERT_FALSE(shortcuts.empty()) << dump.dump();
     for (const std::string& path : shortcuts) EXPECT_TRUE(Click(path, 5)) << path;
-    // The page's other controls and the shop's tabs still answer.
-    for (const char* tab : {"GemsTab", "GoldTab", "ChestsTab", "OtherTab"})
+    // The shop's tabs still answer, and the top menu's buttons are not
+    // under the page: its fight button leads out of the shop.
+    for (const char* tab : {"GemsTab", "GoldTab", "OtherTab", "ChestsTab"})
         EXPECT_TRUE(Click(std::string("ShopCanvas/Tabs/") + tab, 5)) << tab;
+    ASSERT_TRUE(Shown(shortcuts.front()));
+    EXPECT_TRUE(Click("PermanentCanvas/DropDownMenu/FightButton", 5));
+    EXPECT_TRUE(Shown("FightCanvas/ArenaButton"));
 }
 
 TEST_F(CoveredRoadTest, EveryArenaTabTakesItsTap) {
