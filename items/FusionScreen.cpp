@@ -4,6 +4,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/WaitingUI.h"
@@ -20,11 +21,6 @@ namespace Korvane {
 namespace {
 
 FusionScreen* s_instance = nullptr;
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
 
 void ShowWaiting(bool show) {
     if (WaitingUI* waiting = WaitingUI::GetInstance())

@@ -6,6 +6,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabsSystem.h"
 #include "items/FusionLevelCounter.h"
 #include "items/FusionScreen.h"
@@ -19,11 +20,6 @@
 
 namespace Korvane {
 namespace {
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
 
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (text)

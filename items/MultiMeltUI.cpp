@@ -4,6 +4,7 @@
 #include "foundation/data/ItemEvolutionsDatabase.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/PopUpUI.h"
+#include "foundation/ui/SetShown.h"
 #include "items/InventoryItemButton.h"
 #include "items/InventoryScreens.h"
 #include "items/InventoryUI.h"
@@ -14,15 +15,6 @@
 #include "platform/ui/Prefabs.h"
 
 namespace Korvane {
-namespace {
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-}  // namespace
-
 std::string MultiMeltUI::CountText(int count) {
     std::string text = Localized(count == 1 ? "#multi_melt_1_item" : "#multi_melt_x_items");
     const size_t at = text.find('@');

@@ -13,6 +13,7 @@
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/GameObjectPool.h"
@@ -28,11 +29,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "OpenChestScreen";
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
 
 // The evolution's picture, or the placeholder when the catalogues lack it.
 void ShowEvolution(ItemPreview& preview, int evolutionId) {
@@ -55,9 +51,9 @@ void OpenChestCarouselRunningState::OnEnter() {
     OpenChestScreen& s = *openChestScreen;
     const size_t index = static_cast<size_t>(s.NumElementsShown);
     s.ItemToForce = index < s.itemsReceived.size() ? s.itemsReceived[index] : -1;
-    SetActive(s.skipButtonObj, true);
-    SetActive(s.tapToOpenTextObj, true);
-    SetActive(s.tapToContinueTextObj, false);
+    SetShown(s.skipButtonObj, true);
+    SetShown(s.tapToOpenTextObj, true);
+    SetShown(s.tapToContinueTextObj, false);
     if (ItemsCarousel* carousel = s.carousel.Get()) {
         carousel->GetGameObject().SetActive(true);
         carousel->PrepareCarousel();
@@ -75,8 +71,8 @@ void OpenChestCarouselRunningState::TapOnScreen() {
         return;
     s.Trigger("stopCarousel");
     carousel->Stop(s.ItemToForce);
-    SetActive(s.skipButtonObj, false);
-    SetActive(s.tapToOpenTextObj, false);
+    SetShown(s.skipButtonObj, false);
+    SetShown(s.tapToOpenTextObj, false);
     s.ShowForcedName();
     s.PlaySound(OpenChestScreen::K_TAP_SOUND, 1.0f);
 }
@@ -95,8 +91,8 @@ void OpenChestOpenningState::OnEnter() {
     s.Trigger("open");
     s.NumElementsShown += 1;
     s.CurrentPool = s.chestContent.GetPoolFromAccessNumber(s.NumElementsShown);
-    SetActive(s.skipButtonObj, true);
-    SetActive(s.tapToContinueTextObj, true);
+    SetShown(s.skipButtonObj, true);
+    SetShown(s.tapToContinueTextObj, true);
     s.PlaySound(OpenChestScreen::K_WHEEL_SOUND, 0.5f);
     s.PlaySound(OpenChestScreen::K_OPENING_SOUND, 1.0f);
 }
@@ -118,11 +114,11 @@ void OpenChestEndState::OnEnter() {
         carousel->GetGameObject().SetActive(false);
     if (Platform::Text* text = s.numberOfItemsText.Get())
         text->GetGameObject().SetActive(false);
-    SetActive(s.skipButtonObj, false);
+    SetShown(s.skipButtonObj, false);
     s.ShowSummary();
-    SetActive(s.chest3D, false);
-    SetActive(s.tapToOpenTextObj, false);
-    SetActive(s.tapToContinueTextObj, false);
+    SetShown(s.chest3D, false);
+    SetShown(s.tapToOpenTextObj, false);
+    SetShown(s.tapToContinueTextObj, false);
 }
 
 // ---- The screen ------------------------------------------------------------
@@ -146,9 +142,9 @@ void OpenChestScreen::Awake() {
         });
     if (Platform::Canvas* canvas = ownCanvas.Get())
         canvas->SetEnabled(false);
-    SetActive(background3D, false);
-    SetActive(chest3D, false);
-    SetActive(skipButtonObj, false);
+    SetShown(background3D, false);
+    SetShown(chest3D, false);
+    SetShown(skipButtonObj, false);
     if (ItemsCarousel* c = carousel.Get()) {
         c->SetCarouselHolder(this, &GetGameObject());
         c->GetGameObject().SetActive(false);
@@ -196,18 +192,18 @@ void OpenChestScreen::Show(const nlohmann::ordered_json& itemsEvolutions,
     // or shows nothing, the received items still show.
     (void)chestContent.Fill(chestContentsData);
 
-    SetActive(chest3D, true);
+    SetShown(chest3D, true);
     if (ItemsCarousel* c = carousel.Get())
         c->GetGameObject().SetActive(true);
     NumElementsShown = 0;
     CurrentPool = 0;
     SetState(*runningState);
-    SetActive(summaryObj, false);
+    SetShown(summaryObj, false);
     if (WaitingUI* waiting = WaitingUI::GetInstance())
         waiting->ShowWaitingUI(false);
     if (Platform::Canvas* canvas = ownCanvas.Get())
         canvas->SetEnabled(true);
-    SetActive(background3D, true);
+    SetShown(background3D, true);
     GetGameObject().SetActive(true);
     if (ConfigurableChest* chest = configurableChest.Get())
         chest->SetAsChest(chestAppearance - 1);
@@ -261,10 +257,10 @@ void OpenChestScreen::OnEnable() {
 }
 
 void OpenChestScreen::OnDisable() {
-    SetActive(summaryObj, false);
+    SetShown(summaryObj, false);
     if (Platform::Canvas* canvas = ownCanvas.Get())
         canvas->SetEnabled(false);
-    SetActive(chest3D, false);
+    SetShown(chest3D, false);
     SceneReferences* refs = SceneReferences::Instance();
     if (CurrenciesUI* bar = refs ? refs->currenciesUI.Get() : nullptr;
         bar && currencyWereShown.value_or(false))
@@ -281,7 +277,7 @@ void OpenChestScreen::ShowSummary() {
     if (OpenChestScreenBackHelper* helper = openChestBackHelper.Get())
         helper->GetGameObject().SetActive(false);
     ScreenContract::AnnounceShown(screenInfo);
-    SetActive(summaryObj, true);
+    SetShown(summaryObj, true);
     for (int id : itemsReceived) {
         Platform::Ref<ItemPreview> preview = itemsPreviewsPool->Get();
         if (!preview)

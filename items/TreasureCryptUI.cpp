@@ -20,6 +20,7 @@
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/TreasureCryptCard.h"
@@ -57,11 +58,6 @@ std::optional<std::pair<int, int>> Reward(const Json& entry) {
     return std::make_pair(*consumable, *quantity);
 }
 
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 void BlockBack(bool block) {
     GlobalInfo::GetInstance().BlockBack = block;
 }
@@ -86,7 +82,7 @@ void TreasureCryptUI::Awake() {
 void TreasureCryptUI::OnPickEnded(ServerWait::EEnd end) {
     if (!m_open || end == ServerWait::EEnd::ANSWER || end == ServerWait::EEnd::CLOSED)
         return;
-    SetActive(closeButton, true);
+    SetShown(closeButton, true);
     if (end == ServerWait::EEnd::TIMEOUT)
         isFirstPurchase = false;
 }
@@ -120,7 +116,7 @@ void TreasureCryptUI::OnDisable() {
         m_open = false;
         Unsubscribe();
         LeaveStack();
-        SetActive(screenContainer, false);
+        SetShown(screenContainer, false);
     }
 }
 
@@ -173,7 +169,7 @@ void TreasureCryptUI::Show(const Json& info) {
     }
     m_open = true;
     BlockBack(true);
-    SetActive(screenContainer, true);
+    SetShown(screenContainer, true);
     StartRoutine(DealIn());
 }
 
@@ -182,9 +178,9 @@ void TreasureCryptUI::PrepareScreen() {
         text->SetText(std::to_string(singleCardPrice));
     if (Platform::Text* text = allCardsCostText.Get())
         text->SetText(std::to_string(allCardsPrice));
-    SetActive(closeButton, false);
-    SetActive(startButton, false);
-    SetActive(buyCardsContainer, false);
+    SetShown(closeButton, false);
+    SetShown(startButton, false);
+    SetShown(buyCardsContainer, false);
     EnableCardRayCast(false);
     for (size_t i = 0; i < cardsList.size(); ++i) {
         TreasureCryptCard* card = cardsList[i].Get();
@@ -217,7 +213,7 @@ Platform::Routine TreasureCryptUI::DealIn() {
 void TreasureCryptUI::OnMoveCardsInAnimationFinished() {
     if (!m_open)
         return;
-    SetActive(startButton, true);
+    SetShown(startButton, true);
     EnableCardRayCast(true);
     BlockBack(false);
 }
@@ -225,7 +221,7 @@ void TreasureCryptUI::OnMoveCardsInAnimationFinished() {
 void TreasureCryptUI::OnStartButtonPress() {
     if (!m_open)
         return;
-    SetActive(startButton, false);
+    SetShown(startButton, false);
     EnableCardRayCast(false);
     BlockBack(true);
     StartRoutine(TurnCardsDown());
@@ -317,13 +313,13 @@ bool TreasureCryptUI::Send(const char* command) {
 }
 
 void TreasureCryptUI::ShowBuyCardsContainer(bool show) {
-    SetActive(buyCardsContainer, show);
+    SetShown(buyCardsContainer, show);
 }
 
 void TreasureCryptUI::ShowSingleCardReward(const Json& list) {
     if (!m_open || !m_wait.Answer())
         return;
-    SetActive(closeButton, true);
+    SetShown(closeButton, true);
     const std::optional<std::pair<int, int>> reward =
         list.is_array() && !list.empty() ? Reward(list.front()) : std::nullopt;
     if (!reward) {
@@ -414,7 +410,7 @@ void TreasureCryptUI::Close() {
     m_open = false;
     Unsubscribe();
     EnableCardRayCast(false);
-    SetActive(screenContainer, false);
+    SetShown(screenContainer, false);
     LeaveStack();
     Send("c_close_treasure_crypt_screen");
 }
