@@ -100,5 +100,16 @@ TEST_F(CoveredRoadTest, BackClosesAChestsContents) {
     ASSERT_TRUE(Shown("ContentChestScreen/CloseButton"));
 }
 
+TEST_F(CoveredRoadTest, BackClosesTheMemberChestsContents) {
+    Land("5f0c0ffee0000000000000e4", 12);
+    const std::string more = "HomeCanvas/MemberChest/MoreInfoButton";
+    ASSERT_TRUE(Click(more, 20));
+    ASSERT_TRUE(Shown("ContentChestScreen/CloseButton"));
+    ASSERT_TRUE(Ok({{"cmd", "back"}}));
+    ASSERT_TRUE(Ok({{"cmd", "sleep"}, {"seconds", 0.5}}));
+    EXPECT_TRUE(Hidden("ContentChestScreen/CloseButton"));
+    EXPECT_TRUE(Click(more, 10));
+}
+
 }  // namespace
 }  // namespace E2E
