@@ -7,6 +7,7 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/Countdown.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/Utils.h"
@@ -22,11 +23,6 @@ namespace {
 Platform::Ref<CharacterInfoUI>& InstanceRef() {
     static Platform::Ref<CharacterInfoUI> instance;
     return instance;
-}
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
 }
 
 }  // namespace
@@ -120,18 +116,18 @@ void CharacterInfoUI::InitializeValues() {
 }
 
 void CharacterInfoUI::SetClassIcon() {
-    SetActive(m_knightClassGO, false);
-    SetActive(m_warriorClassGO, false);
-    SetActive(m_assassinClassGO, false);
+    SetShown(m_knightClassGO, false);
+    SetShown(m_warriorClassGO, false);
+    SetShown(m_assassinClassGO, false);
     switch (CharacterManager::Player.CharacterClass) {
         case EClass::KNIGHT:
-            SetActive(m_knightClassGO, true);
+            SetShown(m_knightClassGO, true);
             break;
         case EClass::WARRIOR:
-            SetActive(m_warriorClassGO, true);
+            SetShown(m_warriorClassGO, true);
             break;
         case EClass::ASSASSIN:
-            SetActive(m_assassinClassGO, true);
+            SetShown(m_assassinClassGO, true);
             break;
         default:
             break;
@@ -195,7 +191,7 @@ void CharacterInfoUI::SetBarPercentage(float percentage) {
 }
 
 void CharacterInfoUI::SetIsBeingAttacked() {
-    SetActive(isBeingAttackedIcon, CharacterManager::Player.IsBeingAttackedInArena);
+    SetShown(isBeingAttackedIcon, CharacterManager::Player.IsBeingAttackedInArena);
 }
 
 void CharacterInfoUI::UpdatePlayerRank(int rankPoints) {
@@ -213,7 +209,7 @@ void CharacterInfoUI::UpdatePlayerProtectionTime(DateTime end) {
     // The countdown's end action may have hidden it at once.
     if (!object.ActiveSelf())
         return;
-    SetActive(protectionIcon, true);
+    SetShown(protectionIcon, true);
     Platform::Transform& t = object.GetTransform();
     Platform::Tweens::Scale(t, glm::vec3(1.25f), 0.3f)
         .OnComplete([target = Platform::Ref<Platform::GameObject>(object)] {
@@ -229,7 +225,7 @@ void CharacterInfoUI::UpdatePlayerRageTime(DateTime end) {
     timer->SetEndDateTime(end);
     timer->GetGameObject().SetActive(true);
     if (timer->GetGameObject().ActiveSelf())
-        SetActive(rageIcon, true);
+        SetShown(rageIcon, true);
 }
 
 }  // namespace Korvane

@@ -14,6 +14,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TextCase.h"
 #include "foundation/util/Utils.h"
@@ -39,11 +40,6 @@ namespace {
 constexpr const char* kTag = "MemberChestUI";
 using Localization::LocalizationManager;
 namespace Loose = Platform::Loose;
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
 
 }  // namespace
 
@@ -174,7 +170,7 @@ void MemberChestUI::FillChestInfo(const Json& map) {
                                       std::chrono::seconds(secondsToChestAvailable));
     isAvailableToClaim = secondsToChestAvailable <= 0;
     const bool member = CharacterManager::Player.IsUserMember();
-    SetActive(timeInfo, secondsToChestAvailable > 0 && !(firstTimeMemberChest && !member));
+    SetShown(timeInfo, secondsToChestAvailable > 0 && !(firstTimeMemberChest && !member));
     if (!chestContent)
         chestContent = std::make_unique<ChestContent>();
     chestContent->Fill(Loose::GetList(map, "content"));
@@ -194,11 +190,11 @@ Platform::Task<void> MemberChestUI::SetChestImage(int index) {
 
 void MemberChestUI::UpdateUIInfo() {
     const bool member = CharacterManager::Player.IsUserMember();
-    SetActive(noMemberInfo, !member && firstTimeMemberChest);
-    SetActive(memberInfo, member || !firstTimeMemberChest);
+    SetShown(noMemberInfo, !member && firstTimeMemberChest);
+    SetShown(memberInfo, member || !firstTimeMemberChest);
     if (Platform::Button* claim = memberAvailableButton.Get())
         claim->GetGameObject().SetActive(isAvailableToClaim);
-    SetActive(memberLockedButton, !isAvailableToClaim);
+    SetShown(memberLockedButton, !isAvailableToClaim);
 }
 
 void MemberChestUI::SetTrigger(const char* name) {

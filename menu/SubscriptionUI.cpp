@@ -9,6 +9,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/PopUpUI.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/TextCase.h"
 #include "items/ChestScreens.h"
@@ -41,11 +42,6 @@ static_assert(Constants::PRIVACY_POLICY_LINK.starts_with("https://"));
 
 bool OnWebRoad() {
     return GlobalInfo::GetInstance().StoreToUse == IAPManager::K_WEB_STORE;
-}
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
 }
 
 }  // namespace
@@ -93,8 +89,8 @@ void SubscriptionUI::OnDestroy() {
 
 void SubscriptionUI::CheckSubscriptionStatus() {
     const bool member = CharacterManager::Player.IsUserMember();
-    SetActive(monthButtonGO, !member);
-    SetActive(alreadyMemberButtonGO, member);
+    SetShown(monthButtonGO, !member);
+    SetShown(alreadyMemberButtonGO, member);
     bool trial = false;
     std::string price;
     if (OnWebRoad()) {
@@ -140,13 +136,13 @@ void SubscriptionUI::OnBuySubscriptionButtonPress() {
 }
 
 void SubscriptionUI::ShowMoreInfoWindow() {
-    SetActive(moreInfoWindow, true);
-    SetActive(closeButton, false);
+    SetShown(moreInfoWindow, true);
+    SetShown(closeButton, false);
 }
 
 void SubscriptionUI::CloseMoreInfoWindow() {
-    SetActive(moreInfoWindow, false);
-    SetActive(closeButton, true);
+    SetShown(moreInfoWindow, false);
+    SetShown(closeButton, true);
 }
 
 void SubscriptionUI::OnTermsOfUseButtonPress() {

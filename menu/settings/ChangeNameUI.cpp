@@ -11,6 +11,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Utils.h"
@@ -24,11 +25,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "ChangeNameUI";
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
-}
 
 void ShowOverlay(bool shown) {
     if (WaitingUI* overlay = WaitingUI::GetInstance())

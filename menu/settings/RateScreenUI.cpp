@@ -4,6 +4,7 @@
 #include "connection/CoreManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/PopUpUI.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "menu/MainMenuUI.h"
 #include "menu/settings/EmailSender.h"
@@ -19,11 +20,6 @@ void SendRated() {
     if (ConnectionManager* manager = ConnectionManager::Instance())
         if (CoreManager* core = manager->GetCoreManager())
             core->C_UserRateApp();
-}
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
 }
 
 }  // namespace

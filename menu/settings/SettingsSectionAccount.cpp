@@ -11,6 +11,7 @@
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/EColor.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr const char* K_TAG = "SettingsSectionAccount";
 constexpr std::string_view K_ERROR_PREFIX = "#ERR_";
 constexpr std::string_view K_GENERIC_ERROR = "#ERR_GENERIC";
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
-}
 
 YesNoBoxUI* YesNo() {
     SceneReferences* refs = SceneReferences::Instance();

@@ -12,6 +12,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/CheckboxItem.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr const char* K_TAG = "SettingsSectionGeneral";
 constexpr std::string_view K_WEB_STORE = "xsolla";
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
-}
 
 bool Ticked(const Platform::Ref<CheckboxItem>& box, bool fallback) {
     const CheckboxItem* b = box.Get();

@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "menu/settings/SettingsSectionSupportButton.h"
 #include "menu/settings/SettingsSupportScreens.h"
@@ -93,11 +94,6 @@ SettingsSupport::Line ReadLine(const Json& element, int id) {
         line.section = 0;
     }
     return line;
-}
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(shown);
 }
 
 // The build's project version.
