@@ -50,6 +50,36 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/core/Assets.cpp APPEND PROPERTY
 
 set(KORVANE_ALL_LIBRARIES "" CACHE INTERNAL "")
 
+# Nearly every file includes the JSON library and much of the standard
+# library; parsing them took most of each file's compile time.
+set(KORVANE_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <string>
+  <string_view> <unordered_map> <utility> <vector>
+  <nlohmann/json.hpp> <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/geometric.hpp>
+  <glm/gtc/quaternion.hpp>)
+
+# korvane_precompile_headers(target [extra headers...])
+function(korvane_precompile_headers target)
+  if(KORVANE_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${KORVANE_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
+# The layer libraries share one header, made by the first: their flags are the
+# same (shared ones define no <name>_EXPORTS, which nothing reads).
+function(korvane_library_headers target)
+  if(NOT KORVANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY KORVANE_PCH_LIBRARY)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    korvane_precompile_headers(${target})
+    set_property(GLOBAL PROPERTY KORVANE_PCH_LIBRARY ${target})
+  endif()
+endfunction()
+
 # korvane_library(name DIR dir [DIRS dir...] [EXCLUDE sub...] [EXTRA_DIRS dir...] [DEPS dep...])
 # Sources are globbed so that adding a file needs no CMake edit. EXCLUDE names
 # sub-folders left out of every DIR/DIRS folder; EXTRA_DIRS are taken whole.
@@ -69,8 +99,14 @@ function(korvane_library name)
     list(APPEND sources ${extra_sources})
   endforeach()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    if(KORVANE_SHARED_LIBRARIES)
+      add_library(${name} SHARED ${sources})
+      set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    else()
+      add_library(${name} STATIC ${sources})
+    endif()
     target_link_libraries(${name} PUBLIC korvane_options ${ARG_DEPS})
+    korvane_library_headers(${name})
     if(KORVANE_LIBRARY_COMPILE_OPTIONS)
       # On the files, so the options come after the target's sanitizer flags.
       set_source_files_properties(${sources} PROPERTIES

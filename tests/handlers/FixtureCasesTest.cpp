@@ -59,11 +59,15 @@ const std::vector<Case>& AllCases() {
     return cases;
 }
 
-std::string TestName(const Case& c) {
-    std::string name = c.file + "_" + c.name;
+// The file, the case's place and the start of its description: short enough
+// for a readable test listing, unique by the place; failures print it whole.
+std::string TestName(const Case& c, size_t index) {
+    constexpr size_t kDescription = 40;
+    std::string name = c.file + "_" + std::to_string(index) + "_" + c.name.substr(0, kDescription);
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
+    while (name.back() == '_') name.pop_back();
     return name;
 }
 
@@ -82,6 +86,7 @@ protected:
 
 TEST_P(FixtureCasesTest, Holds) {
     const Case& c = AllCases()[GetParam()];
+    SCOPED_TRACE(c.file + ": " + c.name);
     ASSERT_TRUE(c.spec.is_object()) << c.file << ".json is not a list of cases";
     const Json& spec = c.spec;
 
@@ -121,7 +126,7 @@ TEST_P(FixtureCasesTest, Holds) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureCasesTest, ::testing::Range<size_t>(0, AllCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return TestName(AllCases()[info.param]);
+                             return TestName(AllCases()[info.param], info.param);
                          });
 
 }  // namespace

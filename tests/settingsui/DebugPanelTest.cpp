@@ -2,14 +2,12 @@
 // cheats, the equip-anything switch, the reset button, the frame-rate text
 // and the log capture are checked.
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/settingsui/SettingsFixture.h"
+#include "tests/support/BuiltLibraries.h"
 
 #ifdef KORVANE_DEBUG
 #include "foundation/settings/GameState.h"
@@ -36,17 +34,9 @@ std::string CheatName() {
 }
 
 TEST(DebugOnly, TheCheatsAreCompiledOnlyIntoDebugBuilds) {
-    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
     int libraries = 0;
-    bool held = false;
-    for (const char* name : {"libconnection.a", "libgame.a"}) {
-        std::ifstream in(build / name, std::ios::binary);
-        if (!in)
-            continue;
-        ++libraries;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        held = held || bytes.find(CheatName()) != std::string::npos;
-    }
+    const bool held =
+        Korvane::Testing::LibrariesHold(CheatName(), {"connection", "game"}, libraries);
     ASSERT_EQ(libraries, 2);
 #ifdef KORVANE_DEBUG
     EXPECT_TRUE(held);
