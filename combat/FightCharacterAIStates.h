@@ -94,7 +94,7 @@ public:
         BLEEDING_STRIKE = 16,
     };
 
-    class ActionEvent : public IObjectPoolable {
+    class ActionEvent final : public IObjectPoolable {
     public:
         ActionType actionType = ActionType::ATTACK_CENTER;
         bool isDone = false;

@@ -192,8 +192,7 @@ std::vector<EAttackType> FightCharacter::AttacksInRange() const {
     const float distance = DistanceToEnemy();
     for (EAttackType attackType : K_ATTACK_TYPES) {
         EValueType reach;
-        ReachOf(attackType, &reach);
-        if (GetCombatData().GetDataFromDictionary(reach) > distance)
+        if (ReachOf(attackType, &reach) && GetCombatData().GetDataFromDictionary(reach) > distance)
             inRange.push_back(attackType);
     }
     return inRange;

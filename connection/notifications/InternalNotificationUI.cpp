@@ -20,8 +20,6 @@ namespace {
 
 using namespace Platform;
 
-constexpr const char* K_TAG = "InternalNotificationUI";
-
 Ref<InternalNotificationUI>& Registered() {
     static Ref<InternalNotificationUI> instance;
     return instance;

@@ -23,7 +23,7 @@
 
 namespace Korvane {
 
-struct ItemDef;
+class ItemDef;
 
 class ForgeData {
 public:

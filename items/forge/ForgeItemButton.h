@@ -17,7 +17,7 @@ class Image;
 
 namespace Korvane {
 
-struct ItemDef;
+class ItemDef;
 class ClassIconAndText;
 
 class ForgeItemButton : public Platform::Component {

@@ -43,7 +43,7 @@ class ToggleGroup;
 
 namespace Korvane {
 
-struct ItemDef;
+class ItemDef;
 class ClassIconAndText;
 class CurrencyAmount;
 class DropDownMenuUI;
