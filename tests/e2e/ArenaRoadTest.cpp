@@ -65,7 +65,9 @@ TEST_F(ArenaRoadTest, AnOpponentIsChosenFoughtAndTheRankingsFollow) {
     ASSERT_TRUE(Click("ArenaCanvas/FightGroup/FightButton"));
     ASSERT_TRUE(client.WaitForScene("combatLogic", 40s));
     ASSERT_TRUE(Click("StartCombatCanvas/SkipButton"));
-    // An arena fight plays itself to its end.
+    // An arena fight plays itself to its end; nothing on this road hangs on
+    // how long it takes, so at the fastest speed a player can pick.
+    ASSERT_TRUE(Click("CombatCanvas/InGameUI/CombatSpeed/Speed2"));
     ASSERT_TRUE(WaitTrace("combat_ended", 240));
     ASSERT_TRUE(WaitTrace("combat_results_buttons", 40));
     ASSERT_TRUE(Click("EndCombatCanvas/CombatEnd/BottomButtons/ArenaButtons/BackButton", 20));
