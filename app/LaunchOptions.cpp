@@ -19,13 +19,15 @@ const char* Usage() {
            "                      production and the staging one (default: built in)\n"
            "  --version-url URL   base of the version query (default: built in)\n"
            "  --log-url URL       base of the connection-failure report (default: built in)\n"
-           "  --data-dir DIR      persistent data folder (default: $XDG_DATA_HOME/korvane)\n"
+           "  --data-dir DIR      persistent data folder (default: $XDG_DATA_HOME/korvane,\n"
+           "                      without XDG_DATA_HOME ~/.local/share/korvane)\n"
            "  --trace             print one JSON line per protocol message, scene load and\n"
            "                      screen shown to standard output\n"
            "  --run-seconds S     quit after S seconds of real time\n"
            "  --control           read one JSON command a line from standard input (click,\n"
            "                      type, back, wait, sleep, read, dump, tap, touch, swipe,\n"
-           "                      hold, quit) and answer each on the trace; turns --trace on\n"
+           "                      hold, write_targets, quit) and answer each on the trace;\n"
+           "                      turns --trace on\n"
            "  --help              show this text\n";
 }
 
