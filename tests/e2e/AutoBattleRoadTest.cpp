@@ -54,10 +54,7 @@ TEST_F(AutoBattleRoadTest, ATwoFightChainCountsBothReportsThemAndEndsWithItsSumm
             {"completed_nodes", 3}});
     WaitForMenu();
 
-    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/FightButton"));
-    ASSERT_TRUE(Click("FightCanvas/CampaignButton"));
-    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton"));
-    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton"));
+    ASSERT_TRUE(OpenFirstChapterMap());
     ASSERT_TRUE(Click("MapCanvas/Scroll/Content/NodeBlock0"));
     ASSERT_TRUE(Click("NodePopupCanvas/Panel/AutoFightButton"));
     ASSERT_TRUE(WaitChain("popup", 1, 10s));

@@ -37,10 +37,7 @@ TEST_F(CampaignRoadTest, AFirstNodeIsWonAndTheMapShowsItCompletedWithTheNextOpen
             {"completed_nodes", 0}});
     WaitForMenu();
 
-    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/FightButton"));
-    ASSERT_TRUE(Click("FightCanvas/CampaignButton"));
-    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton"));
-    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton"));
+    ASSERT_TRUE(OpenFirstChapterMap());
     // The map is built by the press itself, before the click's answer.
     ASSERT_TRUE(
         client.WaitFor([&](const Json&) { return !client.Lines("campaign_map").empty(); }, 10s));

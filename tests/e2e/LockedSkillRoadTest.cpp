@@ -46,10 +46,7 @@ TEST_F(LockedSkillRoadTest, ALockedSpecialAttackTappedTwiceInFiveSecondsGivesOne
             {"last_completed_tutorial_block", 6},
             {"completed_nodes", 3}});
     WaitForMenu();
-    ASSERT_TRUE(Click("PermanentCanvas/DropDownMenu/FightButton"));
-    ASSERT_TRUE(Click("FightCanvas/CampaignButton"));
-    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton"));
-    ASSERT_TRUE(Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton"));
+    ASSERT_TRUE(OpenFirstChapterMap());
     ASSERT_TRUE(Click("MapCanvas/Scroll/Content/NodeBlock2"));
     ASSERT_TRUE(Click("NodePopupCanvas/Panel/FightButton"));
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"scene", "combatLogic"}, {"timeout_s", 40}}, 50s));

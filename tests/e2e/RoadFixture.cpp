@@ -109,6 +109,13 @@ bool RoadTest::Click(const std::string& path, double timeout_s) {
     return Ok({{"cmd", "click"}, {"path", path}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
 }
 
+bool RoadTest::OpenFirstChapterMap() {
+    return Click("PermanentCanvas/DropDownMenu/FightButton") &&
+           Click("FightCanvas/CampaignButton") &&
+           Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton") &&
+           Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton");
+}
+
 bool RoadTest::WaitTrace(const std::string& kind, double timeout_s) {
     return Ok({{"cmd", "wait"}, {"trace", kind}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
 }

@@ -45,6 +45,9 @@ protected:
     bool Ok(const Json& command, std::chrono::milliseconds limit = std::chrono::seconds(40));
     // Taps the object at path once it can be tapped (waiting up to timeout_s).
     bool Click(const std::string& path, double timeout_s = 30);
+    // From the menu, the way a player opens the first chapter's map: the top
+    // menu's fight button, the campaign, the chapter and its play button.
+    bool OpenFirstChapterMap();
     // Waits, inside the client, for a trace line of that kind.
     bool WaitTrace(const std::string& kind, double timeout_s = 30);
     // ... whose fields hold these values.

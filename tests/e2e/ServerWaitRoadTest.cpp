@@ -62,10 +62,7 @@ protected:
     // As a player goes: the fight hub, chapter I, its map, the last node
     // won and its pop-up's fight button.
     bool AskForTheLastNodeWon() {
-        return Click("PermanentCanvas/DropDownMenu/FightButton") &&
-               Click("FightCanvas/CampaignButton") &&
-               Click("CampaignCanvas/Scroll/Content/ChapterBlock0/ImageButton") &&
-               Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton") &&
+        return OpenFirstChapterMap() &&
                client.WaitFor([&](const Json&) { return !client.Lines("campaign_map").empty(); },
                               20s) &&
                Click("MapCanvas/Scroll/Content/NodeBlock2") &&
