@@ -328,7 +328,7 @@ TEST_F(CombatResultsTest, AFightAskedFromTheResultsGivesTheButtonsBackWhenItDoes
     Step();
     struct Case {
         const char* name;
-        void (CombatEndUI::*press)();
+        std::function<void()> press;
         std::function<void()> end;
     };
     const auto refuse = [this] {
@@ -337,15 +337,17 @@ TEST_F(CombatResultsTest, AFightAskedFromTheResultsGivesTheButtonsBackWhenItDoes
                                                           {"must_reboot", false}}}));
     };
     const auto lose = [this] { Advance(15.5); };
-    const Case cases[] = {{"repeat refused", &CombatEndUI::OnRepeatButtonPressed, refuse},
-                          {"repeat lost", &CombatEndUI::OnRepeatButtonPressed, lose},
-                          {"next refused", &CombatEndUI::OnNextButtonPressed, refuse},
-                          {"next lost", &CombatEndUI::OnNextButtonPressed, lose}};
+    const auto repeat = [this] { end->OnRepeatButtonPressed(); };
+    const auto next = [this] { end->OnNextButtonPressed(); };
+    const Case cases[] = {{"repeat refused", repeat, refuse},
+                          {"repeat lost", repeat, lose},
+                          {"next refused", next, refuse},
+                          {"next lost", next, lose}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Unacknowledged commands go again every 5 s: count what is new.
         const size_t before = Sent("c_try_to_fight_campaign_node").size();
-        (end->*c.press)();
+        c.press();
         EXPECT_EQ(before + 1, Sent("c_try_to_fight_campaign_node").size());
         EXPECT_TRUE(end->m_blockScreen->ActiveSelf());
         EXPECT_FALSE(end->m_repeatButton->GetInteractable());
