@@ -71,8 +71,9 @@ TEST_F(ForgeRoadTest, AHelmetIsDesignedForgedAndHammered) {
     const Json kept = server.Control("inventory", {{"id", kAccount}});
     EXPECT_EQ(kept["currencies"].value("2", -1), 10);
 
-    // Thirty blows, then more while the drain of the control's pace keeps
-    // the bar short of full.
+    // Thirty blows, then more while the bar drains short of full. The blows
+    // go five at a time without waiting for each answer: one at a time, a
+    // loaded machine's round trips let the bar drain faster than it fills.
     const auto ended = [&] {
         for (const Json& line : client.Lines("forge_minigame"))
             if (line.value("event", "") == "ended")
@@ -80,8 +81,12 @@ TEST_F(ForgeRoadTest, AHelmetIsDesignedForgedAndHammered) {
         return false;
     };
     int blows = 0;
-    for (; blows < 30 || (!ended() && blows < 60); ++blows)
-        ASSERT_TRUE(Click("ForgeMinigame/Game/TapButton", 5)) << blows;
+    for (; blows < 30 || (!ended() && blows < 150); blows += 5) {
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(client.Send({{"cmd", "click"}, {"path", "ForgeMinigame/Game/TapButton"}}));
+        const Json settled = client.Command({{"cmd", "sleep"}, {"seconds", 0.05}});
+        ASSERT_TRUE(settled.value("ok", false)) << settled.dump();
+    }
     ASSERT_TRUE(client.WaitFor([&](const Json&) { return ended(); }, 10s)) << blows << " blows";
     ASSERT_TRUE(WaitTrace("forge_minigame", {{"event", "revealed"}}, 30));
     EXPECT_EQ(Read("ForgeMinigame/Game/Name"), "Dawnbreaker");
