@@ -37,9 +37,6 @@ protected:
         }
         return false;
     }
-    std::string ReadText(const std::string& path) {
-        return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
-    }
 };
 
 TEST_F(ChestsRoadTest, AChestOpensItemByItemAndTheCryptIsPlayed) {

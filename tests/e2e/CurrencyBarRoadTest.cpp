@@ -20,9 +20,6 @@ constexpr const char* kBar = "PermanentCanvas/CurrenciesUI/";
 
 class CurrencyBarRoadTest : public RoadTest {
 protected:
-    std::string ReadText(const std::string& path) {
-        return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
-    }
     // The dump's line of the object at path.
     std::string Line(const std::string& path) {
         const Json dump = client.Command({{"cmd", "dump"}});

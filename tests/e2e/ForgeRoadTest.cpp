@@ -19,10 +19,6 @@ constexpr const char* kAccount = "5f0c0ffee0000000000000f5";
 
 class ForgeRoadTest : public RoadTest {
 protected:
-    std::string Read(const std::string& path) {
-        const Json answer = client.Command({{"cmd", "read"}, {"path", path}});
-        return answer.value("text", "");
-    }
     // The dump line of the object at path, or "".
     std::string DumpLine(const std::string& path) {
         const Json dump = client.Command({{"cmd", "dump"}});
@@ -89,7 +85,7 @@ TEST_F(ForgeRoadTest, AHelmetIsDesignedForgedAndHammered) {
     }
     ASSERT_TRUE(client.WaitFor([&](const Json&) { return ended(); }, 10s)) << blows << " blows";
     ASSERT_TRUE(WaitTrace("forge_minigame", {{"event", "revealed"}}, 30));
-    EXPECT_EQ(Read("ForgeMinigame/Game/Name"), "Dawnbreaker");
+    EXPECT_EQ(ReadText("ForgeMinigame/Game/Name"), "Dawnbreaker");
     EXPECT_NE(DumpLine("ForgeMinigame/Game/Results/Result0/Icon").find("gui_helmet_iron_0"),
               std::string::npos)
         << DumpLine("ForgeMinigame/Game/Results/Result0/Icon");
@@ -97,8 +93,8 @@ TEST_F(ForgeRoadTest, AHelmetIsDesignedForgedAndHammered) {
     ASSERT_TRUE(Click("ForgeMinigame/Game/GoBackButton", 10));
     const Json wait = client.Command({{"cmd", "wait"}, {"path", "Forge/Main/ForgeButtonGreyed"}});
     ASSERT_TRUE(wait.value("ok", false)) << wait.dump();
-    EXPECT_EQ(Read("Forge/Main/Preview/Name"), "");
-    EXPECT_EQ(Read("Forge/Main/NameInput"), "");
+    EXPECT_EQ(ReadText("Forge/Main/Preview/Name"), "");
+    EXPECT_EQ(ReadText("Forge/Main/NameInput"), "");
     EXPECT_NE(DumpLine("Forge/Main/Looks/Look1000/Checkmark").find("active=0"), std::string::npos)
         << DumpLine("Forge/Main/Looks/Look1000/Checkmark");
 

@@ -21,9 +21,6 @@ constexpr const char* kAccount = "5f0c0ffee0000000000000d4";
 
 class InventoryRoadTest : public RoadTest {
 protected:
-    std::string ReadText(const std::string& path) {
-        return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
-    }
     bool SentOnce(const std::string& name) {
         return client.WaitFor([&](const Json&) { return !Sent(name).empty(); }, 20s);
     }

@@ -116,6 +116,10 @@ bool RoadTest::OpenFirstChapterMap() {
            Click("CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton");
 }
 
+std::string RoadTest::ReadText(const std::string& path) {
+    return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
+}
+
 bool RoadTest::WaitTrace(const std::string& kind, double timeout_s) {
     return Ok({{"cmd", "wait"}, {"trace", kind}, {"timeout_s", timeout_s}}, AnswerLimit(timeout_s));
 }

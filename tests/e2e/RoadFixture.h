@@ -48,6 +48,8 @@ protected:
     // From the menu, the way a player opens the first chapter's map: the top
     // menu's fight button, the campaign, the chapter and its play button.
     bool OpenFirstChapterMap();
+    // The text shown by the object at path, or "".
+    std::string ReadText(const std::string& path);
     // Waits, inside the client, for a trace line of that kind.
     bool WaitTrace(const std::string& kind, double timeout_s = 30);
     // ... whose fields hold these values.

@@ -58,9 +58,6 @@ protected:
         ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", kGemsBuy}, {"timeout_s", 20}}));
     }
     Json Purchases() { return server.Control("purchases", Json::object()); }
-    std::string ReadText(const std::string& path) {
-        return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
-    }
     bool WaitServer(const std::function<bool(const Json&)>& done,
                     std::chrono::milliseconds limit = 30s) {
         const auto end = std::chrono::steady_clock::now() + limit;

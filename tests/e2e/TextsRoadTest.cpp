@@ -99,10 +99,6 @@ protected:
                   std::chrono::milliseconds(static_cast<int>(timeout_s * 1000) + 10000));
     }
     bool Settle(double seconds = 0.8) { return Ok({{"cmd", "sleep"}, {"seconds", seconds}}); }
-    std::string ReadText(const std::string& path) {
-        return client.Command({{"cmd", "read"}, {"path", path}}).value("text", "");
-    }
-
     std::vector<std::string> checked;
 };
 

@@ -40,10 +40,6 @@ protected:
         EXPECT_TRUE(seen) << kind << " " << fields.dump() << " x" << count;
         return seen;
     }
-    std::string Read(const std::string& path) {
-        const Json reply = client.Command({{"cmd", "read"}, {"path", path}});
-        return reply.value("text", "");
-    }
     size_t SceneCount(const std::string& name) const {
         const auto scenes = client.ScenesLoaded();
         return static_cast<size_t>(std::count(scenes.begin(), scenes.end(), name));
@@ -82,7 +78,7 @@ TEST_F(TowerRoadTest, FromTheHomeShortcutAFloorFightAndBackThenARoom) {
     ASSERT_TRUE(WaitFor("combat_ended", Json::object(), 60));
     ASSERT_TRUE(client.WaitFor(
         [](const Json& line) { return line.value("kind", "") == "combat_results_buttons"; }, 40s));
-    const std::string points = Read("EndCombatCanvas/CombatEnd/TowerEventScore/Text");
+    const std::string points = ReadText("EndCombatCanvas/CombatEnd/TowerEventScore/Text");
     ASSERT_TRUE(Click("EndCombatCanvas/CombatEnd/BottomButtons/TowerButtons/BackButton"));
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"scene", "menuScene"}, {"timeout_s", 40}}, 50s));
     // Back in the menu the tower opens again on the event fought.
@@ -94,11 +90,11 @@ TEST_F(TowerRoadTest, FromTheHomeShortcutAFloorFightAndBackThenARoom) {
     ASSERT_TRUE(Click("TowerEventCanvas/Tabs/RoomsTab"));
     const std::string room = std::string(K_ROOMS) + "/Room_room-a1";
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", room + "/FightButton"}, {"timeout_s", 30}}));
-    EXPECT_EQ(Read(room + "/CurrentCharacter"), "");
+    EXPECT_EQ(ReadText(room + "/CurrentCharacter"), "");
     ASSERT_TRUE(server.ControlOk(
         "tower_room_update", {{"room", {{"_id", "room-a1"}, {"current_room_character", "Ezra"}}}}));
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"path", room + "/BusyButton"}, {"timeout_s", 30}}));
-    EXPECT_EQ(Read(room + "/CurrentCharacter"), "Ezra");
+    EXPECT_EQ(ReadText(room + "/CurrentCharacter"), "Ezra");
     // The crypt keeper's room is fought by its id.
     ASSERT_TRUE(Click(std::string(K_ROOMS) + "/Room_room-ck3/FightButton"));
     ASSERT_TRUE(WaitFor("tower", {{"fight", 8}, {"type", 1}, {"room", "room-ck3"}}));
