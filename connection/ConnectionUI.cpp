@@ -22,6 +22,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenControllerUI.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/TextReplace.h"
 #include "platform/core/GameObject.h"
@@ -42,11 +43,6 @@ constexpr const char* K_FTUE_WEB_REQUEST = "FTUE_Ostrel Web Request";
 constexpr const char* K_FTUE_CLICK_CONNECTION = "FTUE_Click Connection";
 
 using Json = nlohmann::ordered_json;
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (auto* o = object.Get())
-        o->SetActive(active);
-}
 
 ConnectionUI::VersionQuery& InstalledVersionQuery() {
     static ConnectionUI::VersionQuery query;
@@ -387,11 +383,11 @@ void ConnectionUI::HideConnectingImageAndShowLowerBar() {
 }
 
 void ConnectionUI::SetChoicesShown(bool shown) {
-    SetActive(playOptionButtonsGO, shown);
+    SetShown(playOptionButtonsGO, shown);
 }
 
 void ConnectionUI::SetConnectingShown(bool shown) {
-    SetActive(connecting, shown);
+    SetShown(connecting, shown);
 }
 
 }  // namespace Korvane

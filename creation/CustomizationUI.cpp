@@ -16,6 +16,7 @@
 #include "fight/GyroCamera.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/CustomizationDatabase.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -35,11 +36,6 @@ constexpr const char* K_TAG = "CustomizationUI";
 constexpr float K_WHEEL_DEGREES_PER_SECOND = 500.0f;
 const std::vector<std::string> K_STUBBLE_TAGS = {"BEARD_WHITE", "BEARD_RED", "BEARD_BLONDE",
                                                  "BEARD_BLACK"};
-
-void SetActive(Platform::GameObject* object, bool active) {
-    if (object)
-        object->SetActive(active);
-}
 
 void SpinWheel(Platform::GameObject* wheel) {
     if (wheel)
@@ -110,19 +106,19 @@ void CustomizationUI::Awake() {
     InitializeCustomizableData();
     ReadPresetsFile();
     SetUpNameInput();
-    SetActive(m_printCustomizationValuesButtonGO.Get(), false);
+    SetShown(m_printCustomizationValuesButtonGO.Get(), false);
     if (Platform::Camera* camera = m_customizationCamera.Get())
         camera->SetEnabled(false);
-    SetActive(m_customizationScreen01.Get(), false);
-    SetActive(m_customizationScreen02.Get(), false);
-    SetActive(m_yesNoWindow.Get(), false);
+    SetShown(m_customizationScreen01.Get(), false);
+    SetShown(m_customizationScreen02.Get(), false);
+    SetShown(m_yesNoWindow.Get(), false);
     SetBusyIndicator(false);
-    SetActive(m_characterNameLoadingWheel.Get(), false);
+    SetShown(m_characterNameLoadingWheel.Get(), false);
     if (Platform::Text* text = m_characterNameLoadingText.Get())
         text->SetEnabled(false);
     if (CustomizationGridUI* grid = m_grid.Get())
         grid->Hide();
-    SetActive(m_errorText.Get(), false);
+    SetShown(m_errorText.Get(), false);
     Show();
 }
 
@@ -132,12 +128,12 @@ void CustomizationUI::InitializeCustomizableData() {
 }
 
 void CustomizationUI::Initialize(bool /*updateChar*/, bool show) {
-    SetActive(m_customizationScreen02.Get(), false);
+    SetShown(m_customizationScreen02.Get(), false);
     m_customizationScreenIndex = 0;
     for (const auto& button : m_settingButtons)
         if (CustomizationButtonUI* b = button.Get())
             b->Initialize();
-    SetActive(m_errorText.Get(), false);
+    SetShown(m_errorText.Get(), false);
     if (show)
         Show();
     for (const auto& area : m_colorPickerDraggables)
@@ -146,7 +142,7 @@ void CustomizationUI::Initialize(bool /*updateChar*/, bool show) {
 }
 
 void CustomizationUI::Show() {
-    SetActive(m_customizationScreen01.Get(), true);
+    SetShown(m_customizationScreen01.Get(), true);
 }
 
 void CustomizationUI::SetSliders() {
@@ -558,7 +554,7 @@ Platform::Task<bool> CustomizationUI::LiveRefresh() {
 }
 
 void CustomizationUI::SetBusyIndicator(bool on) {
-    SetActive(m_loadingWheel.Get(), on);
+    SetShown(m_loadingWheel.Get(), on);
     if (Platform::Text* text = m_loadingText.Get())
         text->SetEnabled(on);
 }
@@ -620,8 +616,8 @@ void CustomizationUI::EscapePressed() {
 void CustomizationUI::OnPreviousButtonPressed() {
     if (m_customizationScreenIndex != 1)
         return;
-    SetActive(m_customizationScreen01.Get(), true);
-    SetActive(m_customizationScreen02.Get(), false);
+    SetShown(m_customizationScreen01.Get(), true);
+    SetShown(m_customizationScreen02.Get(), false);
     m_customizationScreenIndex = 0;
     MoveMenuCamera(K_FACE_POINT, m_cameraAdaptationTime);
 }

@@ -23,6 +23,7 @@
 #include "foundation/sound/EVolumeType.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/EColor.h"
 #include "foundation/util/MathUtils.h"
 #include "foundation/util/Utils.h"
@@ -54,16 +55,6 @@ constexpr const char* K_PRESETS_FOLDER = "JSONs/Characters/CustomizationPresets"
 constexpr glm::vec2 K_CORNER_K{1.0f, -0.87f};
 constexpr glm::vec2 K_CORNER_T{0.0f, 0.87f};
 constexpr glm::vec2 K_CORNER_L{-1.0f, -0.87f};
-
-void SetActive(Platform::GameObject* object, bool active) {
-    if (object)
-        object->SetActive(active);
-}
-
-void SetActive(const Platform::Ref<Platform::Button>& button, bool active) {
-    if (Platform::Button* b = button.Get())
-        b->GetGameObject().SetActive(active);
-}
 
 void DesignEvent(const char* name) {
     Platform::Log::Info(K_TAG, name);
@@ -281,19 +272,19 @@ Platform::Task<void> CustomizationUI::OnRandomizeButtonPressed() {
 }
 
 void CustomizationUI::OnFinishButtonPressed() {
-    SetActive(m_customizationScreen01.Get(), false);
-    SetActive(m_yesNoWindow.Get(), true);
+    SetShown(m_customizationScreen01.Get(), false);
+    SetShown(m_yesNoWindow.Get(), true);
 }
 
 void CustomizationUI::OnNoButtonPressed() {
-    SetActive(m_yesNoWindow.Get(), false);
-    SetActive(m_customizationScreen01.Get(), true);
+    SetShown(m_yesNoWindow.Get(), false);
+    SetShown(m_customizationScreen01.Get(), true);
 }
 
 void CustomizationUI::OnConfirmAppearanceButtonPressed() {
-    SetActive(m_customizationScreen01.Get(), false);
-    SetActive(m_backButton, false);
-    SetActive(m_yesNoWindow.Get(), false);
+    SetShown(m_customizationScreen01.Get(), false);
+    SetShown(m_backButton, false);
+    SetShown(m_yesNoWindow.Get(), false);
     if (GameState::GetIsTutorialDone())
         OnSetNameButtonPressed(false);
     else
@@ -301,7 +292,7 @@ void CustomizationUI::OnConfirmAppearanceButtonPressed() {
 }
 
 void CustomizationUI::ShowSelectNameWindow() {
-    SetActive(m_customizationScreen02.Get(), true);
+    SetShown(m_customizationScreen02.Get(), true);
     if (Platform::InputField* input = m_nameInput.Get())
         input->SetText("");
     m_changesMade = true;
@@ -322,9 +313,9 @@ void CustomizationUI::OnSetNameButtonPressed(bool nameCantBeEmpty) {
 }
 
 void CustomizationUI::ActivateLoadingNameButton(bool active) {
-    SetActive(m_setNameButton, !active);
+    SetShown(m_setNameButton, !active);
     m_waitingAvailableCharacterName = active;
-    SetActive(m_characterNameLoadingWheel.Get(), active);
+    SetShown(m_characterNameLoadingWheel.Get(), active);
     if (Platform::Text* text = m_characterNameLoadingText.Get())
         text->SetEnabled(active);
     if (Platform::InputField* input = m_nameInput.Get()) {

@@ -7,6 +7,7 @@
 #include "combat/ICreationScenePresence.h"
 #include "fight/CameraSequencer.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/GameObject.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr const char* K_TAG = "Arena";
 constexpr double K_FIGHT_SCENE_WAIT_SECONDS = 2.0;
-
-void SetActive(Platform::GameObject* object, bool active) {
-    if (object)
-        object->SetActive(active);
-}
 
 Platform::GameObject* ObjectOf(CameraSequencer* sequencer) {
     return sequencer ? &sequencer->GetGameObject() : nullptr;
@@ -54,16 +50,16 @@ void Arena::Start() {
 }
 
 Platform::Routine Arena::StartStage() {
-    SetActive(m_quadGodRay.Get(), true);
-    SetActive(m_cellingBlock.Get(), false);
+    SetShown(m_quadGodRay.Get(), true);
+    SetShown(m_cellingBlock.Get(), false);
 
     if (GameState::GetLastCombatMode() == ECombatMode::TOWER_EVENT) {
         const bool top =
             TowerEventLevelsDatabase::Instance().IsLastLevel(GameState::GetLastTowerEventFloor());
         if (!m_quadGodRay.Get() || !m_cellingBlock.Get())
             Platform::Log::Warning(K_TAG, "the tower's light shaft or ceiling is missing");
-        SetActive(m_quadGodRay.Get(), top);
-        SetActive(m_cellingBlock.Get(), !top);
+        SetShown(m_quadGodRay.Get(), top);
+        SetShown(m_cellingBlock.Get(), !top);
     }
 
     const bool creationArena = Platform::SceneManager::ActiveSceneName() ==
@@ -75,12 +71,12 @@ Platform::Routine Arena::StartStage() {
         while (!CombatController::GetInstance() && !CreationSceneExists() &&
                Platform::Time::RealtimeSinceStartup() < until)
             co_await Platform::WaitForEndOfFrame{};
-        SetActive(ObjectOf(m_introSequencer.Get()), true);
-        SetActive(ObjectOf(m_tutorialSequencer.Get()), false);
+        SetShown(ObjectOf(m_introSequencer.Get()), true);
+        SetShown(ObjectOf(m_tutorialSequencer.Get()), false);
         co_return;
     }
-    SetActive(ObjectOf(m_introSequencer.Get()), false);
-    SetActive(ObjectOf(m_tutorialSequencer.Get()), true);
+    SetShown(ObjectOf(m_introSequencer.Get()), false);
+    SetShown(ObjectOf(m_tutorialSequencer.Get()), true);
     const std::shared_ptr<Platform::AsyncOperation> load = Platform::SceneManager::LoadSceneAsync(
         Constants::K_TUTORIAL_SCENE_NAME, Platform::ELoadSceneMode::ADDITIVE);
     while (load && !load->IsDone()) co_await Platform::WaitForEndOfFrame{};

@@ -16,6 +16,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr const char* K_TAG = "CameraSequencer";
 constexpr float K_CUT_LERP_SECONDS = 0.5f;
-
-void SetActive(Platform::GameObject* object, bool active) {
-    if (object)
-        object->SetActive(active);
-}
 
 }  // namespace
 
@@ -112,7 +108,7 @@ void CameraSequencer::InitCameraSequencer() {
 
     if (CombatController* fight = CombatController::GetInstance()) {
         if (isTutorialSequencer) {
-            SetActive(firstCamera, false);
+            SetShown(firstCamera, false);
             return;
         }
         m_player = fight->m_player;
@@ -123,7 +119,7 @@ void CameraSequencer::InitCameraSequencer() {
             m_cameraToLerpAtTheEnd = combatCamera->GetComponent<Platform::Camera>();
     } else if (CustomizationController* creation = CustomizationController::GetInstance()) {
         if (!isTutorialSequencer) {
-            SetActive(firstCamera, false);
+            SetShown(firstCamera, false);
             return;
         }
         m_player = creation->m_player;
@@ -168,7 +164,7 @@ bool CameraSequencer::StepForward() {
     if (endBlendTimeToCamera >= 0 && endWithCameraLerpToFightCamera)
         StartRoutine(LerpToEndingCamera(endBlendTimeToCamera));
     else if (disableObjectAtEnd)
-        SetActive(m_currentCamera.Get(), false);
+        SetShown(m_currentCamera.Get(), false);
     return false;
 }
 
@@ -339,13 +335,12 @@ Platform::Routine CameraSequencer::Sequence(int currentSequence) {
         entry && cut.fade.isFadeActive && cut.fade.onEnd)
         entry->StartRoutine(entry->FadeToBlackAndBack(false, cut.fade.fadeIn, cut.fade.fadeTime,
                                                       cut.fade.blackTime));
-    for (const auto& object : cut.referencedObjectsToDeactivate) SetActive(object.Get(), false);
+    for (const auto& object : cut.referencedObjectsToDeactivate) SetShown(object.Get(), false);
     if (cut.lerpToCamOnEnd) {
         StartRoutine(LerpToEndingCamera(K_CUT_LERP_SECONDS));
     } else if (cut.disableOnEnd) {
-        SetActive(m_currentCamera.Get(), false);
-        if (Platform::Camera* fightCamera = m_cameraToLerpAtTheEnd.Get())
-            fightCamera->GetGameObject().SetActive(true);
+        SetShown(m_currentCamera.Get(), false);
+        SetShown(m_cameraToLerpAtTheEnd, true);
     }
     if (m_isAutoStepForwardBlocked >= 1)
         --m_isAutoStepForwardBlocked;
@@ -403,9 +398,8 @@ Platform::Routine CameraSequencer::LerpToEndingCamera(float lerpTime) {
     }
     if (m_sequenceIndex >= 0 && m_sequenceIndex < static_cast<int>(listCameraCuts.size()) &&
         listCameraCuts[static_cast<size_t>(m_sequenceIndex)].disableOnEnd) {
-        SetActive(m_currentCamera.Get(), false);
-        if (Platform::Camera* fightCamera = m_cameraToLerpAtTheEnd.Get())
-            fightCamera->GetGameObject().SetActive(true);
+        SetShown(m_currentCamera.Get(), false);
+        SetShown(m_cameraToLerpAtTheEnd, true);
     }
 }
 
@@ -418,7 +412,7 @@ void CameraSequencer::EndSequence() {
     if (Platform::Camera* fightCamera = m_cameraToLerpAtTheEnd.Get()) {
         fightCamera->SetEnabled(true);
         PointBillboard(&fightCamera->GetTransform());
-        SetActive(m_currentCamera.Get(), false);
+        SetShown(m_currentCamera.Get(), false);
     }
     if (wasActive)
         Platform::Trace::Emit("intro_ended", {{"cut", m_sequenceIndex}});
@@ -522,7 +516,7 @@ Platform::GameObject* CameraSequencer::ActivationObject(const TObjectActivation&
 }
 
 void CameraSequencer::Apply(const TObjectActivation& activation) const {
-    SetActive(ActivationObject(activation), activation.activate);
+    SetShown(ActivationObject(activation), activation.activate);
 }
 
 void CameraSequencer::Place(const TPosition& position) const {

@@ -11,6 +11,7 @@
 #include "combat/PortraitMode.h"
 #include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/Application.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -189,8 +190,7 @@ std::optional<std::filesystem::path> EnemyPortraitPhotoTaker::OnTakeScreenshotCl
                                           std::to_string(m_imageHeight) + " refused");
         return std::nullopt;
     }
-    if (Platform::GameObject* background = m_backgroundGO.Get())
-        background->SetActive(true);
+    SetShown(m_backgroundGO, true);
     camera->SetEnabled(true);
     if (CombatController* fight = CombatController::GetInstance())
         if (FightCharacter* enemy = fight->m_enemy.Get())
@@ -198,9 +198,7 @@ std::optional<std::filesystem::path> EnemyPortraitPhotoTaker::OnTakeScreenshotCl
                 {m_enemyRotationX, m_enemyRotationY, m_enemyRotationZ});
     // The platform has no light components: only the portrait's own lights
     // are switched on.
-    for (auto& light : m_lightsGO)
-        if (Platform::GameObject* object = light.Get())
-            object->SetActive(true);
+    for (auto& light : m_lightsGO) SetShown(light, true);
     for (auto* ai : {m_playerAI.Get(), m_enemyAI.Get()})
         if (ai)
             ai->SetEnabled(false);

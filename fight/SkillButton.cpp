@@ -6,6 +6,7 @@
 #include "combat/Skill.h"
 #include "connection/notifications/InternalNotificationUI.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "platform/core/GameObject.h"
@@ -20,8 +21,7 @@ void SkillButton::Initialize(FightCharacter& fighter, Skill* skill, FightCharact
     m_enemy_char = Platform::Ref<FightCharacter>(opponent);
     m_hasSkill = skill != nullptr;
     m_skillName = skill ? static_cast<int>(skill->m_name) : 0;
-    if (Platform::Image* overlay = m_cooldownImage.Get())
-        overlay->GetGameObject().SetActive(false);
+    SetShown(m_cooldownImage, false);
 }
 
 Skill* SkillButton::BoundSkill() const {
@@ -64,16 +64,13 @@ void SkillButton::Update() {
     Skill* skill = BoundSkill();
     Platform::Button* button = m_button.Get();
     if (!skill) {
-        if (Platform::GameObject* lockedLook = m_lockedImage.Get())
-            lockedLook->SetActive(true);
+        SetShown(m_lockedImage, true);
         if (button)
             button->SetInteractable(false);
-        if (Platform::GameObject* arrow = m_tutorialArrow.Get())
-            arrow->SetActive(false);
+        SetShown(m_tutorialArrow, false);
         return;
     }
-    if (Platform::GameObject* lockedLook = m_lockedImage.Get())
-        lockedLook->SetActive(false);
+    SetShown(m_lockedImage, false);
     if (Platform::Image* overlay = m_cooldownImage.Get()) {
         const bool missing = skill->CurrentCharge() < skill->m_damageToCharge;
         overlay->GetGameObject().SetActive(missing);
@@ -88,8 +85,7 @@ void SkillButton::Update() {
     const bool usable = fighter && skill->IsSkillUsable(*fighter) && manual;
     if (button)
         button->SetInteractable(usable);
-    if (Platform::GameObject* arrow = m_tutorialArrow.Get())
-        arrow->SetActive(m_showTutorialArrow && usable);
+    SetShown(m_tutorialArrow, m_showTutorialArrow && usable);
 }
 
 }  // namespace Korvane

@@ -11,6 +11,7 @@
 #include "foundation/ui/ButtonLongPress.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/Constants.h"
@@ -63,11 +64,6 @@ std::shared_ptr<ItemDef> ForgedCopy(const ItemDef& catalogue, const SortingItemH
     copy->rarity = entry.Rarity;
     copy->nameLiteral = entry.NameLiteral;
     return copy;
-}
-
-void SetShown(const Platform::Ref<Platform::Image>& image, bool shown) {
-    if (image)
-        image->GetGameObject().SetActive(shown);
 }
 
 InventoryUI* Inventory() {

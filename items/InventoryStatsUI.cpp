@@ -8,6 +8,7 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/NotificationCircle.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "menu/MainMenuUI.h"
@@ -22,11 +23,6 @@ namespace Korvane {
 namespace {
 
 using namespace Platform;
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/TextColorUtils.h"
@@ -53,17 +54,6 @@ const ItemDef* DefUnder(const FightCharacter& fighter, const char* key) {
 // the empty object) are no equipment, so they count as an empty slot.
 std::string EquipmentId(const InventoryItem* item) {
     return item && !item->IsSharedItem ? item->ItemInfo.MongoId : std::string();
-}
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-template <class T>
-void SetShownOf(const Platform::Ref<T>& component, bool shown) {
-    if (component)
-        component->GetGameObject().SetActive(shown);
 }
 
 void SwitchMultiMeltOff() {
@@ -224,8 +214,7 @@ void InventoryUI::OnDisable() {
     m_inventoryListener = m_currencyListener = 0;
     SwitchMultiMeltOff();
     if (MainMenuUI* menu = MainMenuUI::GetInstance())
-        if (InventoryStatsUI* stats = menu->m_inventoryStatsUI.Get())
-            stats->GetGameObject().SetActive(false);
+        SetShown(menu->m_inventoryStatsUI, false);
     HideAllItems();
     if (!m_changesMade)
         return;
@@ -294,10 +283,8 @@ glm::vec3 InventoryUI::CellPosition(int n) const {
 
 void InventoryUI::CreateItemsSync() {
     SwitchMultiMeltOff();
-    SetShownOf(m_updatingText, true);
-    SetShown(m_loadingWheel ? Ref<Platform::GameObject>(m_loadingWheel->GetGameObject())
-                            : Ref<Platform::GameObject>(),
-             true);
+    SetShown(m_updatingText, true);
+    SetShown(m_loadingWheel, true);
     FightCharacter* fighter = m_fightChar.Get();
     CharacterData* record = fighter ? fighter->GetCharacterData() : nullptr;
     ++m_creation;
@@ -387,9 +374,8 @@ void InventoryUI::Update() {
 void InventoryUI::ShowItems() {
     m_showPending = false;
     m_itemsShown = true;
-    if (m_loadingWheel)
-        m_loadingWheel->GetGameObject().SetActive(false);
-    SetShownOf(m_updatingText, false);
+    SetShown(m_loadingWheel, false);
+    SetShown(m_updatingText, false);
     UpdateContent(false, EInventoryTab::NONE);
 }
 
@@ -428,11 +414,9 @@ void InventoryUI::HideAllItems() {
         for (const auto& tile : m_weaponItems)
             if (tile)
                 HideItem(tile->GetTransform());
-    if (m_armorContent)
-        m_armorContent->GetGameObject().SetActive(false);
-    if (m_weaponsContent)
-        m_weaponsContent->GetGameObject().SetActive(false);
-    SetShownOf(m_equippedUI, false);
+    SetShown(m_armorContent, false);
+    SetShown(m_weaponsContent, false);
+    SetShown(m_equippedUI, false);
 }
 
 void InventoryUI::OnInventoryTabButtonPressed(InventoryTabButton& button) {
@@ -506,37 +490,37 @@ void InventoryUI::ChangeTab(EInventoryTab tabToOpen) {
 }
 
 void InventoryUI::UpdateTabs() {
-    SetShownOf(m_consumablesContent, false);
-    SetShownOf(m_armorContent, false);
-    SetShownOf(m_weaponsContent, false);
-    SetShownOf(m_equippedUI, false);
+    SetShown(m_consumablesContent, false);
+    SetShown(m_armorContent, false);
+    SetShown(m_weaponsContent, false);
+    SetShown(m_equippedUI, false);
     SetShown(m_scrollView, false);
     SetShown(m_consumablesScrollView, false);
     SetShown(m_armorFiltersGameobject, false);
     SetShown(m_weaponFiltersGameobject, false);
-    SetShownOf(m_capacityText, true);
+    SetShown(m_capacityText, true);
     SetShown(m_multiMeltInfoText, true);
     switch (m_currentTab) {
         case EInventoryTab::ARMOR:
             SetShown(m_scrollView, true);
-            SetShownOf(m_armorContent, true);
+            SetShown(m_armorContent, true);
             SetShown(m_armorFiltersGameobject, true);
             (void)UIUtils::PopEffect(TransformsOf(m_armorItems));
             break;
         case EInventoryTab::WEAPONS:
             SetShown(m_scrollView, true);
-            SetShownOf(m_weaponsContent, true);
+            SetShown(m_weaponsContent, true);
             SetShown(m_weaponFiltersGameobject, true);
             (void)UIUtils::PopEffect(TransformsOf(m_weaponItems));
             break;
         case EInventoryTab::EQUIPPED:
             SetShown(m_scrollView, true);
-            SetShownOf(m_equippedUI, true);
+            SetShown(m_equippedUI, true);
             SetShown(m_multiMeltInfoText, false);
             break;
         case EInventoryTab::CONSUMABLES: {
             SetShown(m_consumablesScrollView, true);
-            SetShownOf(m_consumablesContent, true);
+            SetShown(m_consumablesContent, true);
             SetShown(m_multiMeltInfoText, false);
             RefreshConsumableItems();
             std::vector<Ref<Platform::Transform>> tiles;
@@ -579,14 +563,14 @@ void InventoryUI::UpdateContent(bool updateScroll, EInventoryTab tab) {
             return ShowsUnderArmorFilters(tile.m_armorType, tile.m_armorClass,
                                           m_currentArmorFilters);
         });
-        SetShownOf(m_armorContent, true);
+        SetShown(m_armorContent, true);
     } else if (shown == EInventoryTab::WEAPONS) {
         m_weaponsIndex = 0;
         layOut(m_weaponItems, EInventoryTab::WEAPONS, [&](const InventoryItemButton& tile) {
             return ShowsUnderWeaponFilters(tile.m_weaponType, tile.m_weaponClass,
                                            m_currentWeaponFilters);
         });
-        SetShownOf(m_weaponsContent, true);
+        SetShown(m_weaponsContent, true);
     }
     if (shown == EInventoryTab::ARMOR || shown == EInventoryTab::WEAPONS)
         SetContentHeight(content, 0.75f, anyShown ? &last : nullptr);
@@ -616,7 +600,7 @@ void InventoryUI::UpdateContent(bool updateScroll, EInventoryTab tab) {
 }
 
 void InventoryUI::ShowNoItemsText(bool show) {
-    SetShownOf(_noItemsAvailableText, show);
+    SetShown(_noItemsAvailableText, show);
 }
 
 void InventoryUI::UpdateInventoryItemTabCount(EInventoryTab tab) {
@@ -748,7 +732,7 @@ void InventoryUI::RefreshConsumableItems() {
     if (m_currentTab != EInventoryTab::CONSUMABLES)
         return;
     ShowNoItemsText(m_consumables.empty());
-    SetShownOf(m_capacityText, false);
+    SetShown(m_capacityText, false);
 }
 
 void InventoryUI::RefreshConsumableItemsIfNeeded(Currency currency) {

@@ -48,11 +48,6 @@ float ItemCardPage::EnhanceFraction(const InventoryItem& item) {
     return *level / *maximum;
 }
 
-void ItemCardPage::SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
 InventoryItem* ItemCardPage::CardItem() const {
     const ItemIndexCard* card = itemIndexCard.Get();
     return card && card->Item && !card->ItemId.empty() ? card->Item.get() : nullptr;

@@ -9,6 +9,7 @@
 
 #include "foundation/data/InventoryItem.h"
 #include "foundation/localization/Localized.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabSection.h"
 #include "items/ItemIndexCard.h"
 
@@ -30,7 +31,6 @@ public:
     // EnhanceLevel / MaxEnhanceLevel as numbers; 1 when the maximum is 0 or
     // less or a text is no number.
     static float EnhanceFraction(const InventoryItem& item);
-    static void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown);
 
 protected:
     // The owned item the card shows, or null.

@@ -12,6 +12,7 @@
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/IRewardedVideo.h"
@@ -32,11 +33,6 @@ std::string ReplaceAt(std::string text, const std::string& value) {
          at = text.find('@', at + value.size()))
         text.replace(at, 1, value);
     return text;
-}
-
-void SetShown(const Platform::Ref<Platform::Button>& button, bool shown) {
-    if (button)
-        button->GetGameObject().SetActive(shown);
 }
 
 }  // namespace

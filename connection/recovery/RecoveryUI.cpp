@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/GradientColor.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/TextColorUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -63,11 +64,6 @@ void TraceStep(std::string_view step, std::string_view error = {}) {
     if (!error.empty())
         fields["error"] = error;
     Trace::Emit("recovery", fields);
-}
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get())
-        o->SetActive(active);
 }
 
 void SetMessage(const Ref<Text>& line, std::string_view key, EColor gradient) {
@@ -162,7 +158,7 @@ Ref<RecoveryUI> RecoveryUI::Create(const Ref<GameObject>& parent) {
 }
 
 void RecoveryUI::Awake() {
-    SetActive(m_recovery, false);
+    SetShown(m_recovery, false);
     ClearEmailInfoText();
     ClearCodeInfoText();
 }
@@ -186,9 +182,9 @@ void RecoveryUI::Update() {
 }
 
 void RecoveryUI::Show() {
-    SetActive(m_recovery, true);
-    SetActive(m_emailRecovery, true);
-    SetActive(m_codeRecovery, false);
+    SetShown(m_recovery, true);
+    SetShown(m_emailRecovery, true);
+    SetShown(m_codeRecovery, false);
     if (Button* send = m_sendEmailButton.Get())
         send->GetGameObject().SetActive(true);
     SetWheelShown(false);
@@ -205,11 +201,11 @@ Routine RecoveryUI::ModifyTitleSizeNextFrame() {
 }
 
 void RecoveryUI::Hide() {
-    SetActive(m_recovery, false);
-    SetActive(m_emailRecovery, false);
-    SetActive(m_codeRecovery, false);
-    SetActive(playOptionButtonsGO, false);
-    SetActive(connectingGO, true);
+    SetShown(m_recovery, false);
+    SetShown(m_emailRecovery, false);
+    SetShown(m_codeRecovery, false);
+    SetShown(playOptionButtonsGO, false);
+    SetShown(connectingGO, true);
 }
 
 float RecoveryUI::GetTextLength(std::string_view text) const {
@@ -268,8 +264,8 @@ void RecoveryUI::OnSendPasswordByEmailDone(const Json& inputDic) {
     const std::string errorType = ErrorTypeOf(inputDic);
     if (errorType.empty()) {
         ClearEmailInfoText();
-        SetActive(m_emailRecovery, false);
-        SetActive(m_codeRecovery, true);
+        SetShown(m_emailRecovery, false);
+        SetShown(m_codeRecovery, true);
         SetWheelShown(false);
         SetMessage(m_codeInfoText, "#EMAIL_SENT", EColor::WHITE);
         ModifyTitleSize();
@@ -338,7 +334,7 @@ void RecoveryUI::OnCloseEmailButtonPressed() {
     if (InputField* input = m_emailInput.Get())
         input->SetText("");
     ClearEmailInfoText();
-    SetActive(m_emailRecovery, false);
+    SetShown(m_emailRecovery, false);
     SetWheelShown(false);
     if (Button* send = m_sendEmailButton.Get()) {
         send->GetGameObject().SetActive(true);
@@ -351,7 +347,7 @@ void RecoveryUI::OnCloseCodeButtonPressed() {
     if (InputField* input = m_codeInput.Get())
         input->SetText("");
     ClearCodeInfoText();
-    SetActive(m_codeRecovery, false);
+    SetShown(m_codeRecovery, false);
     SetWheelShown(false);
     if (Button* recover = m_recoverButton.Get())
         recover->SetInteractable(true);

@@ -10,6 +10,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/TextCase.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
@@ -40,17 +41,6 @@ std::optional<int> OptionalInt(const nlohmann::ordered_json& row, std::string_vi
 bool BoolOf(const nlohmann::ordered_json& row, std::string_view key) {
     const auto* value = Loose::Find(row, key);
     return value && Loose::ParseBool(Loose::ToText(*value)).value_or(false);
-}
-
-void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(show);
-}
-
-template <class T>
-void ShowComponent(const Platform::Ref<T>& component, bool show) {
-    if (T* c = component.Get())
-        c->GetGameObject().SetActive(show);
 }
 
 std::string Upper(const std::string& text) {
@@ -148,14 +138,14 @@ void FightScreenEvent::SetValues(FightScreenUI& screen, const Json& row) {
     const int secondsToEnd = OptionalInt(row, "seconds_to_end").value_or(0);
 
     const bool notStarted = secondsToStart > 0;
-    Show(notAvailableButton, notStarted);
+    SetShown(notAvailableButton, notStarted);
     const bool startCountdown = notStarted && !showComingSoon;
-    ShowComponent(eventStartCountdown, startCountdown);
+    SetShown(eventStartCountdown, startCountdown);
     if (startCountdown)
         if (Countdown* countdown = eventStartCountdown.Get())
             countdown->SetEndDateTime(Platform::Time::WallClock() +
                                       std::chrono::seconds(secondsToStart));
-    Show(comingSoonText, showComingSoon && !isFinished);
+    SetShown(comingSoonText, showComingSoon && !isFinished);
 
     const auto days = OptionalInt(row, "num_days");
     const auto day = OptionalInt(row, "day");
@@ -165,7 +155,7 @@ void FightScreenEvent::SetValues(FightScreenUI& screen, const Json& row) {
                               "#day", Localization::ChangeCase::Uppercase) +
                           " " + std::to_string(*day) + "/" + std::to_string(*days));
     if (const auto dayEnd = OptionalInt(row, "day_end_time"); dayEnd && *dayEnd > 0) {
-        ShowComponent(dayEndTimeCountdown, true);
+        SetShown(dayEndTimeCountdown, true);
         if (Countdown* countdown = dayEndTimeCountdown.Get())
             countdown->SetEndDateTime(Platform::Time::WallClock() + std::chrono::seconds(*dayEnd));
     }
@@ -179,8 +169,8 @@ void FightScreenEvent::SetValues(FightScreenUI& screen, const Json& row) {
                                       std::to_string(levelRequired))));
         text->GetGameObject().SetActive(locked);
     }
-    Show(finishedText, isFinished);
-    Show(dayInfo, !notStarted && !isFinished);
+    SetShown(finishedText, isFinished);
+    SetShown(dayInfo, !notStarted && !isFinished);
     if (Platform::Button* play = bgmButton.Get())
         play->SetInteractable(!locked && !notStarted);
     GetGameObject().SetActive(isVisible);
@@ -253,7 +243,7 @@ void FightScreenEvent::OnNotAvailablePress() {
 }
 
 void FightScreenEvent::HideCountdown() {
-    ShowComponent(eventStartCountdown, false);
+    SetShown(eventStartCountdown, false);
 }
 
 }  // namespace Korvane

@@ -10,6 +10,7 @@
 #include "fight/hub/FightScreenArena.h"
 #include "fight/hub/FightScreenEvent.h"
 #include "foundation/ui/ScrollRectController.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/Constants.h"
@@ -215,8 +216,7 @@ void FightScreenUI::OnVersusButtonPressed() {
         return;
     if (ArenaModeScreen* arena = menu->m_arenaModeScreen.Get())
         arena->Show(1);
-    if (MainMenuFighter* fighter = menu->m_menuFighter.Get())
-        fighter->GetGameObject().SetActive(true);
+    SetShown(menu->m_menuFighter, true);
 }
 
 void FightScreenUI::OnQuestsButtonPressed() {

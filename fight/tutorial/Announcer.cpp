@@ -4,6 +4,7 @@
 
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/TextReplace.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -21,14 +22,12 @@ Platform::Ref<Announcer>& Registered() {
 }
 
 void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(show);
+    SetShown(object, show);
 }
 
 template <class T>
 void ShowComponent(const Platform::Ref<T>& component, bool show) {
-    if (T* c = component.Get())
-        c->GetGameObject().SetActive(show);
+    SetShown(component, show);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "platform/core/GameObject.h"
@@ -128,8 +129,7 @@ void BlockScreenAreaManager::TapScreen() {
 }
 
 void BlockScreenAreaManager::ShowCanvas(bool show) {
-    if (Platform::GameObject* screens = blockScreens.Get())
-        screens->SetActive(show);
+    SetShown(blockScreens, show);
 }
 
 }  // namespace Korvane

@@ -1,5 +1,6 @@
 #include "fight/tutorial/TutorialArrowManager.h"
 
+#include "foundation/ui/SetShown.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -72,8 +73,7 @@ void TutorialArrowManager::SetArrow(const Platform::GameObject& target) {
 }
 
 void TutorialArrowManager::ShowCanvas(bool show) {
-    if (Platform::GameObject* arrow = arrowGO.Get())
-        arrow->SetActive(show);
+    SetShown(arrowGO, show);
 }
 
 }  // namespace Korvane

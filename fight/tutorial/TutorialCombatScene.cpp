@@ -15,6 +15,7 @@
 #include "fight/tutorial/EventSequence.h"
 #include "fight/tutorial/TutorialCombatUI.h"
 #include "fight/tutorial/TutorialManagerCombat.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
@@ -214,8 +215,7 @@ SequenceCall MakeCall(const LessonCall& call, const Ref<TutorialManagerCombat>& 
 }
 
 void Hide(const Ref<Platform::GameObject>& object) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(false);
+    SetShown(object, false);
 }
 
 Ref<Platform::GameObject> Self(Platform::GameObject& object) {

@@ -4,6 +4,7 @@
 
 #include "fight/tutorial/TutorialManagerCombat.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -15,8 +16,7 @@ namespace Korvane {
 namespace {
 
 void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(show);
+    SetShown(object, show);
 }
 
 bool Shown(const Platform::Ref<Platform::GameObject>& object) {

@@ -5,6 +5,7 @@
 
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/sound/SoundManager.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/AssetLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -52,8 +53,7 @@ void TutorialControlImagesUI::ShowTutorialControls(bool show) {
 void TutorialControlImagesUI::ShowPage(int index) {
     imagesIndex = index;
     for (size_t i = 0; i < complateImages.size(); ++i)
-        if (Platform::GameObject* page = complateImages[i].Get())
-            page->SetActive(static_cast<int>(i) == index);
+        SetShown(complateImages[i], static_cast<int>(i) == index);
     for (size_t i = 0; i < bars.size(); ++i)
         if (Platform::Button* bar = bars[i].Get())
             bar->SetInteractable(static_cast<int>(i) == index);

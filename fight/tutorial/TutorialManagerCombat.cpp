@@ -22,6 +22,7 @@
 #include "fight/tutorial/BlockScreenAreaManager.h"
 #include "fight/tutorial/TutorialCombatUI.h"
 #include "foundation/data/GlobalInfo.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -35,8 +36,7 @@ namespace {
 constexpr const char* K_TAG = "TutorialManagerCombat";
 
 void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(show);
+    SetShown(object, show);
 }
 
 void FillCharge(Skill* skill) {

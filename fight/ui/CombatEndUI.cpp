@@ -31,6 +31,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
@@ -57,16 +58,6 @@ constexpr const char* K_TAG = "CombatEndUI";
 constexpr int K_TUTORIAL_FIRST_COMBAT_BLOCK = 2;
 constexpr int K_TUTORIAL_SECOND_COMBAT_BLOCK = 4;
 constexpr int K_SHOP_OTHER_PACKS_TAB = 3;
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
-void SetActive(const Platform::Ref<Platform::Text>& text, bool active) {
-    if (Platform::Text* t = text.Get())
-        t->GetGameObject().SetActive(active);
-}
 
 void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
     if (Platform::Text* t = text.Get())
@@ -156,8 +147,7 @@ void CombatEndUI::Initialize(bool playerWins, bool playerLeavesGame) {
     m_playerWins = playerWins;
     if (ICharacterInfoUI* panel = ICharacterInfoUI::GetInstance())
         panel->ShowCanvas(true);
-    if (CombatEndBackHelper* back = m_combatEndBackHelper.Get())
-        back->GetGameObject().SetActive(true);
+    SetShown(m_combatEndBackHelper, true);
     combatEndLayout = ECombatEndLayout::DEFAULT;
     const ECombatMode mode = GameState::GetLastCombatMode();
     if (SceneReferences* references = SceneReferences::Instance()) {
@@ -166,42 +156,42 @@ void CombatEndUI::Initialize(bool playerWins, bool playerLeavesGame) {
                                                       : EInfoButtonLayout::MAIN_MENU);
     }
 
-    SetActive(m_victoryText, false);
-    SetActive(m_defeatText, false);
-    SetActive(m_summaryText, false);
-    SetActive(m_resultText, false);
-    SetActive(m_bottomButtons, false);
-    SetActive(m_towerEventScore, false);
-    SetActive(m_loadingWheel, true);
+    SetShown(m_victoryText, false);
+    SetShown(m_defeatText, false);
+    SetShown(m_summaryText, false);
+    SetShown(m_resultText, false);
+    SetShown(m_bottomButtons, false);
+    SetShown(m_towerEventScore, false);
+    SetShown(m_loadingWheel, true);
 
     const std::string enemyName = RichText::Neutralise(CharacterManager::Enemy.NameVisible);
     if (playerLeavesGame) {
-        SetActive(m_defeatText, true);
+        SetShown(m_defeatText, true);
         SetText(m_resultText, LocalizationManager::GetLocalizedValue("#YOU_LEFT"));
     } else {
-        SetActive(playerWins ? m_victoryText : m_defeatText, true);
+        SetShown(playerWins ? m_victoryText : m_defeatText, true);
         SetText(
             m_resultText,
             ReplaceAt(LocalizationManager::GetLocalizedValue(playerWins ? "#YOU_WON" : "#YOU_LOSE"),
                       enemyName));
     }
-    SetActive(m_resultText, true);
+    SetShown(m_resultText, true);
 
     for (const auto* group :
          {&campaignButtonsLayout, &campaignAutoCombatButtonsLayout, &arenaButtonsLayout,
           &tutorialButtonsLayout, &towerEventButtonsLayout})
-        SetActive(*group, false);
+        SetShown(*group, false);
     if (!GameState::GetIsTutorialDone()) {
         TutorialLayout();
     } else if (GameState::GetIsAutoCombatSequence()) {
         ConfigureAutoCombatCampaignLayout();
     } else if (mode == ECombatMode::CAMPAIGN) {
-        SetActive(campaignButtonsLayout, true);
+        SetShown(campaignButtonsLayout, true);
         CampaignLayout();
     } else if (mode == ECombatMode::ARENA) {
-        SetActive(arenaButtonsLayout, true);
+        SetShown(arenaButtonsLayout, true);
     } else if (mode == ECombatMode::TOWER_EVENT) {
-        SetActive(towerEventButtonsLayout, true);
+        SetShown(towerEventButtonsLayout, true);
         TowerLayout();
     }
     m_playerLeaves = playerLeavesGame;
@@ -230,7 +220,7 @@ Platform::Routine CombatEndUI::WaitForRewards() {
         // also when they come later.
         Platform::Log::Warning(K_TAG, "the auto-battle chain stops: its rewards did not come");
         GameState::SetCanDoAutoCombatSequenceNextFight(false);
-        SetActive(m_repeatAutoCombatGO, false);
+        SetShown(m_repeatAutoCombatGO, false);
         Platform::Trace::Emit("auto_combat", {{"event", "decision"},
                                               {"count", autoCombatCount},
                                               {"countdown", false},
@@ -241,18 +231,17 @@ Platform::Routine CombatEndUI::WaitForRewards() {
 
 void CombatEndUI::InitializeTutorialFightTexts() {
     Unsubscribe();
-    SetActive(m_defeatText, false);
-    SetActive(m_summaryText, false);
-    SetActive(m_loadingWheel, false);
-    SetActive(tutorialButtonsLayout, true);
-    SetActive(m_tutorialCustomizeButton, true);
-    if (CombatEndBackHelper* back = m_combatEndBackHelper.Get())
-        back->GetGameObject().SetActive(true);
+    SetShown(m_defeatText, false);
+    SetShown(m_summaryText, false);
+    SetShown(m_loadingWheel, false);
+    SetShown(tutorialButtonsLayout, true);
+    SetShown(m_tutorialCustomizeButton, true);
+    SetShown(m_combatEndBackHelper, true);
     combatEndLayout = ECombatEndLayout::TUTORIAL;
-    SetActive(m_victoryText, true);
+    SetShown(m_victoryText, true);
     SetText(m_resultText, ReplaceAt(LocalizationManager::GetLocalizedValue("#YOU_WON"),
                                     RichText::Neutralise(CharacterManager::Enemy.NameVisible)));
-    SetActive(m_resultText, true);
+    SetShown(m_resultText, true);
     if (Platform::Trace::Active())
         Platform::Trace::Emit("combat_results", {{"won", true}, {"tutorial", true}});
 }
@@ -260,10 +249,10 @@ void CombatEndUI::InitializeTutorialFightTexts() {
 void CombatEndUI::TutorialLayout() {
     for (const auto* group : {&campaignButtonsLayout, &arenaButtonsLayout, &towerEventButtonsLayout,
                               &campaignAutoCombatButtonsLayout})
-        SetActive(*group, false);
-    SetActive(tutorialButtonsLayout, true);
-    SetActive(m_tutorialBackButton, m_playerWins);
-    SetActive(m_tutorialReplayNodeButton, !m_playerWins);
+        SetShown(*group, false);
+    SetShown(tutorialButtonsLayout, true);
+    SetShown(m_tutorialBackButton, m_playerWins);
+    SetShown(m_tutorialReplayNodeButton, !m_playerWins);
     if (!m_playerWins) {
         const auto node = LastNode();
         ShowCost(repeatTutorialCost, node ? node->EnergyCost() : 0);
@@ -277,11 +266,11 @@ void CombatEndUI::CampaignLayout() {
         // Nothing to repeat or go on to: only the way back.
         Platform::Log::Warning(K_TAG, "node " + std::to_string(GameState::GetLastNodePlayed()) +
                                           " is not in the campaign; only back is offered");
-        SetActive(m_replayNodeButton, false);
-        SetActive(m_nextNodeButton, false);
-        SetActive(m_nextNodeNoEnergyButton, false);
-        SetActive(m_nextNodeNoEnergyDisabledButton, false);
-        SetActive(m_backButton, true);
+        SetShown(m_replayNodeButton, false);
+        SetShown(m_nextNodeButton, false);
+        SetShown(m_nextNodeNoEnergyButton, false);
+        SetShown(m_nextNodeNoEnergyDisabledButton, false);
+        SetShown(m_backButton, true);
         PlaceAt(m_backButton, m_transformsConditional[0]);
         return;
     }
@@ -307,11 +296,11 @@ void CombatEndUI::CampaignLayout() {
         else
             showDisabled = true;
     }
-    SetActive(m_backButton, true);
-    SetActive(m_replayNodeButton, true);
-    SetActive(m_nextNodeButton, showNext);
-    SetActive(m_nextNodeNoEnergyButton, showPlain);
-    SetActive(m_nextNodeNoEnergyDisabledButton, showDisabled);
+    SetShown(m_backButton, true);
+    SetShown(m_replayNodeButton, true);
+    SetShown(m_nextNodeButton, showNext);
+    SetShown(m_nextNodeNoEnergyButton, showPlain);
+    SetShown(m_nextNodeNoEnergyDisabledButton, showDisabled);
     PlaceAt(m_backButton, m_transformsConditional[0]);
     PlaceAt(m_replayNodeButton, m_transformsConditional[1]);
     if (showNext)
@@ -333,8 +322,7 @@ void CombatEndUI::TowerLayout() {
     if (GameState::GetLastCombatTowerEventType() == ETowerEventFightType::NO_ROOM) {
         const int level = NextTowerLevel();
         ShowCost(towerEventContinueAmountCost, TowerLevelCost(level));
-        if (Platform::Button* back = m_towerEventBackButton.Get())
-            back->GetGameObject().SetActive(true);
+        SetShown(m_towerEventBackButton, true);
         SetTowerButtons(m_playerWins, level);
         return;
     }
@@ -347,8 +335,7 @@ void CombatEndUI::SetTowerButtons(bool showContinue, int level) {
     SetText(m_towerEventContinueButtonText,
             TextCase::ToUpperInvariant(ReplaceAt(LocalizationManager::GetLocalizedValue("#level_x"),
                                                  std::to_string(level))));
-    if (Platform::Button* next = m_towerEventContinueButton.Get())
-        next->GetGameObject().SetActive(showContinue);
+    SetShown(m_towerEventContinueButton, showContinue);
     if (Platform::Button* back = m_towerEventBackButton.Get())
         back->GetTransform().SetLocalPosition(towerEventBackButtonTransforms[showContinue ? 1 : 0]);
 }
@@ -359,7 +346,7 @@ void CombatEndUI::UpdateUIWithRewards(const Json& message) {
     CoreManager::FightRewardsReceived.Remove(m_rewardsListener);
     m_rewardsListener = 0;
     m_rewardsReceived = true;
-    SetActive(m_towerEventScore, false);
+    SetShown(m_towerEventScore, false);
     const Json* rewards =
         message.is_object() && message.contains("rewards") && message["rewards"].is_object()
             ? &message["rewards"]
@@ -368,7 +355,7 @@ void CombatEndUI::UpdateUIWithRewards(const Json& message) {
         const Json& points = (*rewards)["tower_event_points"];
         SetText(m_towerEventScoreText,
                 "+" + (points.is_string() ? points.get<std::string>() : points.dump()));
-        SetActive(m_towerEventScore, true);
+        SetShown(m_towerEventScore, true);
     }
     IExperienceShowcaseHandler* experience =
         FindInterface<IExperienceShowcaseHandler>(m_experienceGO.Get());
@@ -412,8 +399,8 @@ Platform::Routine CombatEndUI::FinishRewards(float animationSeconds) {
 }
 
 void CombatEndUI::ShowBottomButtons() {
-    SetActive(m_loadingWheel, false);
-    SetActive(m_bottomButtons, true);
+    SetShown(m_loadingWheel, false);
+    SetShown(m_bottomButtons, true);
     if (!m_buttonsShown && Platform::Trace::Active())
         Platform::Trace::Emit("combat_results_buttons", {{"rewards", m_rewardsReceived}});
     m_buttonsShown = true;
@@ -515,7 +502,7 @@ void CombatEndUI::RequestNode(int node) {
         CombatEndUI* screen = self.Get();
         if (!screen)
             return;
-        SetActive(screen->m_repeatAutoCombatGO, false);
+        SetShown(screen->m_repeatAutoCombatGO, false);
         if (!screen->EnoughEnergy(cost)) {
             screen->ShowNotEnoughEnergy();
             return;
@@ -524,7 +511,7 @@ void CombatEndUI::RequestNode(int node) {
             CombatEndUI* again = self.Get();
             if (!again)
                 return;
-            SetActive(again->m_repeatAutoCombatGO, false);
+            SetShown(again->m_repeatAutoCombatGO, false);
             if (!again->EnoughEnergy(cost)) {
                 again->ShowNotEnoughEnergy();
                 return;
@@ -567,7 +554,7 @@ void CombatEndUI::OnNextButtonPressed() {
 
 void CombatEndUI::OnBackButtonPressed() {
     // A chain's countdown must not ask for the next fight while the menu loads.
-    SetActive(m_repeatAutoCombatGO, false);
+    SetShown(m_repeatAutoCombatGO, false);
     const Platform::Ref<CombatEndUI> self(*this);
     AdThen([self] {
         CombatEndUI* screen = self.Get();
@@ -620,22 +607,21 @@ void CombatEndUI::TowerEventContinuePressed() {
 
 void CombatEndUI::ConfigureAutoCombatCampaignLayout() {
     m_autoCombatLayout = true;
-    SetActive(campaignAutoCombatButtonsLayout, true);
+    SetShown(campaignAutoCombatButtonsLayout, true);
     // Until the decision or a cancel: the countdown group, the cancel area
     // and hint show; the way back comes with the summary.
-    SetActive(m_repeatAutoCombatGO, true);
-    SetActive(m_pressScreenToCancelAutoCombatText, true);
-    SetActive(m_cancelAutoCombatScreen, true);
-    SetActive(m_autoCombatSequenceNoEnergyOrSpaceText, false);
-    if (Platform::Button* back = m_backAutoCombatButton.Get())
-        back->GetGameObject().SetActive(false);
+    SetShown(m_repeatAutoCombatGO, true);
+    SetShown(m_pressScreenToCancelAutoCombatText, true);
+    SetShown(m_cancelAutoCombatScreen, true);
+    SetShown(m_autoCombatSequenceNoEnergyOrSpaceText, false);
+    SetShown(m_backAutoCombatButton, false);
 
     autoCombatCount = GameState::GetAutoCombatSequenceCount() + 1;
     GameState::SetAutoCombatSequenceCount(autoCombatCount);
     const int max = GlobalInfo::GetInstance().MaxNumberOfAutoCombatSequence;
     SetText(m_autoCombatCountText, LocalizationManager::GetLocalizedValue("#combat") + " " +
                                        std::to_string(autoCombatCount) + "/" + std::to_string(max));
-    SetActive(m_autoCombatCountText, true);
+    SetShown(m_autoCombatCountText, true);
     const auto node = LastNode();
     ShowCost(repeatAutoCombatCost, node ? node->EnergyCost() : 0);
     if (Platform::Trace::Active())
@@ -670,8 +656,8 @@ void CombatEndUI::HandleAutoCombatSequenceEndScreen() {
     if (!EnoughEnergy(cost)) {
         SetText(m_autoCombatSequenceNoEnergyOrSpaceText,
                 LocalizationManager::GetLocalizedValue("#autobattle_insufficient_energy"));
-        SetActive(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
-        SetActive(m_repeatAutoCombatGO, false);
+        SetShown(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
+        SetShown(m_repeatAutoCombatGO, false);
         trace(false, "energy");
         return;
     }
@@ -687,8 +673,8 @@ void CombatEndUI::HandleAutoCombatSequenceEndScreen() {
         return;
     }
     if (spaceStop)
-        SetActive(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
-    SetActive(m_repeatAutoCombatGO, false);
+        SetShown(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
+    SetShown(m_repeatAutoCombatGO, false);
     trace(false, spaceStop ? "inventory" : (m_playerLeaves ? "left" : "ended"));
 }
 
@@ -703,8 +689,8 @@ void CombatEndUI::OnCancelAutoCombatButtonPressed() {
                             {"counting", counting},
                             {"seconds_left",
                              m_autoReplayCountdown ? m_autoReplayCountdown->GetSecondsLeft() : 0}});
-    SetActive(m_repeatAutoCombatGO, false);
-    SetActive(m_pressScreenToCancelAutoCombatText, false);
+    SetShown(m_repeatAutoCombatGO, false);
+    SetShown(m_pressScreenToCancelAutoCombatText, false);
     if (!counting) {
         CancelAutoCombat();
         return;
@@ -718,23 +704,21 @@ void CombatEndUI::OnCancelAutoCombatButtonPressed() {
 void CombatEndUI::ShowRepeatAutoCombatGO() {
     if (Countdown* countdown = m_autoReplayCountdown.Get())
         countdown->ResumeCountDown();
-    SetActive(m_repeatAutoCombatGO, true);
-    SetActive(m_pressScreenToCancelAutoCombatText, true);
+    SetShown(m_repeatAutoCombatGO, true);
+    SetShown(m_pressScreenToCancelAutoCombatText, true);
 }
 
 void CombatEndUI::CancelAutoCombat() {
     m_autoCombatCancelled = true;
     for (const auto* text : {&m_victoryText, &m_defeatText, &m_resultText, &m_autoCombatCountText,
                              &m_autoCombatSequenceNoEnergyOrSpaceText})
-        SetActive(*text, false);
-    SetActive(m_summaryText, true);
-    SetActive(m_repeatAutoCombatGO, false);
-    SetActive(m_cancelAutoCombatScreen, false);
-    SetActive(m_pressScreenToCancelAutoCombatText, false);
-    if (Platform::Button* back = m_backAutoCombatButton.Get())
-        back->GetGameObject().SetActive(true);
-    if (CombatEndBackHelper* back = m_combatEndBackHelper.Get())
-        back->GetGameObject().SetActive(true);
+        SetShown(*text, false);
+    SetShown(m_summaryText, true);
+    SetShown(m_repeatAutoCombatGO, false);
+    SetShown(m_cancelAutoCombatScreen, false);
+    SetShown(m_pressScreenToCancelAutoCombatText, false);
+    SetShown(m_backAutoCombatButton, true);
+    SetShown(m_combatEndBackHelper, true);
     ShowAutoCombatRewardSummary();
 }
 

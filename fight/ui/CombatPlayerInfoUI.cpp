@@ -8,6 +8,7 @@
 #include "combat/FightCharacter.h"
 #include "fight/ui/CombatUI.h"
 #include "foundation/data/CharacterManager.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/Utils.h"
 #include "platform/anim/Animator.h"
@@ -174,8 +175,7 @@ Platform::Routine CombatPlayerInfoUI::AnimateText(Platform::Ref<Platform::GameOb
     }
     if (Platform::Text* label = text.Get())
         label->SetText("-1");
-    if (Platform::GameObject* object = instance.Get())
-        object->SetActive(false);
+    SetShown(instance, false);
 }
 
 }  // namespace Korvane

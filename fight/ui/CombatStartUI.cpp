@@ -4,6 +4,7 @@
 
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
 #include "platform/core/GameObject.h"
@@ -18,12 +19,10 @@ void CombatStartUI::Show(bool show) {
         canvas->SetEnabled(show);
     if (!show)
         return;
-    if (Platform::GameObject* tower = towerEvent.Get())
-        tower->SetActive(false);
+    SetShown(towerEvent, false);
     if (GameState::GetLastCombatMode() != ECombatMode::TOWER_EVENT)
         return;
-    if (Platform::GameObject* tower = towerEvent.Get())
-        tower->SetActive(true);
+    SetShown(towerEvent, true);
     if (Platform::Text* owner = towerEventRoomOwner.Get())
         owner->SetText(LocalizationManager::GetLocalizedValue("#room_owner") + " " +
                        RichText::Neutralise(GameState::GetLastTowerEventRoomOwner()));

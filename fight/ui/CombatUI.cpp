@@ -24,6 +24,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/TextCase.h"
 #include "foundation/util/UIUtils.h"
 #include "platform/core/AssetLoader.h"
@@ -144,12 +145,10 @@ void CombatUI::InitializeForCombat(float blendTime) {
     ShowStartBanner(false);
     SetCombatCanvasEnabled(true);
     if (CombatController* combat = CombatController::GetInstance()) {
-        if (Platform::GameObject* controls = combat->m_ingameUI.Get())
-            controls->SetActive(true);
+        SetShown(combat->m_ingameUI, true);
     }
     if (IsFirstTutorialFight()) {
-        if (Platform::GameObject* bar = m_skillButtonParent.Get())
-            bar->SetActive(false);
+        SetShown(m_skillButtonParent, false);
     }
     if (Platform::Canvas* canvas = m_combatCanvas.Get())
         UIUtils::CrossfadeCanvasAlpha(*canvas, true, true, 1, blendTime, true);
@@ -157,16 +156,14 @@ void CombatUI::InitializeForCombat(float blendTime) {
 
 void CombatUI::ClearSkillButtons(TalentTree& talents) {
     talents.SkillButtons.clear();
-    if (Platform::GameObject* bar = m_skillButtonParent.Get())
-        bar->SetActive(false);
+    SetShown(m_skillButtonParent, false);
 }
 
 Platform::Task<void> CombatUI::CreateSkillButtons(FightCharacter& fighter,
                                                   FightCharacter& opponent) {
     ClearSkillButtons(fighter.Talents());
     const float offset = fighter.m_characterIndex == 1 ? K_SECOND_FIGHTER_OFFSET : 0;
-    if (Platform::GameObject* bar = m_skillButtonParent.Get())
-        bar->SetActive(true);
+    SetShown(m_skillButtonParent, true);
     // The bar follows the player's record, whichever fighter it binds.
     const std::array<ESkillName, 3>* skills =
         SkillsOfClass(CharacterManager::Player.CharacterClass);
@@ -327,12 +324,10 @@ Platform::Ref<Platform::GameObject> CombatUI::CreateUITextInstance(int count, EU
 // ---- The end
 
 void CombatUI::EndCombat(bool playerWins, bool leftTheFight) {
-    if (Platform::Canvas* canvas = m_combatCanvas.Get())
-        canvas->GetGameObject().SetActive(false);
+    SetShown(m_combatCanvas, false);
     if (Platform::Canvas* end = m_endCombatCanvas.Get())
         end->SetEnabled(true);
-    if (CombatEndUI* results = m_endCombatUI.Get())
-        results->GetGameObject().SetActive(true);
+    SetShown(m_endCombatUI, true);
 
     StartLoseTutorialIfNeeded(playerWins);
     CombatDataManager& fight = *CombatDataManager::GetInstance();

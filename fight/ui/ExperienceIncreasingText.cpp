@@ -14,6 +14,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/MathUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -25,16 +26,6 @@ namespace {
 void PlayGui(const char* label) {
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlayFX(label, false, 1.0f, EVolumeType::GUI);
-}
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
-void SetActive(const Platform::Ref<Platform::Text>& text, bool active) {
-    if (Platform::Text* t = text.Get())
-        t->GetGameObject().SetActive(active);
 }
 
 }  // namespace
@@ -55,9 +46,9 @@ void ExperienceIncreasingText::OnDestroy() {
 void ExperienceIncreasingText::Initialize() {
     m_currentExperience = static_cast<float>(CharacterManager::Player.CurrentExperience);
     SetExperienceGainedText(0);
-    SetActive(m_titleExperienceGO, false);
-    SetActive(m_gainedExpText, false);
-    SetActive(m_copyText, false);
+    SetShown(m_titleExperienceGO, false);
+    SetShown(m_gainedExpText, false);
+    SetShown(m_copyText, false);
 }
 
 void ExperienceIncreasingText::SetExperienceData(const Json& rewardsMessage) {
@@ -79,16 +70,16 @@ void ExperienceIncreasingText::SetExperienceGainedText(float experienceGained) {
 
 void ExperienceIncreasingText::ShowGainedExperienceText(bool flag, bool isCopyText) {
     if (isCopyText) {
-        SetActive(m_copyText, flag);
+        SetShown(m_copyText, flag);
         return;
     }
-    SetActive(m_gainedExpText, flag);
-    SetActive(m_titleExperienceGO, flag);
+    SetShown(m_gainedExpText, flag);
+    SetShown(m_titleExperienceGO, flag);
 }
 
 float ExperienceIncreasingText::AnimateGainedExperience() {
     if (m_experienceGained == 0) {
-        SetActive(m_titleExperienceGO, false);
+        SetShown(m_titleExperienceGO, false);
         return 0;
     }
     ShowGainedExperienceText(true, false);
@@ -140,7 +131,7 @@ Platform::Routine ExperienceIncreasingText::Fly(glm::vec3 target, float speed, b
 }
 
 void ExperienceIncreasingText::OnArrivedHalfway() {
-    SetActive(m_copyText, false);
+    SetShown(m_copyText, false);
     PlayGui("UI_XP_UP");
     if (ICharacterInfoUI* panel = ICharacterInfoUI::GetInstance()) {
         panel->UpdateLevel();

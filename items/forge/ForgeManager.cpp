@@ -21,6 +21,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -59,17 +60,6 @@ constexpr float kMaskAlpha = 0.5f;
 void SetText(const Ref<Platform::Text>& text, const std::string& value) {
     if (text)
         text->SetText(value);
-}
-
-void SetShown(Platform::GameObject* object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (component)
-        component->GetGameObject().SetActive(shown);
 }
 
 void PlayClick(std::string_view label) {

@@ -4,6 +4,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIFactory.h"
@@ -15,11 +16,6 @@ using Localization::LocalizationManager;
 void BuyButton::Awake() {
     if (!ownButton)
         ownButton = GetGameObject().GetComponent<Platform::Button>();
-}
-
-void BuyButton::SetShown(const Platform::Component* part, bool shown) {
-    if (part)
-        const_cast<Platform::GameObject&>(part->GetGameObject()).SetActive(shown);
 }
 
 void BuyButton::SetPrice(int amount, Currency currency) {

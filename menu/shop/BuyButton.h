@@ -47,7 +47,6 @@ protected:
     void Awake() override;
 
 private:
-    static void SetShown(const Platform::Component* part, bool shown);
     int m_amount = 0;
     Currency m_currency = Currency::RealMoney;
 };

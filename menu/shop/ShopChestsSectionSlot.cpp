@@ -17,6 +17,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/WaitingUI.h"
@@ -48,11 +49,6 @@ namespace {
 
 constexpr const char* kTag = "ShopChestsSectionSlot";
 using Localization::LocalizationManager;
-
-void SetShown(const Platform::Component* part, bool shown) {
-    if (part)
-        const_cast<Platform::GameObject&>(part->GetGameObject()).SetActive(shown);
-}
 
 void Place(const Platform::Component& part, glm::vec2 at) {
     if (auto* rect = part.GetGameObject().GetComponent<Platform::RectTransform>().Get())

@@ -13,6 +13,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TextCase.h"
 #include "menu/shop/IAPManager.h"
@@ -54,11 +55,6 @@ std::optional<int> IntOf(const nlohmann::ordered_json& record, const char* key) 
         return std::nullopt;
     }
     return value;
-}
-
-void SetShown(const Platform::Component* part, bool shown) {
-    if (part)
-        const_cast<Platform::GameObject&>(part->GetGameObject()).SetActive(shown);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "menu/DownMenuUI.h"
 #include "menu/DropDownMenuUI.h"
 #include "menu/MainMenuUI.h"
@@ -20,11 +21,6 @@
 namespace Korvane {
 
 namespace {
-
-void SetShown(const Platform::Ref<Platform::Button>& button, bool shown) {
-    if (Platform::Button* b = button.Get())
-        b->GetGameObject().SetActive(shown);
-}
 
 CurrenciesUI* CurrencyBar() {
     SceneReferences* refs = SceneReferences::Instance();

@@ -43,16 +43,6 @@ int ReadInt(const nlohmann::ordered_json& map, const char* key, int fallback, in
     return Loose::ParseInt(Loose::ToText(*value)).value_or(notInteger);
 }
 
-void SetShown(const Platform::Ref<Platform::Button>& button, bool active) {
-    if (Platform::Button* b = button.Get())
-        b->GetGameObject().SetActive(active);
-}
-
-bool IsShown(const Platform::Ref<Platform::GameObject>& object) {
-    const Platform::GameObject* o = object.Get();
-    return o && o->ActiveSelf();
-}
-
 }  // namespace
 
 ArenaAttack::ArenaAttack() = default;

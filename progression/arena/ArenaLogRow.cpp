@@ -42,11 +42,6 @@ void ReadClass(const Json& map, const char* key, EClass& out) {
             out = *c;
 }
 
-void SetShown(const Platform::Ref<Platform::Text>& text, bool active) {
-    if (Platform::Text* t = text.Get())
-        t->GetGameObject().SetActive(active);
-}
-
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (Platform::Text* t = text.Get())
         t->SetText(value);

@@ -26,6 +26,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabsSystem.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -62,11 +63,6 @@ using Localization::LocalizationManager;
 void ShowOverlay(bool show) {
     if (WaitingUI* overlay = WaitingUI::GetInstance())
         overlay->ShowWaitingUI(show);
-}
-
-void SetActive(Platform::GameObject* object, bool active) {
-    if (object)
-        object->SetActive(active);
 }
 
 // The icon type of an equipped item: pickables by their kind, wearables by
@@ -187,9 +183,9 @@ void ArenaModeScreen::Show(int section) {
         if (FightCharacter* model = enemy.Get())
             model->GetGameObject().SetActive(true);
         SetFightGroupShown(true);
-        SetActive(selectEnemyText.Get(), false);
+        SetShown(selectEnemyText.Get(), false);
     } else {
-        SetActive(selectEnemyText.Get(), true);
+        SetShown(selectEnemyText.Get(), true);
     }
     if (TabsSystem* tabs = tabsSystem.Get())
         tabs->SetButtonAsSelected(section);
@@ -310,7 +306,7 @@ void ArenaModeScreen::DisableEnemy() {
     if (FightCharacter* model = enemy.Get())
         model->GetGameObject().SetActive(false);
     HideIcons();
-    SetActive(selectEnemyText.Get(), false);
+    SetShown(selectEnemyText.Get(), false);
     ShowLoading(true);
     if (ArenaAttack* tab = arenaAttack.Get())
         tab->EnableRows(false);
@@ -320,7 +316,7 @@ void ArenaModeScreen::DisableEnemy() {
 }
 
 void ArenaModeScreen::UnSelectEnemyArena() {
-    SetActive(selectEnemyText.Get(), true);
+    SetShown(selectEnemyText.Get(), true);
     if (FightCharacter* model = enemy.Get())
         model->GetGameObject().SetActive(false);
     HideIcons();
@@ -357,7 +353,7 @@ void ArenaModeScreen::EnableEnemy() {
 
 Platform::Task<void> ArenaModeScreen::EnableEnemyRoutine() {
     Platform::Ref<ArenaModeScreen> self(*this);
-    SetActive(selectEnemyText.Get(), false);
+    SetShown(selectEnemyText.Get(), false);
     ShowLoading(false);
     Platform::Ref<FightCharacter> model = enemy;
     if (model) {
@@ -544,9 +540,9 @@ void ArenaModeScreen::PrepareFight() {
         }
     MainMenuUI* menu = MainMenuUI::GetInstance();
     if (DropDownMenuUI* bar = menu ? menu->m_dropDownMenuUI.Get() : nullptr)
-        SetActive(bar->m_chatPreviewGO.Get(), false);
+        SetShown(bar->m_chatPreviewGO.Get(), false);
     if (DownMenuUI* bottom = menu ? menu->m_downMenuUI.Get() : nullptr)
-        SetActive(bottom->m_chatButton.Get(), false);
+        SetShown(bottom->m_chatButton.Get(), false);
     if (expanded)
         ToggleWindowExpand();
     StartRoutine(FightButtonFadeOut());

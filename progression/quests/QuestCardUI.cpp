@@ -9,6 +9,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/ProgressBarUpdater.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/AssetLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -23,23 +24,6 @@ namespace Korvane {
 namespace {
 
 using Localization::LocalizationManager;
-
-void SetShown(Platform::GameObject* object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const Platform::Ref<T>& component, bool shown) {
-    if (T* c = component.Get())
-        c->GetGameObject().SetActive(shown);
-}
-
-template <class T>
-bool IsShown(const Platform::Ref<T>& component) {
-    const T* c = component.Get();
-    return c && c->GetGameObject().ActiveSelf();
-}
 
 // A button's label is its child "Text".
 void SetLoading(Platform::Button* button, Platform::GameObject* wheel, bool isLoading) {

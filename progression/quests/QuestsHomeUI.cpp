@@ -17,6 +17,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "menu/AdsManager.h"
 #include "menu/SubscriptionUI.h"
@@ -42,18 +43,6 @@ namespace {
 
 using Localization::ChangeCase;
 using Localization::LocalizationManager;
-
-template <class T>
-void SetShown(const Platform::Ref<T>& component, bool shown) {
-    if (T* c = component.Get())
-        c->GetGameObject().SetActive(shown);
-}
-
-template <class T>
-bool IsShown(const Platform::Ref<T>& component) {
-    const T* c = component.Get();
-    return c && c->GetGameObject().ActiveSelf();
-}
 
 Platform::GameObject* ParentOf(const Platform::Ref<Platform::Text>& text) {
     if (Platform::Text* t = text.Get())
