@@ -112,6 +112,32 @@ const REFUSABLE = [...ONCE_PER_TAP, 'c_get_enhance_info', 'c_get_forge_data', 'c
   'c_get_current_server_quests', 'c_change_equipped_items', 'c_customize_character', 'c_set_class'];
 // Codes the local server sends, so the client has a text for each.
 const ERRORS = ['ERR_GENERIC', 'ERR_NOT_ENOUGH_CURRENCY', 'ERR_NO_SUCH_ITEM', 'ERR_NOT_ENOUGH_SPACE', 'ERR_NOT_ENOUGH_ENERGY'];
+// Roads from the menu's home to screens a random walk seldom meets: the taps a
+// player makes, each waited for. The walk takes one now and then while its
+// screen is unseen, and goes on at random from where it ends.
+const ROADS = {
+  ArenaCanvas: ['DropDownMenu/FightButton', 'FightCanvas/ArenaButton'],
+  RanksCanvas: ['DropDownMenu/FightButton', 'FightCanvas/ArenaButton', 'ArenaCanvas/Window/Tabs/RankingTab',
+    'ArenaCanvas/Window/Ranking/Tabs/Global', 'ArenaCanvas/Window/Ranking/GlobalHeader/RanksButton'],
+  VillageCanvas: ['DropDownMenu/VillageButton'],
+  NotificationsInfo: ['DownMenu/SettingsButton', 'SettingsCanvas/Tabs/GeneralTab',
+    'SettingsCanvas/Pages/General/NotificationsInfoButton'],
+  ChangeNameCanvas: ['DownMenu/SettingsButton', 'SettingsCanvas/Tabs/AccountTab',
+    'SettingsCanvas/Pages/Account/ChangeNameButton'],
+  ItemIndexCard: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ArmorTab/Button', 'Inventory/Grid/Viewport/Content/Armor/*/Button'],
+  TalentsCanvas: ['DropDownMenu/InventoryButton', 'InventoryStatsCanvas/TalentsButton'],
+  InfoBox: ['DropDownMenu/FightButton', 'FightCanvas/ArenaButton', 'ArenaCanvas/Window/Tabs/RankingTab',
+    'ArenaCanvas/*/InfoButton'],
+  Forge: ['DropDownMenu/StoreButton', 'Forge/ForgeButton'],
+  ForgeConfirmBox: ['DropDownMenu/StoreButton', 'Forge/ForgeButton', 'Forge/*/ForgeButton'],
+  ResetClassCanvas: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
+    'Inventory/Consumables/*/StackableItemButton/InfoButton'],
+  ResetTalentsCanvas: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
+    'Inventory/Consumables/*/StackableItemButton/InfoButton'],
+  ParticipantsPopUp: ['HomeBanner/Mask/EventPanel1/PlayButton', 'TowerEventCanvas/*/ParticipantsButton'],
+};
+// Widgets a finger presses that are no buttons (item tiles: a tap, a long press).
+const PRESSABLE = /\blongPressInteractable=1\b/;
 const UNTRANSLATED = /(^|[\s(\[])#[A-Za-z_][A-Za-z0-9_]*/;
 const ERROR_CODE = /\bERR_[A-Z0-9_]+/;
 const SANITIZER = /ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: |UndefinedBehaviorSanitizer|SUMMARY: AddressSanitizer/;
@@ -299,6 +325,11 @@ class Walk {
     this.blockers = new Set();
     this.sentCommands = new Set();
     this.seenTexts = new Set();
+    this.road = []; // the taps left of the road being taken
+    this.roadName = '';
+    this.roadsTaken = new Map(); // road -> times taken
+    this.roadWait = 0;
+    this.villagePoints = new Map(); // building -> [x, y]
   }
 
   say(text) {
@@ -384,6 +415,9 @@ class Walk {
       case 'combat_ended':
         this.fightRunning = false;
         break;
+      case 'village':
+        this.villagePoints.set(l.building, [Math.round(l.x), Math.round(l.y)]);
+        break;
       case 'auto_combat':
         this.autoChain = l.event !== 'summary';
         break;
@@ -448,8 +482,46 @@ class Walk {
   }
 
   candidates(widgets) {
-    return widgets.filter((w) => w.active && w.interactable && ['Button', 'Toggle', 'InputField'].includes(w.kind) &&
-      !DENIED.some((re) => re.test(w.path)));
+    return widgets.filter((w) => w.active && w.interactable && !DENIED.some((re) => re.test(w.path)) &&
+      (['Button', 'Toggle', 'InputField'].includes(w.kind) || PRESSABLE.test(w.fields)));
+  }
+
+  // The next tap of the road under way, once it shows; a few steps' grace,
+  // then the road is left (null).
+  roadStep(widgets) {
+    const matches = (w) => {
+      const pattern = this.road[0].split('*').map((part) => part.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.+');
+      return new RegExp(`(^|/)${pattern}$`).test(w.path);
+    };
+    let shown = this.candidates(widgets).filter(matches);
+    // A tab already chosen shows but takes no tap: the road goes on past it.
+    while (!shown.length && this.road.length > 1 && widgets.some((w) => w.active && !w.interactable && matches(w))) {
+      this.road.shift();
+      shown = this.candidates(widgets).filter(matches);
+    }
+    if (!shown.length) {
+      this.roadWait += 1;
+      if (this.roadWait <= 6) return { kind: 'sleep', seconds: 0.5, road: this.roadName };
+      this.say(`left the road to ${this.roadName} at ${this.road[0]}`);
+      this.road = [];
+      return null;
+    }
+    this.road.shift();
+    this.roadWait = 0;
+    return { kind: 'click', path: this.random.pick(shown).path, road: this.roadName };
+  }
+
+  // Now and then from the menu's home: a road to a screen not seen yet.
+  startRoad(widgets) {
+    if (this.plan || !this.atMenuHome(widgets) || !this.random.chance(0.25)) return null;
+    const open = Object.keys(ROADS).filter((name) => !this.screensShown.has(name) && (this.roadsTaken.get(name) || 0) < 3);
+    if (!open.length) return null;
+    this.roadName = this.random.pick(open);
+    this.roadsTaken.set(this.roadName, (this.roadsTaken.get(this.roadName) || 0) + 1);
+    this.road = [...ROADS[this.roadName]];
+    this.roadWait = 0;
+    this.say(`road to ${this.roadName}`);
+    return this.roadStep(widgets);
   }
 
   fightVisible(widgets) {
@@ -491,6 +563,13 @@ class Walk {
       const dx = r.chance(0.5) ? -260 : 260;
       return { kind: 'swipe', from: [300, 300], to: [300 + dx, 300], seconds: 1.2, finger: 1 };
     }
+    // The village's buildings are tapped where they show (no widgets).
+    const village = widgets.some((w) => w.path === 'VillageCanvas' && w.active) &&
+      !widgets.some((w) => w.path === 'VillageBuildingInfoCanvas' && w.active);
+    if (village && this.villagePoints.size && r.chance(0.35)) {
+      const [x, y] = r.pick([...this.villagePoints.values()]);
+      return { kind: 'tap', x, y };
+    }
     if (cards.length && r.chance(0.25)) {
       const [x, y] = r.pick(cards);
       return { kind: 'tap', x, y };
@@ -503,7 +582,9 @@ class Walk {
       if (onTop.length && r.chance(0.6)) buttons = onTop;
       const fresh = buttons.filter((w) => !this.tapped.has(w.path));
       const pool = fresh.length && r.chance(0.8) ? fresh : buttons;
-      return { kind: 'click', path: r.pick(pool).path };
+      const w = r.pick(pool);
+      if (PRESSABLE.test(w.fields) && r.chance(0.3)) return { kind: 'hold', path: w.path, seconds: 1.2 };
+      return { kind: 'click', path: w.path };
     }
     return { kind: 'sleep', seconds: 0.5 };
   }
@@ -533,7 +614,9 @@ class Walk {
       case 'type': return c.command({ cmd: 'type', path: action.path, text: action.text, submit: action.submit, clear: true });
       case 'swipe': return c.command({ cmd: 'swipe', from: action.from, to: action.to, seconds: action.seconds || 0.3, finger: action.finger || 0 });
       case 'tap': return c.command({ cmd: 'tap', x: action.x, y: action.y });
-      case 'hold': return c.command({ cmd: 'hold', x: action.x, y: action.y, seconds: action.seconds });
+      case 'hold':
+        if (action.path) return c.command({ cmd: 'hold', path: action.path, seconds: action.seconds });
+        return c.command({ cmd: 'hold', x: action.x, y: action.y, seconds: action.seconds });
       case 'sleep': return c.command({ cmd: 'sleep', seconds: action.seconds });
       default: return { ok: false, error: `unknown action ${action.kind}` };
     }
@@ -546,6 +629,17 @@ class Walk {
     if (!answer.ok) this.say(`fault ${kind} not taken: ${answer.error}`);
     if (kind === 'refuse_next' && answer.ok) this.pendingRefusals.add(args.command);
     return answer.ok;
+  }
+
+  chooseHappening() {
+    const r = this.random;
+    // A level gained in a fight: its pop-up, then the menu's e-mail prompt.
+    if (this.fightRunning && r.chance(0.5)) {
+      return { fault: 'send_pack', args: { subcommands: [{ command: 'trigger_character_has_leveled_up' }] } };
+    }
+    if (r.chance(0.3)) return { fault: 'offer_crypt', args: {} };
+    const who = r.pick([['npc-ayla', 'Ayla#2211'], ['npc-brom', 'Brom#0420'], ['npc-kesh', 'Kesh#7788']]);
+    return { fault: 'chat_post', args: { as: who[0], name: who[1], channel_id: 'english', message: r.pick(['hi all', 'anyone for the tower?', 'gg']) } };
   }
 
   chooseFault() {
@@ -657,6 +751,14 @@ class Walk {
 
   async walkStep() {
     this.step += 1;
+    // What other players and the server do unasked: a chat line, a crypt offered.
+    if (this.step > 5 && this.random.chance(0.015)) {
+      const h = this.chooseHappening();
+      await this.fault(h.fault, h.args);
+      this.record(h);
+      this.say(`server: ${h.fault} ${JSON.stringify(h.args)}`);
+      return;
+    }
     if (this.o.faults && this.step > 5 && this.random.chance(0.04)) {
       const f = this.chooseFault();
       await this.fault(f.fault, f.args);
@@ -671,8 +773,11 @@ class Walk {
     if (widgets.some((w) => w.path === 'CustomizationCanvas/CustomizationUI' && w.active)) this.creationSteps += 1;
     else this.creationSteps = 0;
     let action = this.creationSteps > 40 ? this.finishCreation(widgets) : null;
+    if (!action && this.road.length) action = this.roadStep(widgets);
+    if (!action && !this.road.length) action = this.startRoad(widgets);
     if (!action) action = this.choose(widgets);
     let answer = await this.act(action);
+    if (action.road && action.kind === 'click' && !answer.ok) this.road = [];
     if (action.kind === 'click' && !answer.ok && /^covered by/.test(answer.error || '')) {
       // Covered: a player tries what else shows before calling it stuck.
       const others = this.candidates(widgets).filter((w) => w.path !== action.path);
@@ -693,7 +798,7 @@ class Walk {
       this.noteBlocked(!answer.ok && /^covered by/.test(answer.error || ''), by);
     } else if (action.kind === 'click') {
       this.noteBlocked(false);
-    } else if (action.kind === 'sleep' && !this.fightRunning) {
+    } else if (action.kind === 'sleep' && !this.fightRunning && !action.road) {
       // Nothing shows that a player could tap.
       this.noteBlocked(true, 'nothing to tap');
     }
@@ -755,6 +860,13 @@ class Walk {
     const args = ['--server', url, '--version-url', url, '--log-url', url, '--data-dir', data, '--control'];
     this.client = new Client(this.o.client, args, path.join(logs, 'client.log'), (l) => this.onLine(l));
     await this.prefix();
+    if (!this.o.fresh) {
+      // Scrolls of talents and of class in the bag: what the reset screens need.
+      for (const currency of [19, 20]) {
+        await serverControl(server.control, 'set_currency', { currency, quantity: 3 });
+        await serverControl(server.control, 'send_pack', { subcommands: [{ command: 's_update_currency', currency_id: currency, quantity: 3 }] });
+      }
+    }
     const total = this.plan ? this.plan.length : this.o.steps;
     let probeAt = this.random.int(30, 60);
     for (let i = 0; i < total; i++) {
@@ -858,8 +970,11 @@ async function main() {
   // Fights end by their time in under a minute; the first one sooner.
   await control('fight_data', { expire_seconds: o.fresh ? 25 : 60 });
   if (!o.fresh) {
+    // A member past the arena's and the forge's levels with talent points to spend: what the
+    // village, the arena and the talents need.
     await control('account_defaults', {
       tutorial_done: true, last_completed_tutorial_block: 6, is_customized: true, completed_nodes: 3,
+      level: 16, available_talent_points: 5, member_remaining_time: 30 * 86400,
     });
   }
   console.log(`== explore: seed ${o.seed}, ${o.steps} steps${o.faults ? ', faults' : ''}${o.fresh ? ', fresh player' : ''}; logs in ${logs}`);
