@@ -14,6 +14,7 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/ServerErrorText.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/MessageBoxUI.h"
@@ -65,20 +66,6 @@ void ForgetCredentials() {
         Platform::Log::Error(K_TAG, "the settings could not be saved after forgetting the account");
 }
 
-// What the player reads for an error. The server writes most codes without
-// the "#" of their key ("ERR_NOT_ENOUGH_ENERGY"); a code this client has no
-// text for is shown as the code, and logged so the text can be added.
-std::string ErrorText(const std::string& folded) {
-    using Localization::LocalizationManager;
-    const std::string key = folded.starts_with('#') ? folded : "#" + folded;
-    const std::string text = LocalizationManager::GetLocalizedValue(key);
-    if (!text.empty() && text != key)
-        return text;
-    Platform::Log::Warning(K_TAG, "no text for the error \"" + folded + "\": its code is shown");
-    const std::string code = key.substr(1);
-    return code.empty() ? folded : code;
-}
-
 void ShowErrorBox(const std::string& folded, bool reboot, EColor color) {
     using Localization::LocalizationManager;
     MessageBox::ButtonAction action;
@@ -87,10 +74,10 @@ void ShowErrorBox(const std::string& folded, bool reboot, EColor color) {
         action = [](const std::any& p) { Utils::LoadConnectionScene(p); };
         param = folded;
     }
-    Utils::m_box =
-        MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#ERROR"),
-                                   ErrorText(folded), LocalizationManager::GetLocalizedValue("#OK"),
-                                   color, std::move(action), std::move(param), 0.0f);
+    Utils::m_box = MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#ERROR"),
+                                              ServerErrorText(folded),
+                                              LocalizationManager::GetLocalizedValue("#OK"), color,
+                                              std::move(action), std::move(param), 0.0f);
     Platform::Log::Info(K_TAG, "Showing Error message box. : " + folded);
 }
 

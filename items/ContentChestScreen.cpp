@@ -10,6 +10,7 @@
 #include "foundation/ui/ScrollRectController.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/GameObjectPool.h"
+#include "foundation/util/TextReplace.h"
 #include "items/FusionLevelCounter.h"
 #include "items/ItemPictures.h"
 #include "platform/core/Log.h"
@@ -26,12 +27,9 @@ void ContentChestSectionTitle::SetValue(int number) {
         label->SetText("+" + LocalizationManager::GetLocalizedValue("#one_of_the_following_items"));
         return;
     }
-    std::string line = LocalizationManager::GetLocalizedValue("#x_of_the_following_items");
-    const std::string count = std::to_string(number);
-    for (size_t at = line.find('@'); at != std::string::npos;
-         at = line.find('@', at + count.size()))
-        line.replace(at, 1, count);
-    label->SetText("+" + line);
+    label->SetText("+" +
+                   Replaced(LocalizationManager::GetLocalizedValue("#x_of_the_following_items"),
+                            "@", std::to_string(number)));
 }
 
 bool ContentChestLine::SetInfo(int itemEvolutionId, int number) {

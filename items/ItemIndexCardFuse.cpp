@@ -8,6 +8,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabsSystem.h"
+#include "foundation/util/TextReplace.h"
 #include "items/FusionLevelCounter.h"
 #include "items/FusionScreen.h"
 #include "items/InventoryItemButton.h"
@@ -24,13 +25,6 @@ namespace {
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (text)
         text->SetText(value);
-}
-
-std::string Replaced(std::string text, const std::string& with) {
-    const size_t at = text.find('@');
-    if (at != std::string::npos)
-        text.replace(at, 1, with);
-    return text;
 }
 
 ItemIndexCard* CardOf(const Platform::Ref<ItemIndexCardFuse>& fuse) {
@@ -173,8 +167,8 @@ void ItemIndexCardFuseReady::OnEnable() {
             if (resultItemFusionLevelCounter)
                 resultItemFusionLevelCounter->SetFusionLevel(*level + 1);
     const std::string levelKey = Localized("#level_x");
-    SetText(firstLevelText, Replaced(levelKey, "1"));
-    SetText(maxLevelText, Replaced(levelKey, info.MaxLevelOfResultItem));
+    SetText(firstLevelText, Replaced(levelKey, "@", "1"));
+    SetText(maxLevelText, Replaced(levelKey, "@", info.MaxLevelOfResultItem));
     const std::string attack = " " + Localized("#ATTACK");
     const std::string defense = " " + Localized("#DEFENSE");
     const std::string critical = "% " + Localized("#critical_chance");

@@ -5,6 +5,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/util/TextReplace.h"
 #include "items/InventoryItemButton.h"
 #include "items/InventoryScreens.h"
 #include "items/InventoryUI.h"
@@ -17,9 +18,7 @@
 namespace Korvane {
 std::string MultiMeltUI::CountText(int count) {
     std::string text = Localized(count == 1 ? "#multi_melt_1_item" : "#multi_melt_x_items");
-    const size_t at = text.find('@');
-    if (at != std::string::npos)
-        text.replace(at, 1, std::to_string(count));
+    ReplaceFirst(text, "@", std::to_string(count));
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/ui/SetShown.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "foundation/util/TextReplace.h"
 #include "items/IRewardedVideo.h"
 #include "menu/settings/ChangeNameUI.h"
 #include "platform/core/Log.h"
@@ -27,13 +28,6 @@ constexpr const char* kTag = "StackableItemButton";
 
 using Localization::ChangeCase;
 using Localization::LocalizationManager;
-
-std::string ReplaceAt(std::string text, const std::string& value) {
-    for (size_t at = text.find('@'); at != std::string::npos;
-         at = text.find('@', at + value.size()))
-        text.replace(at, 1, value);
-    return text;
-}
 
 }  // namespace
 
@@ -96,7 +90,7 @@ void StackableItemButton::AskToUnpack(const std::string& key) {
     Platform::Ref<StackableItemButton> self(*this);
     box->Show(
         Localized("#information", ChangeCase::Uppercase),
-        ReplaceAt(Localized(key), PackAmountText()),
+        Replaced(Localized(key), "@", PackAmountText()),
         [self] {
             if (StackableItemButton* tile = self.Get())
                 tile->Unpack();
@@ -126,9 +120,10 @@ void StackableItemButton::OnButtonPressed() {
         case C::EnergyPack3:
             if (CanBeBoughtMessage)
                 return AskToUnpack("#lore_energy_pack_and_question");
-            MessageBox::ShowMessageBox(Localized("#information", ChangeCase::Uppercase),
-                                       ReplaceAt(Localized("#lore_energy_pack"), PackAmountText()),
-                                       Localized("#OK", ChangeCase::Uppercase), EColor::BLUE);
+            MessageBox::ShowMessageBox(
+                Localized("#information", ChangeCase::Uppercase),
+                Replaced(Localized("#lore_energy_pack"), "@", PackAmountText()),
+                Localized("#OK", ChangeCase::Uppercase), EColor::BLUE);
             return;
         case C::ManaPack1:
         case C::ManaPack2:

@@ -12,6 +12,7 @@
 #include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "items/ChestScreens.h"
 #include "items/ConfigurableChest.h"
 #include "menu/MainMenuUI.h"
@@ -108,8 +109,7 @@ void SubscriptionUI::CheckSubscriptionStatus() {
     if (Platform::Text* text = monthPrice.Get()) {
         std::string line = LocalizationManager::GetLocalizedValue(
             trial ? "#month_subscription_price_free_trial" : "#month_subscription_price");
-        if (auto at = line.find("@1"); at != std::string::npos)
-            line.replace(at, 2, price);
+        ReplaceFirst(line, "@1", price);
         text->SetText(line);
     }
 }
@@ -117,8 +117,7 @@ void SubscriptionUI::CheckSubscriptionStatus() {
 void SubscriptionUI::SetLegalInfoText() {
     platform = std::string(K_PLATFORM_NAME);
     std::string payment = LocalizationManager::GetLocalizedValue("#payment_subscription");
-    if (auto at = payment.find('@'); at != std::string::npos)
-        payment.replace(at, 1, platform);
+    ReplaceFirst(payment, "@", platform);
     if (Platform::Text* text = legalInfoText.Get())
         text->SetText(LocalizationManager::GetLocalizedValue("#length_of_subscription") + " " +
                       payment + " " +

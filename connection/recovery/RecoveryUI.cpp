@@ -10,6 +10,7 @@
 #include "connection/ScreenWidgets.h"
 #include "connection/notifications/AnalyticsManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/ServerErrorText.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/SetShown.h"
@@ -66,12 +67,11 @@ void TraceStep(std::string_view step, std::string_view error = {}) {
     Trace::Emit("recovery", fields);
 }
 
-void SetMessage(const Ref<Text>& line, std::string_view key, EColor gradient) {
+void SetMessage(const Ref<Text>& line, std::string shown, EColor gradient) {
     Text* text = line.Get();
     if (!text)
         return;
-    text->SetText(key.empty() ? std::string()
-                              : Localization::LocalizationManager::GetLocalizedValue(key));
+    text->SetText(std::move(shown));
     auto effect = text->GetGameObject().GetComponent<GradientColor>();
     TextColorUtils::SetTextGradientColor(effect.Get(), gradient);
 }
@@ -267,7 +267,9 @@ void RecoveryUI::OnSendPasswordByEmailDone(const Json& inputDic) {
         SetShown(m_emailRecovery, false);
         SetShown(m_codeRecovery, true);
         SetWheelShown(false);
-        SetMessage(m_codeInfoText, "#EMAIL_SENT", EColor::WHITE);
+        SetMessage(m_codeInfoText,
+                   Localization::LocalizationManager::GetLocalizedValue("#EMAIL_SENT"),
+                   EColor::WHITE);
         ModifyTitleSize();
         TraceStep("code");
         return;
@@ -275,7 +277,7 @@ void RecoveryUI::OnSendPasswordByEmailDone(const Json& inputDic) {
     if (Button* send = m_sendEmailButton.Get())
         send->GetGameObject().SetActive(true);
     SetWheelShown(false);
-    SetMessage(m_emailInfoText, errorType, EColor::RED);
+    SetMessage(m_emailInfoText, ServerErrorText(errorType), EColor::RED);
     TraceStep("email", errorType);
 }
 
@@ -307,7 +309,9 @@ void RecoveryUI::OnGetUserDone(const Json& inputDic) {
         GameState::SetUserEmail(m_userEmail);
         if (Button* recover = m_recoverButton.Get())
             recover->SetInteractable(false);
-        SetMessage(m_codeInfoText, "#USER_RECOVERED", EColor::WHITE);
+        SetMessage(m_codeInfoText,
+                   Localization::LocalizationManager::GetLocalizedValue("#USER_RECOVERED"),
+                   EColor::WHITE);
         TraceStep("recovered");
         // The sign-in logs in with the returned account meanwhile.
         if (IsActiveAndEnabled())
@@ -319,7 +323,7 @@ void RecoveryUI::OnGetUserDone(const Json& inputDic) {
     if (Button* recover = m_recoverButton.Get())
         recover->SetInteractable(true);
     SetWheelShown(false);
-    SetMessage(m_codeInfoText, errorType, EColor::RED);
+    SetMessage(m_codeInfoText, ServerErrorText(errorType), EColor::RED);
     TraceStep("code", errorType);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -24,13 +25,9 @@ void FightScreenArena::CheckArenaMinEnterLevel() {
     if (Platform::Button* button = bgnButton.Get())
         button->SetInteractable(!locked);
     if (Platform::Text* text = arenaLockedText.Get()) {
-        std::string lockedText =
-            Localization::LocalizationManager::GetLocalizedValue("#BLOCKED_DESC");
-        const std::string value = std::to_string(level);
-        for (size_t at = lockedText.find('@'); at != std::string::npos;
-             at = lockedText.find('@', at + value.size()))
-            lockedText.replace(at, 1, value);
-        text->SetText(TextCase::ToUpperInvariant(lockedText));
+        text->SetText(TextCase::ToUpperInvariant(
+            Replaced(Localization::LocalizationManager::GetLocalizedValue("#BLOCKED_DESC"), "@",
+                     std::to_string(level))));
         text->GetGameObject().SetActive(locked);
     }
 }

@@ -12,6 +12,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SetShown.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -45,13 +46,6 @@ bool BoolOf(const nlohmann::ordered_json& row, std::string_view key) {
 
 std::string Upper(const std::string& text) {
     return TextCase::ToUpperInvariant(text);
-}
-
-std::string ReplaceAt(std::string text, const std::string& value) {
-    for (size_t at = text.find('@'); at != std::string::npos;
-         at = text.find('@', at + value.size()))
-        text.replace(at, 1, value);
-    return text;
 }
 
 }  // namespace
@@ -165,8 +159,8 @@ void FightScreenEvent::SetValues(FightScreenUI& screen, const Json& row) {
     const int level = CharacterManager::Player.Level;
     const bool locked = level < levelRequired;
     if (Platform::Text* text = lockedText.Get()) {
-        text->SetText(Upper(ReplaceAt(LocalizationManager::GetLocalizedValue("#BLOCKED_DESC"),
-                                      std::to_string(levelRequired))));
+        text->SetText(Upper(Replaced(LocalizationManager::GetLocalizedValue("#BLOCKED_DESC"), "@",
+                                     std::to_string(levelRequired))));
         text->GetGameObject().SetActive(locked);
     }
     SetShown(finishedText, isFinished);

@@ -36,6 +36,7 @@
 #include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/AdsManager.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
@@ -72,13 +73,6 @@ void PlaceAt(const Platform::Ref<Platform::GameObject>& object, const glm::vec3&
 void ShowCost(const Platform::Ref<CurrencyAmount>& display, int cost) {
     if (CurrencyAmount* amount = display.Get())
         amount->SetValue(cost, Currency::Energy, false);
-}
-
-std::string ReplaceAt(std::string text, const std::string& value) {
-    for (size_t at = text.find('@'); at != std::string::npos;
-         at = text.find('@', at + value.size()))
-        text.replace(at, 1, value);
-    return text;
 }
 
 std::shared_ptr<NodeData> LastNode() {
@@ -172,8 +166,8 @@ void CombatEndUI::Initialize(bool playerWins, bool playerLeavesGame) {
         SetShown(playerWins ? m_victoryText : m_defeatText, true);
         SetText(
             m_resultText,
-            ReplaceAt(LocalizationManager::GetLocalizedValue(playerWins ? "#YOU_WON" : "#YOU_LOSE"),
-                      enemyName));
+            Replaced(LocalizationManager::GetLocalizedValue(playerWins ? "#YOU_WON" : "#YOU_LOSE"),
+                     "@", enemyName));
     }
     SetShown(m_resultText, true);
 
@@ -239,8 +233,8 @@ void CombatEndUI::InitializeTutorialFightTexts() {
     SetShown(m_combatEndBackHelper, true);
     combatEndLayout = ECombatEndLayout::TUTORIAL;
     SetShown(m_victoryText, true);
-    SetText(m_resultText, ReplaceAt(LocalizationManager::GetLocalizedValue("#YOU_WON"),
-                                    RichText::Neutralise(CharacterManager::Enemy.NameVisible)));
+    SetText(m_resultText, Replaced(LocalizationManager::GetLocalizedValue("#YOU_WON"), "@",
+                                   RichText::Neutralise(CharacterManager::Enemy.NameVisible)));
     SetShown(m_resultText, true);
     if (Platform::Trace::Active())
         Platform::Trace::Emit("combat_results", {{"won", true}, {"tutorial", true}});
@@ -333,8 +327,8 @@ void CombatEndUI::TowerLayout() {
 
 void CombatEndUI::SetTowerButtons(bool showContinue, int level) {
     SetText(m_towerEventContinueButtonText,
-            TextCase::ToUpperInvariant(ReplaceAt(LocalizationManager::GetLocalizedValue("#level_x"),
-                                                 std::to_string(level))));
+            TextCase::ToUpperInvariant(Replaced(LocalizationManager::GetLocalizedValue("#level_x"),
+                                                "@", std::to_string(level))));
     SetShown(m_towerEventContinueButton, showContinue);
     if (Platform::Button* back = m_towerEventBackButton.Get())
         back->GetTransform().SetLocalPosition(towerEventBackButtonTransforms[showContinue ? 1 : 0]);

@@ -6,22 +6,12 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/PopUpUI.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tween.h"
 
 namespace Korvane {
-namespace {
-
-std::string ReplaceAt(std::string text, const std::string& value) {
-    for (size_t at = text.find('@'); at != std::string::npos;
-         at = text.find('@', at + value.size()))
-        text.replace(at, 1, value);
-    return text;
-}
-
-}  // namespace
-
 void PopupLvlUpUI::ShowCanvas(bool show) {
     Platform::GameObject* canvas = m_canvas.Get();
     if (canvas)
@@ -39,11 +29,11 @@ void PopupLvlUpUI::ShowCanvas(bool show) {
     using Localization::LocalizationManager;
     const CharacterData& player = CharacterManager::Player;
     if (Platform::Text* main = m_mainText.Get())
-        main->SetText(ReplaceAt(LocalizationManager::GetLocalizedValue("#LEVEL_UP_GRATZ"),
-                                std::to_string(player.Level)));
+        main->SetText(Replaced(LocalizationManager::GetLocalizedValue("#LEVEL_UP_GRATZ"), "@",
+                               std::to_string(player.Level)));
     if (Platform::Text* points = m_talentPointsLeftText.Get())
-        points->SetText(ReplaceAt(LocalizationManager::GetLocalizedValue("#SKILL_POINTS_LEFT"),
-                                  std::to_string(player.AvailableTalentPoints)));
+        points->SetText(Replaced(LocalizationManager::GetLocalizedValue("#SKILL_POINTS_LEFT"), "@",
+                                 std::to_string(player.AvailableTalentPoints)));
 }
 
 void PopupLvlUpUI::Hide() {

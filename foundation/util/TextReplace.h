@@ -11,5 +11,7 @@ namespace Korvane {
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The same on a copy.
 std::string Replaced(std::string text, std::string_view from, std::string_view to);
+// Replaces only the first from in text by to; a later one stays.
+void ReplaceFirst(std::string& text, std::string_view from, std::string_view to);
 
 }  // namespace Korvane

@@ -26,6 +26,7 @@
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/Constants.h"
+#include "foundation/util/TextReplace.h"
 #include "items/ClassIconAndText.h"
 #include "items/InventoryUI.h"
 #include "items/ItemPictures.h"
@@ -577,8 +578,7 @@ void ForgeManager::OnForgeButtonClicked() {
     const std::string question =
         Localization::LocalizationManager::GetLocalizedValue("#forge_warning");
     std::string text = question;
-    if (const size_t at = text.find('@'); at != std::string::npos)
-        text.replace(at, 1, _nameLiteral);
+    ReplaceFirst(text, "@", _nameLiteral);
     YesNoBoxUI* box = _confirmPurchaseBoxUI.Get();
     if (!box) {
         TryToForge();

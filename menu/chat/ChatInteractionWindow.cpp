@@ -7,6 +7,7 @@
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/RichText.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/chat/ChatMenuLink.h"
 #include "menu/chat/ChatText.h"
 #include "menu/chat/ChatUI.h"
@@ -87,8 +88,8 @@ void ChatInteractionWindow::OnBlockButtonPress() {
     Platform::Ref<ChatInteractionWindow> self(*this);
     refs->yesNoBox->Show(
         LocalizationManager::GetLocalizedValue("#notice"),
-        ChatText::ReplaceAt(LocalizationManager::GetLocalizedValue("#block_confirmation"),
-                            RichText::Neutralise(characterName)),
+        Replaced(LocalizationManager::GetLocalizedValue("#block_confirmation"), "@",
+                 RichText::Neutralise(characterName)),
         [self] {
             if (self)
                 self->ConfirmBlockCharacter();

@@ -10,18 +10,6 @@
 
 namespace Korvane::ChatText {
 
-std::string ReplaceAt(std::string_view text, std::string_view value) {
-    std::string out;
-    out.reserve(text.size() + value.size());
-    for (char c : text) {
-        if (c == '@')
-            out += value;
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string ObjectNameOf(std::string_view id) {
     std::string out;
     for (char c : id) {

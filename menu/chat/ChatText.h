@@ -1,7 +1,6 @@
 #pragma once
-// Small text helpers of the chat: the "@" placeholder of its localized
-// texts, a server id turned into a safe object name, and the server's
-// counts read as saturating non-negative numbers.
+// Small text helpers of the chat: a server id turned into a safe object
+// name, and the server's counts read as saturating non-negative numbers.
 
 #include <string>
 #include <string_view>
@@ -10,8 +9,6 @@
 
 namespace Korvane::ChatText {
 
-// text with every "@" replaced by value, in one pass (an "@" inside value stays).
-std::string ReplaceAt(std::string_view text, std::string_view value);
 // The letters, digits, '_' and '-' of id, at most 64 of them.
 std::string ObjectNameOf(std::string_view id);
 // A count under key: 0 when absent, unreadable or negative, INT_MAX when huge.

@@ -16,6 +16,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/ContentFitterRefresh.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/chat/ChatConversation.h"
 #include "menu/chat/ChatLanguageChannels.h"
 #include "menu/chat/ChatLine.h"
@@ -187,7 +188,7 @@ void ChatUI::OnInactiveInputFieldPress() {
     const std::string level = std::to_string(GlobalInfo::GetInstance().ChatTypeMinLevel);
     MessageBox::ShowMessageBox(
         LocalizationManager::GetLocalizedValue("#notice"),
-        ChatText::ReplaceAt(LocalizationManager::GetLocalizedValue("#chat_type_blocked"), level),
+        Replaced(LocalizationManager::GetLocalizedValue("#chat_type_blocked"), "@", level),
         LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE);
 }
 

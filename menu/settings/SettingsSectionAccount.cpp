@@ -8,6 +8,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/Localized.h"
+#include "foundation/localization/ServerErrorText.h"
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
@@ -55,9 +56,8 @@ bool SettingsSectionAccount::IsVerificationSent(std::string_view responseType) {
 std::string SettingsSectionAccount::FailureText(std::string_view responseType) {
     if (responseType.substr(0, K_ERROR_PREFIX.size()) == K_ERROR_PREFIX) {
         // An error key this client has no text for reads as the generic one.
-        const std::string text = Localized(responseType);
-        if (text != responseType)
-            return text;
+        if (std::optional<std::string> text = ServerErrorTextOf(responseType))
+            return *text;
     }
     return Localized(K_GENERIC_ERROR);
 }

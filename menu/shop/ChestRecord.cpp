@@ -4,6 +4,7 @@
 
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -40,8 +41,7 @@ std::string UpperLocalized(const std::string& key) {
 
 std::string UpperLocalizedWithCount(const std::string& key, int count) {
     std::string line = UpperLocalized(key);
-    if (auto at = line.find('@'); at != std::string::npos)
-        line.replace(at, 1, std::to_string(count));
+    ReplaceFirst(line, "@", std::to_string(count));
     return line;
 }
 

@@ -23,6 +23,7 @@
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "foundation/util/Utils.h"
 #include "items/ContentChestScreen.h"
 #include "items/FusionScreen.h"
@@ -263,8 +264,7 @@ void ShopChestsSectionSlot::OnBuyButtonPress() {
         return;
     }
     std::string question = LocalizationManager::GetLocalizedValue("#buy_selected_item");
-    if (auto at = question.find('@'); at != std::string::npos)
-        question.replace(at, 1, text1 ? text1->GetText() : std::string());
+    ReplaceFirst(question, "@", text1 ? text1->GetText() : std::string());
     box->Show(
         LocalizationManager::GetLocalizedValue("#notice"), question,
         [self = Platform::Ref<ShopChestsSectionSlot>(*this)] {

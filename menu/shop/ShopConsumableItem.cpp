@@ -16,6 +16,7 @@
 #include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TextCase.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/shop/IAPManager.h"
 #include "menu/shop/XsollaManager.h"
 #include "platform/core/GameObject.h"
@@ -91,8 +92,7 @@ void ShopConsumableItem::SetValues(const Json& record) {
         if (literal == "#x_chance")
             param = ChanceText(param);
         std::string text = LocalizationManager::GetLocalizedValue(literal);
-        if (auto at = text.find('@'); at != std::string::npos)
-            text.replace(at, 1, param);
+        ReplaceFirst(text, "@", param);
         sashText->SetText(TextCase::ToUpperInvariant(text));
     }
     if (auto color = TextOf(record, "sash_color"); color && sashImage) {
@@ -181,8 +181,7 @@ void ShopConsumableItem::OnBuyButtonPress() {
         return;
     }
     std::string question = LocalizationManager::GetLocalizedValue("#buy_selected_item");
-    if (auto at = question.find('@'); at != std::string::npos)
-        question.replace(at, 1, titleText ? titleText->GetText() : std::string());
+    ReplaceFirst(question, "@", titleText ? titleText->GetText() : std::string());
     box->Show(
         LocalizationManager::GetLocalizedValue("#notice"), question,
         [self = Platform::Ref<ShopConsumableItem>(*this)] {

@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Loose.h"
@@ -55,10 +56,9 @@ void ArenaTournamentShortcut::SetButtonValues() {
     const bool locked = CharacterManager::Player.Level < minLevel;
     SetShown(shortcutButtonActive, !locked);
     SetShown(shortcutButtonInactive, locked);
-    SetText(lockedText,
-            ArenaTexts::ReplaceAt(LocalizationManager::GetLocalizedValue(
-                                      "#LEVEL_REQUIRED", Localization::ChangeCase::Uppercase),
-                                  std::to_string(minLevel)));
+    SetText(lockedText, Replaced(LocalizationManager::GetLocalizedValue(
+                                     "#LEVEL_REQUIRED", Localization::ChangeCase::Uppercase),
+                                 "@", std::to_string(minLevel)));
 }
 
 void ArenaTournamentShortcut::UpdateCurrentTournamentData(const Json& map) {

@@ -4,6 +4,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/MainMenuUI.h"
 #include "platform/ui/Image.h"
 #include "progression/arena/ArenaModeScreen.h"
@@ -24,11 +25,8 @@ void RankIcon::SetRank(int rankId) {
 void RankIcon::OnRankButtonClicked() {
     const int minLevel = GlobalInfo::GetInstance().ArenaMinEnterLevel;
     if (CharacterManager::Player.Level < minLevel) {
-        std::string text = LocalizationManager::GetLocalizedValue("#BLOCKED_DESC");
-        const std::string level = std::to_string(minLevel);
-        for (size_t at = text.find('@'); at != std::string::npos;
-             at = text.find('@', at + level.size()))
-            text.replace(at, 1, level);
+        const std::string text = Replaced(LocalizationManager::GetLocalizedValue("#BLOCKED_DESC"),
+                                          "@", std::to_string(minLevel));
         MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"), text,
                                    LocalizationManager::GetLocalizedValue("#OK"));
         return;

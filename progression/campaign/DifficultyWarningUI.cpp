@@ -4,6 +4,7 @@
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
+#include "foundation/util/TextReplace.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,24 +16,14 @@ namespace Korvane {
 
 using Localization::LocalizationManager;
 
-namespace {
-
-std::string ReplaceMarks(std::string text, const std::string& name) {
-    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
-        text.replace(at, 1, name);
-    return text;
-}
-
-}  // namespace
-
 void DifficultyWarningUI::Initialize(bool isAutoBattle, int energyCost,
                                      const std::string& enemyName) {
     _isAutoBattle = isAutoBattle;
     if (Platform::Text* text = _energyCostText.Get())
         text->SetText(std::to_string(energyCost));
     if (Platform::Text* text = _warningText.Get())
-        text->SetText(
-            ReplaceMarks(LocalizationManager::GetLocalizedValue("#difficulty_warning"), enemyName));
+        text->SetText(Replaced(LocalizationManager::GetLocalizedValue("#difficulty_warning"), "@",
+                               enemyName));
     GetGameObject().SetActive(true);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/ProgressBarUpdater.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/util/TextReplace.h"
 #include "platform/core/AssetLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -107,7 +108,7 @@ void QuestCardUI::OnEnable() {
 void QuestCardUI::UpdateRiskAndDurationTexts() {
     if (_currentRisk && _riskText)
         _riskText->SetText(
-            QuestTexts::ReplaceAt(LocalizationManager::GetLocalizedValue("#risk"), *_currentRisk));
+            Replaced(LocalizationManager::GetLocalizedValue("#risk"), "@", *_currentRisk));
     if (_currentDuration && _durationText)
         _durationText->SetText(*_currentDuration +
                                LocalizationManager::GetLocalizedValue("#hours"));

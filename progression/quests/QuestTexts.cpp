@@ -3,28 +3,17 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/util/TextReplace.h"
 #include "foundation/util/Utils.h"
 
 namespace Korvane::QuestTexts {
 
-std::string ReplaceAt(std::string_view text, std::string_view value) {
-    std::string out;
-    out.reserve(text.size() + value.size());
-    for (const char c : text) {
-        if (c == '@')
-            out += value;
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string WatchVideo() {
     using Localization::LocalizationManager;
     const int minutes = GlobalInfo::GetInstance().TimeSavedPerQuestAd / 60;
-    return ReplaceAt(
+    return Replaced(
         LocalizationManager::GetLocalizedValue("#watch_video", Localization::ChangeCase::Uppercase),
-        std::to_string(minutes));
+        "@", std::to_string(minutes));
 }
 
 std::optional<std::string> LoreKey(Currency currency) {

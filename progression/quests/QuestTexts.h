@@ -9,8 +9,6 @@
 
 namespace Korvane::QuestTexts {
 
-// Every "@" of a localized text replaced by value.
-std::string ReplaceAt(std::string_view text, std::string_view value);
 // "#watch_video" with the whole minutes an ad saves, upper case.
 std::string WatchVideo();
 // The lore text key of a reward currency; nothing for currencies without one.

@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RecoveryMailErrors,
     ::testing::Values(MailErrorCase{"ServerKey", R"({"error_type": "#ERR_EMAIL_NOT_VALID"})",
                                     "#ERR_EMAIL_NOT_VALID"},
+                      // The code as the server writes most of them, without the "#".
+                      MailErrorCase{"ServerCode", R"({"error_type": "ERR_EMAIL_NOT_VALID"})",
+                                    "#ERR_EMAIL_NOT_VALID"},
                       MailErrorCase{"NoErrorType", R"({"result": "sent"})", "#ERR_GENERIC"},
                       MailErrorCase{"NullErrorType", R"({"error_type": null})", "#ERR_GENERIC"},
                       MailErrorCase{"ListErrorType", R"({"error_type": []})", "#ERR_GENERIC"}),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/data/Currency.h"
+#include "foundation/util/TextReplace.h"
 #include "progression/quests/QuestCardUI.h"
 #include "progression/quests/QuestTexts.h"
 
@@ -68,8 +69,8 @@ TEST(QuestCardTexts, PackContentsAndLore) {
 }
 
 TEST(QuestCardTexts, EveryAtIsReplaced) {
-    EXPECT_EQ(Korvane::QuestTexts::ReplaceAt("-@ min (@)", "15"), "-15 min (15)");
-    EXPECT_EQ(Korvane::QuestTexts::ReplaceAt("none", "15"), "none");
+    EXPECT_EQ(Korvane::Replaced("-@ min (@)", "@", "15"), "-15 min (15)");
+    EXPECT_EQ(Korvane::Replaced("none", "@", "15"), "none");
 }
 
 }  // namespace

@@ -180,6 +180,23 @@ TEST(ReplaceAll, EveryPlaceholderOnceWithoutRescanningWhatWasPutIn) {
     }
 }
 
+TEST(ReplaceFirst, OnlyTheFirstPlaceholder) {
+    struct Case {
+        std::string text, from, to, expected;
+    };
+    const std::vector<Case> cases = {
+        {"@ of @", "@", "3", "3 of @"},
+        {"price @1", "@1", "@1", "price @1"},
+        {"none here", "@", "x", "none here"},
+        {"text", "", "x", "text"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        ReplaceFirst(text, c.from, c.to);
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+}
+
 TEST(Smoothstep, EasesInAndOutWithinTheUnitRange) {
     const std::vector<std::pair<float, float>> cases = {
         {-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
