@@ -1,9 +1,7 @@
 #include "progression/quests/QuestsHomeUI.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +10,6 @@
 #include "connection/ExistingCoreManager.h"
 #include "connection/notifications/LocalNotifications.h"
 #include "foundation/data/CharacterManager.h"
-#include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
@@ -32,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/quests/QuestAds.h"
 #include "progression/quests/QuestCardUI.h"
 #include "progression/quests/QuestReward.h"
 #include "progression/quests/QuestTexts.h"
@@ -49,10 +47,6 @@ Platform::GameObject* ParentOf(const Platform::Ref<Platform::Text>& text) {
         if (Platform::Transform* parent = t->GetTransform().GetParent())
             return &parent->GetGameObject();
     return nullptr;
-}
-
-int64_t UnixSeconds(std::chrono::system_clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
 }
 
 }  // namespace
@@ -122,18 +116,7 @@ void QuestsHomeUI::ChangeStateDependingOnAvailableAds(bool updateLayoutOnEnd) {
     }
     if (_activeCharacterQuest.IsEmpty())
         return;
-    const auto now = Platform::Time::WallClock();
-    const GlobalInfo& info = GlobalInfo::GetInstance();
-    const QuestAdsAllowance allowance = QuestAdsAllowance::Compute(
-        _activeCharacterQuest.duration, UnixSeconds(_activeCharacterQuest.endTime),
-        _activeCharacterQuest.numAdsViewed, UnixSeconds(now), info.TimeSavedPerQuestAd,
-        info.QuestAdsTimeRatio, info.QuestAdsPerTimeRatio);
-    _availableAdsToSee = allowance.availableAds;
-    if (Countdown* unlock = _countdownToUnlockAds.Get()) {
-        constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
-        unlock->SetEndDateTime(
-            now + std::chrono::seconds(std::clamp(allowance.secondsToUnlock, -kLimit, kLimit)));
-    }
+    _availableAdsToSee = QuestAds::AvailableNow(_activeCharacterQuest, _countdownToUnlockAds.Get());
     _currentState = _availableAdsToSee < 1 ? EQuestHomeStates::ACTIVE_QUEST_WITHOUT_ADS
                                            : EQuestHomeStates::ACTIVE_QUEST_WITH_ADS;
     if (updateLayoutOnEnd)

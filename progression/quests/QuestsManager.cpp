@@ -1,8 +1,5 @@
 #include "progression/quests/QuestsManager.h"
 
-#include <algorithm>
-#include <chrono>
-#include <limits>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -14,7 +11,6 @@
 #include "connection/notifications/LocalNotifications.h"
 #include "fight/TutorialManager.h"
 #include "foundation/data/CharacterManager.h"
-#include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/AdjustWidthOfHorizontalLayout.h"
@@ -38,6 +34,7 @@
 #include "platform/ui/Prefabs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "progression/quests/QuestAds.h"
 #include "progression/quests/QuestCardUI.h"
 #include "progression/quests/QuestTexts.h"
 #include "progression/quests/QuestsSlotsData.h"
@@ -53,10 +50,6 @@ constexpr const char* kTag = "Quests";
 AdsManager* ReadyAds() {
     AdsManager* ads = AdsManager::Instance();
     return ads && ads->RewardedAdLoaded() ? ads : nullptr;
-}
-
-int64_t UnixSeconds(std::chrono::system_clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
 }
 
 }  // namespace
@@ -317,18 +310,8 @@ void QuestsManager::UpdateAvailableAds() {
     }
     if (!_questsData || _questsData->activeCharacterQuest.IsEmpty())
         return;
-    const QuestData& active = _questsData->activeCharacterQuest;
-    const auto now = Platform::Time::WallClock();
-    const GlobalInfo& info = GlobalInfo::GetInstance();
-    const QuestAdsAllowance allowance = QuestAdsAllowance::Compute(
-        active.duration, UnixSeconds(active.endTime), active.numAdsViewed, UnixSeconds(now),
-        info.TimeSavedPerQuestAd, info.QuestAdsTimeRatio, info.QuestAdsPerTimeRatio);
-    _availableAdsToSee = allowance.availableAds;
-    if (Countdown* unlock = _countdownToUnlockAds.Get()) {
-        constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
-        unlock->SetEndDateTime(
-            now + std::chrono::seconds(std::clamp(allowance.secondsToUnlock, -kLimit, kLimit)));
-    }
+    _availableAdsToSee =
+        QuestAds::AvailableNow(_questsData->activeCharacterQuest, _countdownToUnlockAds.Get());
 }
 
 void QuestsManager::UpdateLocalNotification() {
