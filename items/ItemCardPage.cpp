@@ -5,6 +5,11 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/YesNoBoxUI.h"
+#include "items/ItemIndexCard.h"
+#include "menu/DropDownMenuUI.h"
+#include "menu/MainMenuUI.h"
+#include "menu/shop/ShopLayout.h"
+#include "menu/shop/ShopScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -57,6 +62,20 @@ const std::string& ItemCardPage::CardItemId() const {
     static const std::string none;
     const ItemIndexCard* card = itemIndexCard.Get();
     return card ? card->ItemId : none;
+}
+
+void ItemCardPage::CloseAndOpenShop(ItemIndexCard* card, int tab) {
+    if (card)
+        card->Hide();
+    if (MainMenuUI* menu = MainMenuUI::GetInstance())
+        if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get())
+            if (DropDownMenuButton* store = bar->m_storeButton.Get())
+                menu->OnMenuButtonCliked(*store);
+    // The store opens on its first tab, the gems.
+    if (tab != ShopLayout::K_GEMS_TAB)
+        if (SceneReferences* refs = SceneReferences::Instance())
+            if (ShopScreen* shop = refs->shopScreen.Get())
+                shop->Show(tab);
 }
 
 }  // namespace Korvane

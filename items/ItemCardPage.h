@@ -31,6 +31,8 @@ public:
     // EnhanceLevel / MaxEnhanceLevel as numbers; 1 when the maximum is 0 or
     // less or a text is no number.
     static float EnhanceFraction(const InventoryItem& item);
+    // Hides card (when given) and opens the store from the menu on tab.
+    static void CloseAndOpenShop(ItemIndexCard* card, int tab);
 
 protected:
     // The owned item the card shows, or null.

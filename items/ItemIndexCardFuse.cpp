@@ -3,19 +3,15 @@
 #include "combat/FightCharacter.h"
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
-#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/ProgressBar.h"
-#include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabsSystem.h"
 #include "foundation/util/TextReplace.h"
 #include "items/FusionLevelCounter.h"
 #include "items/FusionScreen.h"
 #include "items/InventoryItemButton.h"
-#include "menu/DropDownMenuUI.h"
-#include "menu/MainMenuUI.h"
 #include "menu/shop/ShopLayout.h"
-#include "menu/shop/ShopScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -193,12 +189,12 @@ void ItemIndexCardFuseReady::Fuse() {
         return;
     }
     if (CharacterManager::Player.Gold() < *cost) {
-        Platform::Ref<ItemIndexCardFuseReady> self(*this);
-        MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#not_enough_gold_to_buy"),
-                                   Localized("#OK"), EColor::BLUE, [self](const std::any&) {
-                                       if (ItemIndexCardFuseReady* view = self.Get())
-                                           view->CloseAndOpenBuyGold();
-                                   });
+        ShowNotEnoughCurrencyBox(
+            Currency::Gold, [self = Platform::Ref<ItemIndexCardFuseReady>(*this)] {
+                if (ItemIndexCardFuseReady* view = self.Get())
+                    ItemCardPage::CloseAndOpenShop(CardOf(view->itemIndexCardFuse),
+                                                   ShopLayout::K_GOLD_TAB);
+            });
         return;
     }
     Platform::Ref<ItemIndexCardFuseReady> self(*this);
@@ -217,19 +213,6 @@ void ItemIndexCardFuseReady::FuseConfirmed() {
             core->C_FuseItem(itemIndexCardFuse->ItemId());
     if (ItemIndexCard* card = CardOf(itemIndexCardFuse))
         card->Hide();
-}
-
-void ItemIndexCardFuseReady::CloseAndOpenBuyGold() {
-    if (ItemIndexCard* card = CardOf(itemIndexCardFuse))
-        card->Hide();
-    if (MainMenuUI* menu = MainMenuUI::GetInstance())
-        if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get())
-            if (DropDownMenuButton* store = bar->m_storeButton.Get())
-                menu->OnMenuButtonCliked(*store);
-    // The store opens on its first tab; the gold is wanted here.
-    if (SceneReferences* refs = SceneReferences::Instance())
-        if (ShopScreen* shop = refs->shopScreen.Get())
-            shop->Show(ShopLayout::K_GOLD_TAB);
 }
 
 }  // namespace Korvane

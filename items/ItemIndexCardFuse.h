@@ -63,7 +63,6 @@ public:
 
     void Fuse();
     void FuseConfirmed();
-    void CloseAndOpenBuyGold();
 
 protected:
     void OnEnable() override;

@@ -3,11 +3,11 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
-#include "menu/DropDownMenuUI.h"
-#include "menu/MainMenuUI.h"
+#include "menu/shop/ShopLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 #include "platform/ui/Tween.h"
@@ -142,12 +142,9 @@ void ItemIndexCardImprove::ImproveToMaxLevel() {
     if (!price)
         return;
     if (CharacterManager::Player.Gems() < *price) {
-        Platform::Ref<ItemIndexCardImprove> self(*this);
-        MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#not_enough_gems_to_buy"),
-                                   Localized("#OK"), EColor::BLUE, [self](const std::any&) {
-                                       if (ItemIndexCardImprove* page = self.Get())
-                                           page->CloseAndOpenBuyGems();
-                                   });
+        ShowNotEnoughCurrencyBox(Currency::Gems, [card = itemIndexCard] {
+            ItemCardPage::CloseAndOpenShop(card.Get(), ShopLayout::K_GEMS_TAB);
+        });
         return;
     }
     Platform::Ref<ItemIndexCardImprove> self(*this);
@@ -161,15 +158,6 @@ void ItemIndexCardImprove::ImproveToMaxLevelConfirmed() {
     improvePressed = true;
     if (CoreManager* core = Core("c_improve_item_to_max_level"))
         core->C_ImproveItemToMaxLevel(CardItemId());
-}
-
-void ItemIndexCardImprove::CloseAndOpenBuyGems() {
-    if (ItemIndexCard* card = itemIndexCard.Get())
-        card->Hide();
-    if (MainMenuUI* menu = MainMenuUI::GetInstance())
-        if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get())
-            if (DropDownMenuButton* store = bar->m_storeButton.Get())
-                menu->OnMenuButtonCliked(*store);
 }
 
 }  // namespace Korvane

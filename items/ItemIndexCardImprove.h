@@ -40,7 +40,6 @@ public:
     void ImproveToNextLevel();
     void ImproveToMaxLevel();
     void ImproveToMaxLevelConfirmed();
-    void CloseAndOpenBuyGems();
 
     // The amount a price text stands for; none when it is no number.
     static std::optional<long long> ReadPrice(const Platform::Ref<Platform::Text>& price);

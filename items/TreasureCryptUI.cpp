@@ -16,7 +16,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/Localized.h"
 #include "foundation/ui/CurrenciesUI.h"
-#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/ScreenControllerUI.h"
@@ -264,12 +264,10 @@ void TreasureCryptUI::ManageBuyCard(TreasureCryptCard& card) {
 
 void TreasureCryptUI::BuySingleCard() {
     if (!isFirstPurchase && CharacterManager::Player.Gems() < singleCardPrice) {
-        Platform::Ref<TreasureCryptUI> self(*this);
-        MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#not_enough_gems_to_buy"),
-                                   Localized("#OK"), EColor::BLUE, [self](const std::any&) {
-                                       if (TreasureCryptUI* crypt = self.Get())
-                                           crypt->OpenBuyGems();
-                                   });
+        ShowNotEnoughCurrencyBox(Currency::Gems, [self = Platform::Ref<TreasureCryptUI>(*this)] {
+            if (TreasureCryptUI* crypt = self.Get())
+                crypt->OpenBuyGems();
+        });
         return;
     }
     Ask("c_buy_single_treasure_crypt_card", false);
@@ -277,12 +275,10 @@ void TreasureCryptUI::BuySingleCard() {
 
 void TreasureCryptUI::BuyAllCards() {
     if (CharacterManager::Player.Gems() < allCardsPrice) {
-        Platform::Ref<TreasureCryptUI> self(*this);
-        MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#not_enough_gems_to_buy"),
-                                   Localized("#OK"), EColor::BLUE, [self](const std::any&) {
-                                       if (TreasureCryptUI* crypt = self.Get())
-                                           crypt->OpenBuyGems();
-                                   });
+        ShowNotEnoughCurrencyBox(Currency::Gems, [self = Platform::Ref<TreasureCryptUI>(*this)] {
+            if (TreasureCryptUI* crypt = self.Get())
+                crypt->OpenBuyGems();
+        });
         return;
     }
     // The cards turn up one by one after the answer: held until the last.

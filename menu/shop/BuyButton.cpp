@@ -3,6 +3,7 @@
 #include "foundation/data/CharacterData.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/SetShown.h"
 #include "menu/shop/ShopScreen.h"
@@ -62,27 +63,7 @@ bool BuyButton::HandleEnoughCurrency(const CharacterData& character) const {
 }
 
 void BuyButton::ShowNotEnoughCurrency(Currency currency) {
-    const char* key = nullptr;
-    switch (currency) {
-        case Currency::Gold:
-            key = "#not_enough_gold_to_buy";
-            break;
-        case Currency::Gems:
-            key = "#not_enough_gems_to_buy";
-            break;
-        case Currency::Keys:
-            key = "#not_enough_keys_to_buy";
-            break;
-        case Currency::Medals:
-            key = "#not_enough_medals_to_buy";
-            break;
-        default:
-            return;
-    }
-    MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#ERROR"),
-                               LocalizationManager::GetLocalizedValue(key),
-                               LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE,
-                               [currency](const std::any&) { OpenBuyCurrencyIfNeeded(currency); });
+    ShowNotEnoughCurrencyBox(currency, [currency] { OpenBuyCurrencyIfNeeded(currency); });
 }
 
 void BuyButton::OpenBuyCurrencyIfNeeded(Currency currency) {

@@ -10,6 +10,7 @@
 #include "foundation/data/RealTimeClock.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
@@ -186,15 +187,11 @@ void VillageBuildingInfoWindow::OnUpgradeButtonPress() {
     if (!buildingData)
         return;
     if (CharacterManager::Player.Gold() < buildingData->priceValue) {
-        Platform::Ref<VillageBuildingInfoWindow> self(*this);
-        MessageBox::ShowMessageBox(
-            LocalizationManager::GetLocalizedValue("#ERROR"),
-            LocalizationManager::GetLocalizedValue("#not_enough_gold_to_buy"),
-            LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE,
-            [self](const std::any& param) {
-                if (VillageBuildingInfoWindow* window = self.Get())
-                    window->CloseAndOpenBuyGold(param);
-            });
+        ShowNotEnoughCurrencyBox(Currency::Gold,
+                                 [self = Platform::Ref<VillageBuildingInfoWindow>(*this)] {
+                                     if (VillageBuildingInfoWindow* window = self.Get())
+                                         window->CloseAndOpenBuyGold({});
+                                 });
         return;
     }
     SceneReferences* refs = SceneReferences::Instance();
