@@ -4,6 +4,7 @@
 #include "combat/CombatScene.h"
 #include "combat/FightCharacter.h"
 #include "connection/notifications/InternalNotificationUI.h"
+#include "creation/ActivateAndBlendIn.h"
 #include "fight/SkillButton.h"
 #include "fight/ui/AutoCombatBackHelper.h"
 #include "fight/ui/CombatBuffManagerUI.h"
@@ -26,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Prefabs.h"
 #include "platform/ui/RectTransform.h"
@@ -478,6 +480,13 @@ void Build(const CombatScene::Objects& scene) {
     start->towerEventFloor = UIFactory::CreateText("Floor", towerEvent, "", 40);
     start->towerEventPoints = UIFactory::CreateText("Points", towerEvent, "", 40);
     towerEvent->SetActive(false);
+    // The tower's lines flicker in and fade up each time the banner shows them;
+    // the banner takes no taps, so nothing waits on the entrance.
+    auto entrance = towerEvent->AddComponent<ActivateAndBlendIn>();
+    entrance->canvasGroup = towerEvent->AddComponent<Platform::CanvasGroup>();
+    for (const Ref<Platform::Text>& line :
+         {start->towerEventRoomOwner, start->towerEventFloor, start->towerEventPoints})
+        entrance->gameObjects.emplace_back(line->GetGameObject());
     auto skip = UIFactory::CreateButton("SkipButton", Self(startCanvas->GetGameObject()),
                                         "GUI/ButtonGrey", "#SKIP", {200, 80});
     skip->GetTransform().SetLocalPosition({820, -460, 0});

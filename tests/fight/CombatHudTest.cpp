@@ -11,7 +11,9 @@
 #include "combat/FightCharacter.h"
 #include "fight/ui/CombatBuffManagerUI.h"
 #include "fight/ui/CombatPlayerInfoUI.h"
+#include "fight/ui/CombatStartUI.h"
 #include "foundation/settings/GameState.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Prefabs.h"
 #include "platform/ui/Text.h"
@@ -308,4 +310,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, BypassTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+TEST_F(CombatHudTest, TheTowerBannerFlickersItsLinesInAndFadesUpEachTimeItShowsThem) {
+    BuildHud();
+    GameState::SetLastCombatMode(ECombatMode::TOWER_EVENT);
+    CombatStartUI& banner = *hud->m_startCombatUI;
+    const Platform::CanvasGroup* group =
+        banner.towerEvent->GetComponent<Platform::CanvasGroup>().Get();
+    ASSERT_NE(nullptr, group);
+    const std::vector<Platform::Ref<Platform::Text>> lines = {
+        banner.towerEventRoomOwner, banner.towerEventFloor, banner.towerEventPoints};
+    auto linesShown = [&] {
+        int shown = 0;
+        for (const auto& line : lines) shown += line->GetGameObject().ActiveSelf() ? 1 : 0;
+        return shown;
+    };
+    for (int showing = 0; showing < 2; ++showing) {
+        banner.Show(true);
+        EXPECT_TRUE(Shown(banner.towerEvent));
+        EXPECT_FLOAT_EQ(0.0f, group->GetAlpha());
+        // Off and on three times, a frame each, all lines together.
+        std::vector<int> flicker;
+        for (int frame = 0; frame < 6; ++frame) {
+            flicker.push_back(linesShown());
+            Step();
+        }
+        EXPECT_EQ((std::vector<int>{0, 3, 0, 3, 0, 3}), flicker);
+        EXPECT_EQ(3, linesShown());
+        float last = group->GetAlpha();
+        for (int frame = 0; frame < 30 && group->GetAlpha() < 1.0f; ++frame) {
+            Step();
+            EXPECT_GE(group->GetAlpha(), last);
+            last = group->GetAlpha();
+        }
+        EXPECT_FLOAT_EQ(1.0f, group->GetAlpha());
+        EXPECT_EQ(3, linesShown());
+        banner.Show(false);
+    }
+}
+
 }  // namespace Korvane::Testing
