@@ -84,11 +84,6 @@ btTransform ToBt(const Trs& trs) {
     return btTransform(ToBt(trs.rotation), ToBt(trs.position));
 }
 
-// Position and rotation of a transform in the world, without scale.
-btTransform WorldPose(const Transform& t) {
-    return ToBt(WorldTrs(t));
-}
-
 enum class EKind { BODY, COLLIDER };
 struct Tag {
     EKind kind;
@@ -119,6 +114,12 @@ struct ColliderEntry {
     btTransform childLocal = btTransform::getIdentity();
     // The collider object's pose as read by the current sync.
     btTransform pose = btTransform::getIdentity();
+    // The body found above it, valid while its hierarchy and the world's
+    // bodies are as they were (their stamp and revision then).
+    BodyEntry* home = nullptr;
+    uint64_t homeStamp = 0;
+    uint64_t homeBodies = 0;
+    bool homeKnown = false;
 };
 
 struct BodyEntry {
@@ -177,6 +178,109 @@ bool LayersMeet(int a, int b) {
 
 bool LinkedByJoint(const BodyEntry* a, const BodyEntry* b);
 void Unlink(BodyEntry* a, const BodyEntry* b);
+
+// World poses read by one sync, which moves no transform: colliders and
+// bodies of one hierarchy share their parents' walk. An open-addressing
+// table, emptied by moving on the generation, so a steady sync allocates
+// nothing.
+class TrsMemo {
+public:
+    void Begin() {
+        ++m_generation;
+        m_count = 0;
+        m_active = true;
+    }
+    void End() { m_active = false; }
+    bool Active() const { return m_active; }
+
+    Trs Get(const Transform& t) {
+        if (const Trs* known = Find(&t))
+            return *known;
+        const Transform* parent = t.GetParent();
+        Trs trs;
+        if (!parent) {
+            trs = {t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale()};
+        } else {
+            const Trs up = Get(*parent);
+            trs = {up.position + up.rotation * (up.scale * t.GetLocalPosition()),
+                   up.rotation * t.GetLocalRotation(), up.scale * t.GetLocalScale()};
+        }
+        Insert(&t, trs);
+        return trs;
+    }
+
+private:
+    struct Slot {
+        const Transform* key = nullptr;
+        uint64_t generation = 0;
+        Trs value;
+    };
+    static size_t HashOf(const Transform* t) {
+        auto v = reinterpret_cast<uintptr_t>(t);
+        v ^= v >> 17;
+        v *= 0x9E3779B97F4A7C15ull;
+        return size_t(v ^ (v >> 29));
+    }
+    const Trs* Find(const Transform* t) const {
+        if (m_slots.empty())
+            return nullptr;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = HashOf(t) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.generation != m_generation)
+                return nullptr;
+            if (slot.key == t)
+                return &slot.value;
+        }
+    }
+    void Insert(const Transform* t, const Trs& value) {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t i = HashOf(t) & mask;
+        while (m_slots[i].generation == m_generation) i = (i + 1) & mask;
+        m_slots[i] = {t, m_generation, value};
+        ++m_count;
+    }
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+        old.swap(m_slots);
+        m_count = 0;
+        for (const Slot& slot : old)
+            if (slot.generation == m_generation)
+                Insert(slot.key, slot.value);
+    }
+
+    std::vector<Slot> m_slots;
+    uint64_t m_generation = 0;
+    size_t m_count = 0;
+    bool m_active = false;
+};
+
+// The memo of the sync under way, if any.
+TrsMemo* g_syncMemo = nullptr;
+
+struct SyncMemoScope {
+    explicit SyncMemoScope(TrsMemo& memo) {
+        memo.Begin();
+        g_syncMemo = &memo;
+    }
+    ~SyncMemoScope() {
+        g_syncMemo->End();
+        g_syncMemo = nullptr;
+    }
+    SyncMemoScope(const SyncMemoScope&) = delete;
+    SyncMemoScope& operator=(const SyncMemoScope&) = delete;
+};
+
+Trs WorldTrsNow(const Transform& t) {
+    return g_syncMemo ? g_syncMemo->Get(t) : WorldTrs(t);
+}
+
+// Position and rotation of a transform in the world, without scale.
+btTransform WorldPose(const Transform& t) {
+    return ToBt(WorldTrsNow(t));
+}
 
 // What the broadphase needs to know of one side of a pair.
 struct Side {
@@ -332,6 +436,9 @@ public:
     std::vector<Touch> touches;
     std::vector<Event> pending;
     std::vector<BodyEntry*> writeOrder;
+    TrsMemo trsMemo;
+    // Bumped as bodies come and go: colliders look for their body again.
+    uint64_t bodiesRevision = 0;
     // The pair filter's inputs changed (layers, matrix, joints): pairs are rebuilt.
     bool refilter = false;
 };
@@ -588,7 +695,7 @@ void FlushDirtyBodies(World& w) {
     w.oldCompounds.clear();
 }
 
-BodyEntry* FindBody(const Collider& c) {
+BodyEntry* FindBodyAbove(const Collider& c) {
     for (const Transform* t = &c.GetTransform(); t; t = t->GetParent()) {
         if (auto rb = t->GetGameObject().GetComponent<Rigidbody>()) {
             if (BodyEntry* entry = PWA::Entry(*rb))
@@ -596,6 +703,17 @@ BodyEntry* FindBody(const Collider& c) {
         }
     }
     return nullptr;
+}
+
+BodyEntry* FindBody(World& w, ColliderEntry& e) {
+    const uint64_t stamp = e.collider->GetGameObject().GetHierarchyStamp();
+    if (!e.homeKnown || e.homeStamp != stamp || e.homeBodies != w.bodiesRevision) {
+        e.home = FindBodyAbove(*e.collider);
+        e.homeStamp = stamp;
+        e.homeBodies = w.bodiesRevision;
+        e.homeKnown = true;
+    }
+    return e.home;
 }
 
 // Swaps the shape of an animated body's collider inside its compound: no
@@ -855,6 +973,7 @@ int Depth(const Transform& t) {
 
 // Brings the world up to the components: what is built, where it is.
 void Sync(World& w) {
+    SyncMemoScope memo(w.trsMemo);
     for (auto& b : w.bodies) {
         const int layer = b->rb->GetGameObject().GetLayer();
         if (layer != b->layer) {
@@ -865,9 +984,9 @@ void Sync(World& w) {
     for (auto& ep : w.colliders) {
         ColliderEntry& e = *ep;
         Collider& c = *e.collider;
-        BodyEntry* body = FindBody(c);
+        BodyEntry* body = FindBody(w, e);
         const bool trigger = c.IsTrigger();
-        const Trs trs = WorldTrs(c.GetTransform());
+        const Trs trs = WorldTrsNow(c.GetTransform());
         e.pose = ToBt(trs);
         const glm::vec3 scale = glm::abs(trs.scale);
         const int layer = c.GetGameObject().GetLayer();
@@ -893,7 +1012,7 @@ void Sync(World& w) {
 
     for (auto& bp : w.bodies) {
         BodyEntry& b = *bp;
-        const Trs trs = WorldTrs(b.rb->GetTransform());
+        const Trs trs = WorldTrsNow(b.rb->GetTransform());
         const glm::vec3 position = trs.position;
         const glm::quat rotation = trs.rotation;
         const btTransform objectPose(ToBt(rotation), ToBt(position));
@@ -1194,6 +1313,7 @@ void Add(Rigidbody& rb) {
     entry->solidsDirty = true;
     PWA::Entry(rb) = entry.get();
     w.bodies.push_back(std::move(entry));
+    ++w.bodiesRevision;
 }
 
 void Remove(Rigidbody& rb) {
@@ -1216,6 +1336,7 @@ void Remove(Rigidbody& rb) {
     PWA::Entry(rb) = nullptr;
     std::erase_if(w.writeOrder, [&](BodyEntry* x) { return x == b; });
     std::erase_if(w.bodies, [&](const auto& x) { return x.get() == b; });
+    ++w.bodiesRevision;
     FlushDirtyBodies(w);
 }
 

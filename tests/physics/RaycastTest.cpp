@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -186,6 +188,60 @@ TEST_F(RaycastTest, IgnoredLayerPairsNeitherTouchNorTrigger) {
         Step();
     }
     Physics::IgnoreLayerCollision(kFighter, kWall, false);
+}
+
+// A collider belongs to the nearest body above it as the hierarchy stands at
+// each query: moved under another body, given a body of its own, its body
+// disabled, moved out to the top.
+TEST_F(RaycastTest, AColliderFollowsTheBodyAboveItAsTheHierarchyChanges) {
+    auto first = Place("First", {0, 0, 0});
+    first->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto second = Place("Second", {0, 0, 0});
+    second->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto limb = Place("Limb", {0, 1, 0});
+    AddSphere(*limb, 0.3f);
+    limb->GetTransform().SetParent(&first->GetTransform());
+
+    auto owner = [&]() -> Rigidbody* {
+        RaycastHit hit;
+        if (!Physics::Raycast({-3, 1, 0}, {1, 0, 0}, 10, LayerMask::kDefaultRaycastLayers, hit))
+            return nullptr;
+        EXPECT_EQ(hit.collider, limb->GetComponent<SphereCollider>().Get());
+        return hit.rigidbody;
+    };
+    EXPECT_EQ(owner(), first->GetComponent<Rigidbody>().Get());
+    Step();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<Rigidbody*()> expected;
+    };
+    const Case cases[] = {
+        {"moved under the second body",
+         [&] { limb->GetTransform().SetParent(&second->GetTransform()); },
+         [&] { return second->GetComponent<Rigidbody>().Get(); }},
+        {"given a body of its own", [&] { limb->AddComponent<Rigidbody>()->SetIsKinematic(true); },
+         [&] { return limb->GetComponent<Rigidbody>().Get(); }},
+        {"its own body disabled", [&] { limb->GetComponent<Rigidbody>()->SetEnabled(false); },
+         [&] { return second->GetComponent<Rigidbody>().Get(); }},
+        {"the second body disabled", [&] { second->GetComponent<Rigidbody>()->SetEnabled(false); },
+         [&]() -> Rigidbody* { return nullptr; }},
+        {"the second body back", [&] { second->GetComponent<Rigidbody>()->SetEnabled(true); },
+         [&] { return second->GetComponent<Rigidbody>().Get(); }},
+        {"moved out to the top", [&] { limb->GetTransform().SetParent(nullptr); },
+         [&]() -> Rigidbody* { return nullptr; }},
+        {"moved under the first body",
+         [&] { limb->GetTransform().SetParent(&first->GetTransform()); },
+         [&] { return first->GetComponent<Rigidbody>().Get(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(owner(), c.expected());
+        Step();
+        EXPECT_EQ(owner(), c.expected());
+    }
 }
 
 }  // namespace
