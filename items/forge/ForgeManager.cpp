@@ -9,10 +9,8 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/CharacterManager.h"
 #include "foundation/data/ItemDef.h"
-#include "foundation/data/ItemDefinitionsDatabase.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/Localized.h"
-#include "foundation/localization/LocalizedUIText.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/CurrencyAmount.h"
@@ -25,16 +23,15 @@
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
-#include "foundation/util/Constants.h"
 #include "foundation/util/TextReplace.h"
-#include "items/ClassIconAndText.h"
 #include "items/InventoryUI.h"
-#include "items/ItemPictures.h"
-#include "items/data/ForgeShadersData.h"
 #include "items/forge/ForgeCritChance.h"
 #include "items/forge/ForgeEffect.h"
 #include "items/forge/ForgeItemButton.h"
+#include "items/forge/ForgeLooks.h"
 #include "items/forge/ForgeMinigameUI.h"
+#include "items/forge/ForgeOptionRows.h"
+#include "items/forge/ForgePreview.h"
 #include "items/forge/ForgeRarity.h"
 #include "menu/DropDownMenuUI.h"
 #include "menu/shop/ShopGemsPopUp.h"
@@ -46,7 +43,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/Prefabs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -56,7 +52,6 @@ namespace {
 
 using Platform::Ref;
 constexpr const char* kTag = "ForgeManager";
-constexpr float kMaskAlpha = 0.5f;
 
 void SetText(const Ref<Platform::Text>& text, const std::string& value) {
     if (text)
@@ -234,63 +229,8 @@ void ForgeManager::UpdateItems(bool isArmorFilter) {
     if (!_itemsListNeedUpdate)
         return;
     _itemsListNeedUpdate = false;
-    std::vector<std::shared_ptr<ItemDef>> definitions;
-    for (const auto& [excelId, def] : ItemDefinitionsDatabase::s_items) {
-        // A forge-made definition is no look to forge from.
-        if (!def || def->excelId > K_FORGED_DEFINITION_ABOVE)
-            continue;
-        if (isArmorFilter) {
-            if (def->setID == -1)
-                continue;
-            const EWearableObjectType slot = def->ArmorSlotType();
-            bool keep = true;
-            switch (static_cast<EInventoryArmorFilter>(_lastArmorFilter)) {
-                case EInventoryArmorFilter::TORSO:
-                    keep = slot == EWearableObjectType::CHEST;
-                    break;
-                case EInventoryArmorFilter::HEAD:
-                    keep = slot == EWearableObjectType::HEAD;
-                    break;
-                case EInventoryArmorFilter::LEGS:
-                    keep = slot == EWearableObjectType::FEET;
-                    break;
-                case EInventoryArmorFilter::HANDS:
-                    keep = slot == EWearableObjectType::HANDS;
-                    break;
-                default:
-                    break;
-            }
-            // The slot of a definition that is no armour means nothing.
-            if (keep && (_lastArmorFilter == static_cast<int>(EInventoryArmorFilter::TORSO) ||
-                         _lastArmorFilter == static_cast<int>(EInventoryArmorFilter::HEAD) ||
-                         _lastArmorFilter == static_cast<int>(EInventoryArmorFilter::LEGS) ||
-                         _lastArmorFilter == static_cast<int>(EInventoryArmorFilter::HANDS)))
-                keep = def->ItemType() == EItemType::WEARABLE;
-            if (!keep)
-                continue;
-        } else {
-            bool keep = true;
-            switch (static_cast<EInventoryWeaponFilter>(_lastWeaponFilter)) {
-                case EInventoryWeaponFilter::DAGGERS:
-                    keep = def->IsShortWeapon();
-                    break;
-                case EInventoryWeaponFilter::SHIELDS:
-                    keep = def->IsShield();
-                    break;
-                case EInventoryWeaponFilter::ONE_HANDED:
-                    keep = def->IsOneHandedWeapon();
-                    break;
-                case EInventoryWeaponFilter::TWO_HANDED:
-                    keep = def->IsTwoHandedWeapon();
-                    break;
-                default:
-                    break;
-            }
-            if (!keep)
-                continue;
-        }
-        definitions.push_back(def);
-    }
+    const std::vector<std::shared_ptr<ItemDef>> definitions = ForgeLooks::Matching(
+        isArmorFilter, _lastArmorFilter, _lastWeaponFilter, K_FORGED_DEFINITION_ABOVE);
 
     SetPoolIfNeeded();
     Platform::RectTransform* content = _itemsContentRT.Get();
@@ -385,125 +325,17 @@ void ForgeManager::UpdateButtonsSelection() {
 // ---- preview ----
 
 void ForgeManager::RefreshPreview() {
-    (void)UpdateValues();
+    (void)ForgePreview::Refresh(Ref<ForgeManager>(*this));
 }
 
-void ForgeManager::FillPreviewStats() {
-    if (static_cast<int>(_rarity) == 0 || !_selectedItemDef) {
-        SetText(_attackStatText, "0");
-        SetText(_maxAttackStatText, "0");
-        SetText(_defenseStatText, "0");
-        SetText(_maxDefenseStatText, "0");
+void ForgeManager::AskForStats(ERawItemType type) {
+    if (std::find(m_statsPending.begin(), m_statsPending.end(), type) != m_statsPending.end())
         return;
+    if (CoreManager* core = Core("c_get_forge_item_stats")) {
+        m_statsPending.push_back(type);
+        core->C_GetForgeItemStats(static_cast<int>(type));
+        ServerWait::SentBy(*this);
     }
-    const ForgeData::ForgeItemData data = ForgeData::GetItemDataValues(*_selectedItemDef, _rarity);
-    if (data.ExcelId == 0)
-        return;
-    SetText(_attackStatText, std::to_string(data.Attack));
-    SetText(_maxAttackStatText, std::to_string(data.MaxAttack));
-    SetText(_defenseStatText, std::to_string(data.Defense));
-    SetText(_maxDefenseStatText, std::to_string(data.MaxDefense));
-}
-
-void ForgeManager::FillRarityRowsForLook() {
-    if (!_selectedItemDef)
-        return;
-    const std::vector<ForgeData::ForgeItemData> all =
-        ForgeData::GetAllDataForType(_selectedItemDef->rawItemType);
-    for (const auto& row : _forgeRarities) {
-        ForgeRarity* r = row.Get();
-        if (!r)
-            continue;
-        const auto found = std::find_if(
-            all.begin(), all.end(), [r](const auto& data) { return data.Rarity == r->Rarity(); });
-        if (found != all.end())
-            r->UpdateValues(*found);
-        else
-            r->ResetValues();
-    }
-}
-
-Platform::Task<void> ForgeManager::UpdateValues() {
-    const unsigned generation = ++m_previewGeneration;
-    FillPreviewStats();
-    if (Platform::Image* frame = _obtainedItemRarityImage.Get()) {
-        const int rarity = static_cast<int>(_rarity);
-        const auto& colours = Constants::K_COLOR_RARITIES;
-        frame->SetColor(rarity >= 1 && rarity <= static_cast<int>(colours.size())
-                            ? colours[static_cast<size_t>(rarity - 1)]
-                            : Platform::Colors::Clear);
-    }
-    SetText(_critChanceStatText, std::to_string(_criticalChance) + "%");
-    if (!_selectedItemDef) {
-        if (ClassIconAndText* badge = _classIconAndText.Get())
-            badge->SetAsNone();
-        SetShown(_obtainedItemImage, false);
-        SetShown(_obtainedItemMaskImage, false);
-        for (const auto& row : _forgeRarities)
-            if (ForgeRarity* r = row.Get())
-                r->ResetValues();
-        UpdateForgeButtonStateAndPrices();
-        co_return;
-    }
-    const std::shared_ptr<ItemDef> look = _selectedItemDef;
-    if (ClassIconAndText* badge = _classIconAndText.Get())
-        badge->SetClass(look->itemClass);
-
-    // The look's stats, asked for once per type (one request at a time).
-    const ERawItemType type = look->rawItemType;
-    if (ForgeData::GetAllDataForType(type).empty()) {
-        if (std::find(m_statsPending.begin(), m_statsPending.end(), type) == m_statsPending.end()) {
-            if (CoreManager* core = Core("c_get_forge_item_stats")) {
-                m_statsPending.push_back(type);
-                core->C_GetForgeItemStats(static_cast<int>(type));
-                ServerWait::SentBy(*this);
-            }
-        }
-    } else {
-        FillRarityRowsForLook();
-    }
-    UpdateForgeButtonStateAndPrices();
-
-    Ref<ForgeManager> self(*this);
-    const std::string pictureKey = "GUI Previews/gui_" + look->resourceName + ".png";
-    Platform::Task<std::optional<std::string>> pictureLoad = ItemPictures::LoadSprite(pictureKey);
-    const std::optional<std::string> picture = co_await pictureLoad;
-    ForgeManager* forge = self.Get();
-    // A newer choice started its own refresh: its picture wins.
-    if (!forge || forge->m_previewGeneration != generation)
-        co_return;
-    if (Platform::Image* image = forge->_obtainedItemImage.Get()) {
-        image->SetSprite(picture ? *picture : forge->_defaultItemSprite);
-        image->GetGameObject().SetActive(true);
-    }
-    for (const auto& row : forge->_forgeEffects)
-        if (ForgeEffect* e = row.Get(); e && e->itemImage)
-            e->itemImage->SetSprite(picture ? *picture : forge->_defaultItemSprite);
-
-    const std::string maskKey =
-        "GUI Previews/Item rim masks/gui_" + look->resourceName + "_mask.png";
-    Platform::Task<std::optional<std::string>> maskLoad = ItemPictures::LoadSprite(maskKey);
-    const std::optional<std::string> mask = co_await maskLoad;
-    forge = self.Get();
-    if (!forge || forge->m_previewGeneration != generation)
-        co_return;
-    if (Platform::Image* image = forge->_obtainedItemMaskImage.Get()) {
-        image->SetSprite(mask.value_or(""));
-        const auto rim = ForgeShadersData::rimColors.find(forge->_effect);
-        if (forge->_effect == -1 || !mask) {
-            image->GetGameObject().SetActive(false);
-        } else {
-            // An effect the shader table lacks shows a white rim.
-            Platform::Color colour =
-                rim != ForgeShadersData::rimColors.end() ? rim->second : Platform::Colors::White;
-            colour.a = kMaskAlpha;
-            image->SetColor(colour);
-            image->GetGameObject().SetActive(true);
-        }
-    }
-    for (const auto& row : forge->_forgeEffects)
-        if (ForgeEffect* e = row.Get(); e && e->itemMaskImage)
-            e->itemMaskImage->SetSprite(mask.value_or(""));
 }
 
 void ForgeManager::OnForgeItemStatsReceived(const Json& map) {
@@ -519,8 +351,8 @@ void ForgeManager::OnForgeItemStatsReceived(const Json& map) {
     }
     if (!_selectedItemDef)
         return;
-    FillPreviewStats();
-    FillRarityRowsForLook();
+    ForgePreview::FillStats(*this);
+    ForgePreview::FillRarityRows(*this);
     UpdateForgeButtonStateAndPrices();
 }
 
@@ -736,156 +568,14 @@ void ForgeManager::ResetForge() {
 void ForgeManager::FillInfo(const Json& replyInfo, const std::string& /*tag*/) {
     if (!ForgeData::UpdateValues(replyInfo))
         return;
-    HookRarityRows();
-    MakeOptionRows();
+    ForgeOptionRows::HookRarities(*this);
+    ForgeOptionRows::MakeCritChances(*this);
+    ForgeOptionRows::MakeEffects(*this);
     Platform::Trace::Emit("forge",
                           {{"event", "options"},
                            {"rarities", static_cast<int>(ForgeData::rarities.size())},
                            {"crit_chances", static_cast<int>(ForgeData::critChances.size())},
                            {"effects", static_cast<int>(ForgeData::effects.size())}});
-}
-
-namespace {
-
-// The row's toggle chooses its option when switched on and clears it when
-// switched off; a switch that does not change the choice does nothing.
-template <class Choose>
-void Hook(Platform::Toggle& toggle, Platform::GameObject* checkmark, Ref<Platform::Toggle>& last,
-          Platform::Object& owner, Choose choose) {
-    toggle.onValueChanged.RemoveAllListeners();
-    Ref<Platform::Toggle> self(toggle);
-    Ref<Platform::GameObject> mark(checkmark);
-    Ref<Platform::Toggle>* lastRef = &last;
-    Ref<Platform::Object> ownerRef(owner);
-    toggle.onValueChanged.AddListener([self, mark, lastRef, ownerRef, choose](bool isOn) {
-        if (!ownerRef)
-            return;
-        if (Platform::GameObject* m = mark.Get())
-            m->SetActive(isOn);
-        choose(isOn);
-        if (isOn)
-            *lastRef = self;
-    });
-}
-
-}  // namespace
-
-void ForgeManager::HookRarityRows() {
-    Ref<ForgeManager> self(*this);
-    const size_t options = ForgeData::rarities.size();
-    for (size_t k = 0; k < _forgeRarities.size(); ++k) {
-        ForgeRarity* row = _forgeRarities[k].Get();
-        if (!row)
-            continue;
-        if (k >= options) {
-            row->GetGameObject().SetActive(false);
-            continue;
-        }
-        const ForgeData::ForgeRarityData& option = ForgeData::rarities[k];
-        row->GetGameObject().SetActive(true);
-        row->SetRarity(option.Value);
-        if (CurrencyAmount* price = row->currencyAmount.Get())
-            price->SetValue(option.Price, option.Currency, false);
-        row->GetGameObject().SetName("Rarity" + std::to_string(static_cast<int>(option.Value)));
-        if (Platform::Toggle* toggle = row->toggle.Get()) {
-            toggle->SetIsOnWithoutNotify(false);
-            const EItemRarityType value = option.Value;
-            Hook(*toggle, row->checkmarkImagesGO.Get(), _lastRarityActiveToggle, *this,
-                 [self, value](bool isOn) {
-                     ForgeManager* forge = self.Get();
-                     if (forge && isOn == (forge->_rarity != value))
-                         forge->SetRarity(value);
-                 });
-        }
-        SetShown(row->checkmarkImagesGO.Get(), false);
-    }
-}
-
-void ForgeManager::MakeOptionRows() {
-    Ref<ForgeManager> self(*this);
-    // Critical chances: rows made for the options beyond the existing ones.
-    while (_forgeCritChances.size() < ForgeData::critChances.size() &&
-           !_critChanceRowTemplate.empty()) {
-        Platform::Transform* parent =
-            _forgeCritChanceRT ? &_forgeCritChanceRT->GetTransform() : nullptr;
-        auto copy = Platform::Prefabs::Instantiate(_critChanceRowTemplate, parent);
-        if (!copy)
-            break;
-        copy->SetActive(true);
-        _forgeCritChances.push_back(copy->GetComponentInChildren<ForgeCritChance>(true));
-    }
-    for (size_t j = 0; j < _forgeCritChances.size(); ++j) {
-        ForgeCritChance* row = _forgeCritChances[j].Get();
-        if (!row)
-            continue;
-        if (j >= ForgeData::critChances.size()) {
-            row->GetGameObject().SetActive(false);
-            continue;
-        }
-        const ForgeData::ForgeGenericData& option = ForgeData::critChances[j];
-        row->GetGameObject().SetActive(true);
-        row->GetGameObject().SetName("Crit" + std::to_string(option.Value));
-        row->value = option.Value;
-        if (CurrencyAmount* price = row->currencyAmount.Get())
-            price->SetValue(option.Price, option.Currency, false);
-        SetText(row->textMain, std::to_string(option.Value) + "%");
-        SetText(row->textStat, std::to_string(option.Value) + "%");
-        if (Platform::Toggle* toggle = row->toggle.Get()) {
-            toggle->SetIsOnWithoutNotify(false);
-            toggle->SetGroup(_forgeCritChanceToggleGroup.Get());
-            const int value = option.Value;
-            Hook(*toggle, row->checkmarkImagesGO.Get(), _lastCriticalActiveToggle, *this,
-                 [self, value](bool isOn) {
-                     ForgeManager* forge = self.Get();
-                     if (forge && isOn == (forge->_criticalChance != value))
-                         forge->SetCriticalChance(value);
-                 });
-        }
-        SetShown(row->checkmarkImagesGO.Get(), false);
-    }
-    // Effects.
-    while (_forgeEffects.size() < ForgeData::effects.size() && !_effectRowTemplate.empty()) {
-        Platform::Transform* parent = _forgeEffectsRT ? &_forgeEffectsRT->GetTransform() : nullptr;
-        auto copy = Platform::Prefabs::Instantiate(_effectRowTemplate, parent);
-        if (!copy)
-            break;
-        copy->SetActive(true);
-        _forgeEffects.push_back(copy->GetComponentInChildren<ForgeEffect>(true));
-    }
-    for (size_t i = 0; i < _forgeEffects.size(); ++i) {
-        ForgeEffect* row = _forgeEffects[i].Get();
-        if (!row)
-            continue;
-        if (i >= ForgeData::effects.size()) {
-            row->GetGameObject().SetActive(false);
-            continue;
-        }
-        const ForgeData::ForgeEffectData& option = ForgeData::effects[i];
-        row->GetGameObject().SetActive(true);
-        row->GetGameObject().SetName("Effect" + std::to_string(option.Value));
-        row->effect = option.Value;
-        if (CurrencyAmount* price = row->currencyAmount.Get())
-            price->SetValue(option.Price, option.Currency, false);
-        if (Platform::Image* mask = row->itemMaskImage.Get()) {
-            Platform::Color colour = option.Color;
-            colour.a = kMaskAlpha;
-            mask->SetColor(colour);
-        }
-        if (Localization::LocalizedUIText* label = row->localizedUiText.Get())
-            label->SetValues(option.NameKey);
-        if (Platform::Toggle* toggle = row->toggle.Get()) {
-            toggle->SetIsOnWithoutNotify(false);
-            toggle->SetGroup(_forgeEffectsToggleGroup.Get());
-            const int value = option.Value;
-            Hook(*toggle, row->checkmarkImagesGO.Get(), _lastEffectActiveToggle, *this,
-                 [self, value](bool isOn) {
-                     ForgeManager* forge = self.Get();
-                     if (forge && isOn == (forge->_effect != value))
-                         forge->SetEffect(value);
-                 });
-        }
-        SetShown(row->checkmarkImagesGO.Get(), false);
-    }
 }
 
 }  // namespace Korvane

@@ -14,6 +14,11 @@
 // SetWeaponFilterValue then UpdateItems, UpdateObjectFilterPressedState,
 // SetName (the name input), OnForgeButtonClicked; the option rows' toggles
 // are hooked when the forge data arrives.
+//
+// Helpers in files of their own: ForgeLooks (the base looks a filter
+// keeps), ForgePreview (the picture, frame and stats of the item being
+// designed) and ForgeOptionRows (the rarity, critical-chance and effect rows
+// from the forge data).
 
 #include <array>
 #include <deque>
@@ -135,10 +140,12 @@ protected:
 
 private:
     void SetPoolIfNeeded();
+    friend struct ForgePreview;
+    friend struct ForgeOptionRows;
+
     void RefreshPreview();
-    Platform::Task<void> UpdateValues();
-    void FillRarityRowsForLook();
-    void FillPreviewStats();
+    // Asks for a type's stats unless a request for it is awaited.
+    void AskForStats(ERawItemType type);
     void UpdateForgeButtonStateAndPrices();
     void UpdateButtonsSelection();
     void OnForgeItemStatsReceived(const Json& map);
@@ -146,8 +153,6 @@ private:
     void TryToForge();
     void AllowCommand();
     void ResetForge();
-    void HookRarityRows();
-    void MakeOptionRows();
 
     std::vector<Platform::Ref<ForgeItemButton>> _forgeItembuttonList;
     std::unique_ptr<GameObjectPool<ForgeItemButton>> _forgeItemButtonPool;
