@@ -21,6 +21,14 @@
 // It gives the fight log its readings of the running fight while it lives,
 // and writes "combat_started", one "combat_log" per log entry and
 // "combat_ended" to the trace.
+//
+// Its operations, by file:
+//   CombatControllerFlow.cpp     creation and the scene's start, Init, the
+//                                intro's end, StartCombat, the end, the
+//                                surrender and the main-menu way out; queries
+//   CombatControllerControls.cpp auto combat control, speeds, pause, places
+//   CombatControllerCameras.cpp  the special-attack cameras and Update
+//   CombatController.cpp         blow resolution
 
 #include <string>
 #include <vector>

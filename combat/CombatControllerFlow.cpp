@@ -1,6 +1,6 @@
 // The fight controller's flow: creation, the scene's start, Init, the
-// intro's end, the start, auto control and speeds, pause, the cameras of the
-// special attacks, the end and the surrender.
+// intro's end, the start, the end and the surrender, and the queries on the
+// running fight.
 
 #include <algorithm>
 #include <chrono>
@@ -38,32 +38,21 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrenciesUI.h"
-#include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
-#include "foundation/ui/TabButton.h"
 #include "foundation/util/Constants.h"
 #include "foundation/util/TimeUtils.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
-#include "progression/data/CampaignDatabase.h"
-#include "progression/data/NodeData.h"
 
 namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "CombatController";
-constexpr ESkillName K_ALL_SKILLS[] = {
-    ESkillName::TREMOR,          ESkillName::DEVASTATING_ATTACK,
-    ESkillName::INTERCEPT,       ESkillName::DEMORALIZING_HOWL,
-    ESkillName::BLEEDING_STRIKE, ESkillName::BLIND_RAGE,
-    ESkillName::HEMORRHAGE,
-};
 constexpr float K_END_SLOW_MOTION_SCALE = 0.15f;
 constexpr float K_END_SLOW_MOTION_REAL_SECONDS = 1.5f;
 constexpr float K_END_VICTORY_WAIT = 1.5f;
@@ -431,233 +420,6 @@ void CombatController::StartCombat() {
     }
 }
 
-// ---- Auto combat control and speeds
-
-void CombatController::InitAutoCombatControl() {
-    const bool autoMode = GameState::GetIsCombatControlModeAuto();
-    const bool chain = GameState::GetIsAutoCombatSequence();
-    if (GameState::GetLastCombatMode() == ECombatMode::CAMPAIGN) {
-        const auto& nodes = CampaignDatabase::GetInstance().NodeDataDic();
-        const auto node = nodes.find(GameState::GetLastNodePlayed());
-        // A node the campaign data lacks counts as not completed.
-        const bool completed = node != nodes.end() && node->second && node->second->Completed();
-        if (completed) {
-            SetObjectActive(m_autoCombatControlGO, true);
-            OnPressAutoCombatControl(chain || autoMode ? 1 : 0);
-        } else {
-            OnPressAutoCombatControl(chain ? 1 : 0);
-            SetObjectActive(m_autoCombatControlGO, false);
-        }
-    } else {
-        SetObjectActive(m_autoCombatControlGO, false);
-    }
-    if (IFightCharacterInputAI* ai = m_enemyAI.Get()) {
-        ai->SetEnabled(true);
-        ai->Enable(true);
-    }
-}
-
-void CombatController::OnPressAutoCombatControl(int index) {
-    for (size_t i = 0; i < m_autoCombatControlTabButtons.size(); ++i) {
-        if (TabButton* tab = m_autoCombatControlTabButtons[i].Get())
-            tab->SetSelected(static_cast<int>(i) == index);
-    }
-    if (!GameState::GetIsAutoCombatSequence())
-        GameState::SetIsCombatControlModeAuto(index != 0);
-    if (index != 0) {
-        const float stored = GameState::GetCombatSpeed();
-        const auto found = std::find(m_combatSpeedList.begin(), m_combatSpeedList.end(), stored);
-        int speedIndex = 0;
-        if (found == m_combatSpeedList.end())
-            Platform::Log::Warning(K_TAG, "stored fight speed " + std::to_string(stored) +
-                                              " is none of the speeds; speed 1");
-        else
-            speedIndex = static_cast<int>(found - m_combatSpeedList.begin());
-        OnPressCombatSpeed(speedIndex);
-    } else {
-        SetCombatSpeed(1);
-    }
-    TogglePlayerAI(index != 0);
-}
-
-void CombatController::TogglePlayerAI(bool on) {
-    FindInputs();
-    if (IFightCharacterInputUser* input = m_playerInput.Get())
-        input->SetEnabled(!on);
-    if (IFightCharacterInputAI* ai = m_playerAI.Get()) {
-        ai->SetEnabled(on);
-        ai->isAIEnabled = on;
-    }
-    SetObjectActive(m_combatSpeedGO, on);
-}
-
-void CombatController::OnPressCombatSpeed(int index) {
-    if (index < 0 || index >= static_cast<int>(m_combatSpeedList.size())) {
-        Platform::Log::Warning(K_TAG, "no fight speed " + std::to_string(index) + "; ignored");
-        return;
-    }
-    for (size_t i = 0; i < m_combatSpeedTabButtons.size(); ++i) {
-        if (TabButton* tab = m_combatSpeedTabButtons[i].Get())
-            tab->SetSelected(static_cast<int>(i) == index);
-    }
-    const float speed = m_combatSpeedList[static_cast<size_t>(index)];
-    SetCombatSpeed(speed);
-    GameState::SetCombatSpeed(speed);
-}
-
-void CombatController::SetCombatSpeed(float scale) {
-    TimeController::SetOldTimeScale(scale);
-    TimeController::SetTimeScale(scale);
-}
-
-void CombatController::SetCombatTimeScale(float time) {
-    TimeController::SetTimeScale(time, true);
-}
-
-// ---- Each frame
-
-void CombatController::Update() {
-    if (Platform::Input::GetKeyDown(Platform::EKeyCode::ESCAPE) &&
-        !MessageBox::s_isMessageBoxActive && m_skippedEntry) {
-        const GlobalInfo& info = GlobalInfo::GetInstance();
-        const Platform::GameObject* camera = m_combatCamera.Get();
-        if (!info.IsTutorialInProcess && !info.IsTutorialControlOpen && !info.BlockBack && camera &&
-            camera->ActiveInHierarchy())
-            TogglePauseCombat();
-    }
-
-    if (CombatSpecialAttackInUse())
-        return;
-    bool anyActive = false;
-    for (ESkillName skill : K_ALL_SKILLS) {
-        const Platform::GameObject* camera = ActionCameraOf(skill);
-        if (camera && camera->ActiveSelf())
-            anyActive = true;
-    }
-    if (!anyActive)
-        return;
-    for (FightCharacter* fighter : {m_player.Get(), m_enemy.Get()}) {
-        if (!fighter)
-            continue;
-        for (ESkillName skill : K_ALL_SKILLS) ToggleActionCamera(skill, *fighter, false, 0);
-    }
-}
-
-// ---- Pause
-
-void CombatController::TogglePauseCombat() {
-    if (m_endingCombat)
-        return;
-    SetCombatActive(!m_isCombatActive);
-    for (IFightCharacterInputAI* ai : {m_playerAI.Get(), m_enemyAI.Get()}) {
-        if (ai)
-            ai->isAIEnabled = m_isCombatActive;
-    }
-    SetObjectActive(m_ingameUI, m_isCombatActive);
-    SetObjectActive(m_pauseUI, !m_isCombatActive);
-    TimeController::SetPause(!m_isCombatActive);
-    if (SoundManager* sound = Sound())
-        sound->MuteSound("INGAME_MUSIC", !m_isCombatActive);
-}
-
-void CombatController::PauseCombat(bool pause) {
-    if (PortraitMode::IsPortraitModeEnabled)
-        return;
-    if ((pause && m_isCombatActive) || (!pause && !m_isCombatActive))
-        TogglePauseCombat();
-}
-
-void CombatController::SetPause(bool pause) {
-    TimeController::SetPause(pause);
-}
-
-void CombatController::SetCombatPositions() {
-    if (m_combatPositions.size() < 2)
-        return;
-    if (FightCharacter* player = m_player.Get())
-        player->GetTransform().SetPosition(m_combatPositions[0]);
-    if (FightCharacter* enemy = m_enemy.Get())
-        enemy->GetTransform().SetPosition(m_combatPositions[1]);
-}
-
-// ---- Special-attack cameras
-
-Platform::GameObject* CombatController::ActionCameraOf(ESkillName skill) const {
-    switch (skill) {
-        case ESkillName::DEVASTATING_ATTACK:
-            return m_devastatingAttackCamera.Get();
-        case ESkillName::INTERCEPT:
-            return m_interceptCamera.Get();
-        case ESkillName::DEMORALIZING_HOWL:
-            return m_demoralizingHowlCamera.Get();
-        case ESkillName::BLEEDING_STRIKE:
-            return m_bleedingStrikeCamera.Get();
-        case ESkillName::BLIND_RAGE:
-            return m_blindRageCamera.Get();
-        case ESkillName::HEMORRHAGE:
-            return m_hemorrhageCamera.Get();
-        default:
-            return nullptr;
-    }
-}
-
-void CombatController::ToggleActionCamera(ESkillName skill, FightCharacter& fighter, bool active,
-                                          float waitTime) {
-    if (skill == ESkillName::TREMOR)
-        return;
-    if (auto controller = fighter.GetComponent<FightCharacterController>()) {
-        if (skill == ESkillName::BLEEDING_STRIKE)
-            controller->m_bleedingStrikeFailed = false;
-        if (skill == ESkillName::HEMORRHAGE)
-            controller->m_hemorrhageFailed = false;
-    }
-    Platform::GameObject* camera = ActionCameraOf(skill);
-    if (!camera)
-        return;
-    if (active) {
-        if (auto* follow = CameraControllerOf(camera))
-            follow->SetNewCharacter(fighter);
-    }
-    if (waitTime > 0)
-        StartRoutine(
-            SwitchActionCamera(Platform::Ref<Platform::GameObject>(*camera), active, waitTime));
-    else
-        ApplyActionCamera(camera, active);
-}
-
-Platform::Routine CombatController::SwitchActionCamera(Platform::Ref<Platform::GameObject> camera,
-                                                       bool active, float waitTime) {
-    co_await Platform::WaitForSeconds(waitTime);
-    ApplyActionCamera(camera.Get(), active);
-}
-
-void CombatController::ApplyActionCamera(Platform::GameObject* camera, bool active) {
-    if (!camera)
-        return;
-    if (m_actionCamerAvailable) {
-        SetObjectActive(m_combatCamera, !active);
-        camera->SetActive(active);
-    } else if (!active) {
-        camera->SetActive(false);
-    }
-}
-
-void CombatController::SetCameraInertiaEffect(FightCharacter& fighter, bool high) {
-    auto* camera = CameraControllerOf(m_interceptCamera.Get());
-    if (!camera)
-        return;
-    if (high) {
-        m_oldInertia = camera->GetCurrentStateInertia();
-        camera->SetCurrentStateInertia(fighter.m_interceptInertia);
-    } else {
-        camera->SetCurrentStateInertia(m_oldInertia);
-    }
-}
-
-void CombatController::SwitchAllCamerasOff() {
-    for (auto& camera : m_cameras) SetObjectActive(camera, false);
-}
-
 // ---- The end
 
 void CombatController::UnsubscribeTutorialDamage() {
@@ -893,19 +655,6 @@ std::string CombatController::CombatDurationString() const {
 bool CombatController::WinnerIsPlayer() const {
     const FightCharacter* winner = m_winner.Get();
     return winner && winner == m_player.Get();
-}
-
-int CombatController::GetActiveCameraCount() const {
-    int count = 0;
-    auto active = [&](const Platform::GameObject* object) {
-        if (object && object->ActiveInHierarchy())
-            ++count;
-    };
-    active(m_combatCamera.Get());
-    if (const ICameraSequencer* sequencer = m_introSequencer.Get())
-        active(&sequencer->GetGameObject());
-    for (ESkillName skill : K_ALL_SKILLS) active(ActionCameraOf(skill));
-    return count;
 }
 
 float CombatController::PlayerHitPoints() const {
