@@ -16,6 +16,15 @@
 // cycle, never twice in a row), the confirmation, the name page, the record
 // written and the look uploaded as "c_customize_character"; the first of
 // the two replies ends the wait (the menu, or the name-taken message).
+//
+// Its operations, by file:
+//   CustomizationUI.cpp        set-up, the sliders, the live refresh, the
+//                              grid, the views and the busy state
+//   CustomizationUIStyles.cpp  UpdateSetting and the seven style edits
+//   CustomizationUIPresets.cpp the presets, the random look and the
+//                              authoring aids that write presets
+//   CustomizationUIFinish.cpp  confirmation, name page, the record, the
+//                              look's wire form, upload, replies, back
 
 #include <cstdint>
 #include <memory>
@@ -200,6 +209,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The head layers of the stubble, off while a full beard is worn.
+    static inline const std::vector<std::string> K_STUBBLE_TAGS = {"BEARD_WHITE", "BEARD_RED",
+                                                                   "BEARD_BLONDE", "BEARD_BLACK"};
+
     Platform::Task<bool> EyeColorWork();
     Platform::Task<void> WrinklesOnRelease();
     Platform::Task<void> RunLiveRefresh();
