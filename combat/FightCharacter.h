@@ -15,6 +15,19 @@
 // and are reached through the interfaces next to this file, each tested for
 // presence; the fight controller, the motion driver, the sounds and the
 // particles are components found on demand.
+//
+// Its operations, by file:
+//   FightCharacter.cpp          the records and combat data, hit points, the
+//                               damage of a blow and its landing, charging
+//                               the special attacks, bleeding, stun, the roll
+//   FightCharacterBlows.cpp     the hand objects' hit windows, the reach
+//                               tests, the attack drawn, the special attacks'
+//                               start
+//   FightCharacterEquipment.cpp the item maps, the equip rules, the model's
+//                               rebuild, the held and worn objects
+//   FightCharacterSetUp.cpp     the records by index, the server
+//                               notifications, the per-fight set-up, ragdoll,
+//                               glow, the menu model's refresh and Update
 
 #include <map>
 #include <memory>
