@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/data/ItemDef.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Constants.h"
 #include "items/ClassIconAndText.h"
 #include "items/ItemPictures.h"
@@ -26,11 +27,6 @@ using Platform::Ref;
 void SetText(const Ref<Platform::Text>& text, const std::string& value) {
     if (text)
         text->SetText(value);
-}
-
-void Hide(const Ref<Platform::Image>& image) {
-    if (image)
-        image->GetGameObject().SetActive(false);
 }
 
 }  // namespace
@@ -88,8 +84,8 @@ Platform::Task<void> ForgePreview::Refresh(Ref<ForgeManager> self) {
     if (!forge->_selectedItemDef) {
         if (ClassIconAndText* badge = forge->_classIconAndText.Get())
             badge->SetAsNone();
-        Hide(forge->_obtainedItemImage);
-        Hide(forge->_obtainedItemMaskImage);
+        SetShown(forge->_obtainedItemImage, false);
+        SetShown(forge->_obtainedItemMaskImage, false);
         for (const auto& row : forge->_forgeRarities)
             if (ForgeRarity* r = row.Get())
                 r->ResetValues();
