@@ -228,7 +228,16 @@ void OpenChestScreen::OnSkipButtonPressed() {
 }
 
 void OpenChestScreen::Hide() {
-    ScreenContract::RequestClose();
+    ScreenControllerUI* stack = ScreenControllerUI::GetInstance();
+    ScreenTypeInfo* own = screenInfo.Get();
+    if (!stack || !own || stack->Top() == own) {
+        ScreenContract::RequestClose();
+        return;
+    }
+    // Another screen was stacked over the show (or replaced the stack while
+    // it ran): its close button still closes the show, not that screen.
+    stack->Remove(*own);
+    GetGameObject().SetActive(false);
 }
 
 void OpenChestScreen::SetState(OpenChestState& state) {
@@ -274,8 +283,13 @@ void OpenChestScreen::OnDisable() {
 }
 
 void OpenChestScreen::ShowSummary() {
-    if (OpenChestScreenBackHelper* helper = openChestBackHelper.Get())
+    if (OpenChestScreenBackHelper* helper = openChestBackHelper.Get()) {
+        // Its entry goes with it, or a later back would close nothing.
+        if (ScreenControllerUI* stack = ScreenControllerUI::GetInstance();
+            stack && helper->screenInfo)
+            stack->Remove(*helper->screenInfo);
         helper->GetGameObject().SetActive(false);
+    }
     ScreenContract::AnnounceShown(screenInfo);
     SetShown(summaryObj, true);
     for (int id : itemsReceived) {

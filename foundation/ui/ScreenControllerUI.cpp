@@ -78,6 +78,16 @@ void ScreenControllerUI::StackPop() {
         ScreenTrace::Closed(*s, "stack_pop");
 }
 
+bool ScreenControllerUI::Remove(ScreenTypeInfo& screen) {
+    DropDestroyed();
+    const size_t erased = std::erase_if(
+        screenStack, [&](const Platform::Ref<ScreenTypeInfo>& s) { return s.Get() == &screen; });
+    if (erased == 0)
+        return false;
+    ScreenTrace::Closed(screen, "removed");
+    return true;
+}
+
 void ScreenControllerUI::DropDestroyed() {
     std::erase_if(screenStack, [](const Platform::Ref<ScreenTypeInfo>& s) { return !s; });
 }
@@ -111,9 +121,20 @@ void ScreenControllerUI::HandleScreenShowSignal(ScreenTypeInfo& screen) {
                 ScreenTrace::Closed(*s, "replaced");
                 s->GetGameObject().SetActive(false);
             }
+            // Pop-ups announced by the deactivations came after the replaced
+            // screens: they stay on top.
+            ScreenStack above;
+            for (const Platform::Ref<ScreenTypeInfo>& entry : screenStack) {
+                ScreenTypeInfo* s = entry.Get();
+                if (s && s != &screen && s->screenType == EScreenType::POP_UP &&
+                    s->GetGameObject().ActiveInHierarchy() &&
+                    std::find(open.begin(), open.end(), entry) == open.end())
+                    above.push_back(entry);
+            }
             screenStack.clear();
             screenStack.emplace_back(screen);
             ScreenTrace::Shown(screen);
+            screenStack.insert(screenStack.end(), above.begin(), above.end());
             return;
         }
     }

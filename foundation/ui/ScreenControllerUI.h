@@ -13,6 +13,10 @@
 //            and activates its previous screen if it has one (which, being a
 //            base screen, then replaces the stack).
 //
+// A pop-up announced while a base screen replaces the stack (a screen that
+// shows its last page when its helper is deactivated) was shown after the
+// replaced ones went: it stays, above the base screen.
+//
 // One controller per scene; the back key is turned into a close signal by
 // the host screens, not here. The stack dies with its controller, so every
 // scene starts with an empty one.
@@ -42,6 +46,10 @@ public:
     bool IsPopUpOnTop() const;
     // Removes the top entry without touching its screen; nothing on an empty stack.
     void StackPop();
+    // Removes screen's entry wherever it is, without touching its screen: a
+    // screen that leaves on its own while another is stacked over it. False
+    // when it was not stacked.
+    bool Remove(ScreenTypeInfo& screen);
 
     void HandleScreenShowSignal(ScreenTypeInfo& screen);
     void HandleScreenCloseSignal();

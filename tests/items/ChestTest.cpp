@@ -8,6 +8,8 @@
 #include "connection/CoreManager.h"
 #include "foundation/data/ItemEvolutionsDatabase.h"
 #include "foundation/ui/ScreenControllerUI.h"
+#include "foundation/ui/SignalBus.h"
+#include "foundation/ui/Signals.h"
 #include "items/ChestScreens.h"
 #include "items/ContentChestScreen.h"
 #include "items/FusionLevelCounter.h"
@@ -18,6 +20,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
 #include "platform/ui/UITree.h"
 #include "tests/items/ItemsFixture.h"
 
@@ -283,6 +286,47 @@ TEST_F(OpenChestTest, AReceivedValueThatIsNotAWholeNumberIsRefused) {
     Open(Json::array({10000, "1.5"}), Json::array({Pool(2, {10001})}));
     EXPECT_FALSE(screen->GetGameObject().ActiveSelf());
     EXPECT_EQ(controller->Top(), nullptr);
+}
+
+// Screens announced around the show (a full screen opened while the chest
+// opens, a pop-up over its summary): the summary's close button still takes
+// the show away, and nothing else.
+TEST_F(OpenChestTest, TheSummaryClosesWhateverWasAnnouncedAroundTheShow) {
+    enum class EWhen { BASE_DURING_SPIN, BASE_BEFORE_SHOW, POP_UP_OVER_SUMMARY };
+    for (EWhen when :
+         {EWhen::BASE_DURING_SPIN, EWhen::BASE_BEFORE_SHOW, EWhen::POP_UP_OVER_SUMMARY}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        auto other = Platform::UIFactory::CreateRect("Other", canvas, {100, 100});
+        auto info = other->AddComponent<ScreenTypeInfo>();
+        info->screenType =
+            when == EWhen::POP_UP_OVER_SUMMARY ? EScreenType::POP_UP : EScreenType::BASE_SCREEN;
+        auto announce = [&] {
+            SignalBus<SignalScreenShow>::Fire(SignalScreenShow{info});
+            Step();
+        };
+        if (when == EWhen::BASE_BEFORE_SHOW)
+            announce();
+        Open(Json::array({10000, 10001}), Json::array({Pool(2, {10001})}));
+        if (when == EWhen::BASE_DURING_SPIN)
+            announce();
+        if (!screen->InEndState()) {
+            ASSERT_TRUE(Platform::UITree::Click("OpenChestScreen/SkipButton"));
+            Step();
+        }
+        ASSERT_TRUE(screen->InEndState());
+        if (when == EWhen::POP_UP_OVER_SUMMARY)
+            announce();
+        ASSERT_TRUE(Platform::UITree::Click("OpenChestScreen/Summary/CloseButton"));
+        Step();
+        EXPECT_FALSE(screen->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(other->ActiveSelf());
+        ASSERT_NE(controller->Top(), nullptr);
+        EXPECT_EQ(controller->Top(), info.Get());
+        EXPECT_EQ(controller->GetStack().size(), 1u);
+        Platform::Destroy(other);
+        controller->GetStack().clear();
+        Step();
+    }
 }
 
 class ContentChestTest : public ChestScreensTest {

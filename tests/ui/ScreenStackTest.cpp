@@ -166,6 +166,45 @@ TEST_F(ScreenStackTest, ScreenThatClosesAnotherFromItsDisableCodeIsHandledInOrde
     EXPECT_FALSE(IsOpen(b));
 }
 
+TEST_F(ScreenStackTest, APopUpAnnouncedWhileABaseScreenReplacesTheStackStaysOnTop) {
+    auto menu = MakeScreen("Menu", EScreenType::BASE_SCREEN);
+    auto helper = MakeScreen("Helper", EScreenType::POP_UP);
+    auto summary = MakeScreen("Summary", EScreenType::POP_UP);
+    auto tower = MakeScreen("Tower", EScreenType::BASE_SCREEN);
+    summary->GetGameObject().SetActive(false);
+    // The helper shows the summary when it goes (a show's last page).
+    class ShowOnDisable : public Platform::Component {
+    public:
+        Ref<ScreenTypeInfo> next;
+
+    protected:
+        void OnDisable() override { next->GetGameObject().SetActive(true); }
+    };
+    Open(menu);
+    Open(helper);
+    helper->GetGameObject().AddComponent<ShowOnDisable>()->next = summary;
+    Open(tower);
+    EXPECT_THAT(StackNames(), ElementsAre("Tower", "Summary"));
+    EXPECT_TRUE(IsOpen(summary));
+    PressBack();
+    EXPECT_FALSE(IsOpen(summary));
+    EXPECT_TRUE(IsOpen(tower));
+    EXPECT_THAT(StackNames(), ElementsAre("Tower"));
+}
+
+TEST_F(ScreenStackTest, RemoveTakesAnEntryFromAnywhereAndLeavesItsScreen) {
+    auto menu = MakeScreen("Menu", EScreenType::BASE_SCREEN);
+    auto a = MakeScreen("A", EScreenType::POP_UP);
+    auto b = MakeScreen("B", EScreenType::POP_UP);
+    Open(menu);
+    Open(a);
+    Open(b);
+    EXPECT_TRUE(controller->Remove(*a));
+    EXPECT_FALSE(controller->Remove(*a));
+    EXPECT_THAT(StackNames(), ElementsAre("Menu", "B"));
+    EXPECT_TRUE(IsOpen(a));
+}
+
 TEST_F(ScreenStackTest, DestroyedScreensLeaveTheStack) {
     auto menu = MakeScreen("Menu", EScreenType::BASE_SCREEN);
     auto popup = MakeScreen("Popup", EScreenType::POP_UP);
