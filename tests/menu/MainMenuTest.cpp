@@ -20,11 +20,13 @@
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/InventoryUI.h"
+#include "items/ItemCardPage.h"
 #include "items/ItemIndexCard.h"
 #include "items/ItemIndexCardFuse.h"
 #include "items/ItemsMenuScene.h"
 #include "menu/HomeUI.h"
 #include "menu/SubscriptionUI.h"
+#include "menu/shop/ShopLayout.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
@@ -342,7 +344,7 @@ TEST_F(MainMenuTest, TheFusionsGoldShortcutClosesTheCardAndOpensTheGoldTab) {
     ASSERT_TRUE(ready);
     card->Show("", ItemIndexCard::K_INFO_PAGE, nullptr, nullptr);
     Step();
-    ready->CloseAndOpenBuyGold();
+    ItemCardPage::CloseAndOpenShop(card, ShopLayout::K_GOLD_TAB);
     Step();
     EXPECT_FALSE(card->IsOpen());
     ShopScreen& shop = *SceneReferences::Instance()->shopScreen;
