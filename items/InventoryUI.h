@@ -16,6 +16,15 @@
 // when the screen is left while the fighter holds a right-hand weapon
 // (leaving without one opens the pop-up instead), and by the main menu when
 // the application loses focus or pauses in the inventory section.
+//
+// Its operations, by file:
+//   InventoryUI.cpp          the section's life, Initialize, the tabs, the
+//                            content of a tab, the stats and texts
+//   InventoryUIGrid.cpp      the tiles' creation, sorting, placing and
+//                            showing; the consumables' tiles
+//   InventoryUIFilters.cpp   the armour and weapon filters
+//   InventoryUIEquipment.cpp the slot maps, the equipped marks, the commit
+//                            and the replace-weapon pop-up
 
 #include <array>
 #include <map>
@@ -207,6 +216,7 @@ private:
     void SetContentHeight(Platform::RectTransform* content, float factor, const glm::vec3* last);
     void ShowNoItemsText(bool show);
 
+    static void SwitchMultiMeltOff();
     bool HoldsRightHandObject() const;
     void CommitOnLeaving();
     Platform::Task<void> SwapAndClose();
