@@ -6,43 +6,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/CombatController.h"
 #include "combat/ICharacterInfoUI.h"
 #include "connection/CoreManager.h"
 #include "fight/FightLoader.h"
 #include "fight/FightLoaderTowerEvent.h"
-#include "fight/ui/AutoCombatBackHelper.h"
 #include "fight/ui/CombatUI.h"
 #include "fight/ui/ExperienceIncreasingText.h"
 #include "fight/ui/ICombatRewardsShowcase.h"
 #include "fight/ui/IExperienceShowcaseHandler.h"
-#include "fight/ui/PopupLvlUpUI.h"
 #include "foundation/data/CharacterManager.h"
-#include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "foundation/scenes/LoadingManager.h"
 #include "foundation/settings/GameState.h"
-#include "foundation/sound/SoundManager.h"
-#include "foundation/ui/Countdown.h"
 #include "foundation/ui/CurrenciesUI.h"
 #include "foundation/ui/CurrencyAmount.h"
-#include "foundation/ui/MessageBox.h"
-#include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
-#include "foundation/ui/ScreenControllerUI.h"
-#include "foundation/ui/ScreenTypeInfo.h"
 #include "foundation/ui/SetShown.h"
-#include "foundation/ui/YesNoBoxUI.h"
-#include "foundation/util/Constants.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
 #include "foundation/util/TextReplace.h"
-#include "menu/AdsManager.h"
-#include "menu/shop/ShopScreen.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
@@ -58,25 +41,10 @@ using Localization::LocalizationManager;
 constexpr const char* K_TAG = "CombatEndUI";
 constexpr int K_TUTORIAL_FIRST_COMBAT_BLOCK = 2;
 constexpr int K_TUTORIAL_SECOND_COMBAT_BLOCK = 4;
-constexpr int K_SHOP_OTHER_PACKS_TAB = 3;
-
-void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(std::move(value));
-}
 
 void PlaceAt(const Platform::Ref<Platform::GameObject>& object, const glm::vec3& position) {
     if (Platform::GameObject* o = object.Get())
         o->GetTransform().SetLocalPosition(position);
-}
-
-void ShowCost(const Platform::Ref<CurrencyAmount>& display, int cost) {
-    if (CurrencyAmount* amount = display.Get())
-        amount->SetValue(cost, Currency::Energy, false);
-}
-
-std::shared_ptr<NodeData> LastNode() {
-    return CampaignDatabase::GetInstance().FindNode(GameState::GetLastNodePlayed());
 }
 
 int TowerLevelCost(int level) {
@@ -86,6 +54,20 @@ int TowerLevelCost(int level) {
 }
 
 }  // namespace
+
+void CombatEndUI::SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
+    if (Platform::Text* t = text.Get())
+        t->SetText(std::move(value));
+}
+
+void CombatEndUI::ShowCost(const Platform::Ref<CurrencyAmount>& display, int cost) {
+    if (CurrencyAmount* amount = display.Get())
+        amount->SetValue(cost, Currency::Energy, false);
+}
+
+std::shared_ptr<NodeData> CombatEndUI::LastNode() {
+    return CampaignDatabase::GetInstance().FindNode(GameState::GetLastNodePlayed());
+}
 
 CombatEndUI::CombatEndUI() = default;
 CombatEndUI::~CombatEndUI() = default;
@@ -416,409 +398,6 @@ void CombatEndUI::UpdateLogFightId(const std::string& id) {
     CoreManager::OnUpdateLogFightId.Remove(m_logIdListener);
     m_logIdListener = 0;
     SetText(m_logFightIdText, "Id: " + id);
-}
-
-// ---- Leaving
-
-void CombatEndUI::SetEndButtonsInteractable(bool interactable) {
-    for (const auto* button :
-         {&m_continueButton, &m_repeatButton, &m_nextButton, &m_nextNoEnergyButton,
-          &m_nextNoEnergyDisabledButton, &m_backAutoCombatButton, &m_towerEventBackButton,
-          &m_towerEventContinueButton}) {
-        if (Platform::Button* b = button->Get())
-            b->SetInteractable(interactable);
-    }
-}
-
-// The block screen and the end buttons stay held until the fight's scene
-// change; a refusal, a time-out or the screen's closing gives them back.
-void CombatEndUI::HoldWhileTheFightIsAsked(ServerWait& wait) {
-    wait.owner = Platform::Ref<Platform::Component>(*this);
-    wait.buttons = {m_continueButton,
-                    m_repeatButton,
-                    m_nextButton,
-                    m_nextNoEnergyButton,
-                    m_nextNoEnergyDisabledButton,
-                    m_backAutoCombatButton,
-                    m_towerEventBackButton,
-                    m_towerEventContinueButton};
-    wait.blockers = {m_blockScreen};
-}
-
-void CombatEndUI::AdThen(std::function<void()> action) {
-    const bool due = Platform::Random::Value() < GlobalInfo::GetInstance().AdCombatProbability;
-    AdsManager* ads = AdsManager::Instance();
-    if (!due || !ads || !ads->InterstitialAdLoaded()) {
-        action();
-        return;
-    }
-    // The ad covers the screen: no second press while it shows. The buttons
-    // come back before the action, which may stop on a notice.
-    SetEndButtonsInteractable(false);
-    const Platform::Ref<CombatEndUI> self(*this);
-    ads->ShowInterstitialAd("Combat", [self, action = std::move(action)] {
-        if (CombatEndUI* screen = self.Get())
-            screen->SetEndButtonsInteractable(true);
-        action();
-    });
-}
-
-bool CombatEndUI::EnoughInventorySpace() const {
-    const CharacterData& player = CharacterManager::Player;
-    return player.CheckIfEnoughEquipInventorySpace(1, EItemType::WEARABLE) &&
-           player.CheckIfEnoughEquipInventorySpace(1, EItemType::PICKABLE);
-}
-
-bool CombatEndUI::EnoughEnergy(int cost) const {
-    return CharacterManager::Player.GetUpdatedEnergy() >= cost;
-}
-
-void CombatEndUI::ShowNotEnoughEnergy() {
-    MessageBox::ShowMessageBox(
-        LocalizationManager::GetLocalizedValue("#ERROR"),
-        LocalizationManager::GetLocalizedValue("#not_enough_energy"),
-        LocalizationManager::GetLocalizedValue("#OK"), EColor::BLUE, [](const std::any&) {
-            SceneReferences* references = SceneReferences::Instance();
-            if (ShopScreen* shop = references ? references->shopScreen.Get() : nullptr)
-                shop->Show(K_SHOP_OTHER_PACKS_TAB);
-        });
-}
-
-void CombatEndUI::RequestNode(int node) {
-    const auto target = CampaignDatabase::GetInstance().FindNode(node);
-    if (!target) {
-        Platform::Log::Warning(K_TAG, "node " + std::to_string(node) + " is not in the campaign");
-        return;
-    }
-    const int cost = target->EnergyCost();
-    const Platform::Ref<CombatEndUI> self(*this);
-    auto goOn = [self, node, cost] {
-        CombatEndUI* screen = self.Get();
-        if (!screen)
-            return;
-        SetShown(screen->m_repeatAutoCombatGO, false);
-        if (!screen->EnoughEnergy(cost)) {
-            screen->ShowNotEnoughEnergy();
-            return;
-        }
-        screen->AdThen([self, node, cost] {
-            CombatEndUI* again = self.Get();
-            if (!again)
-                return;
-            SetShown(again->m_repeatAutoCombatGO, false);
-            if (!again->EnoughEnergy(cost)) {
-                again->ShowNotEnoughEnergy();
-                return;
-            }
-            if (!again->m_fightLoader)
-                again->m_fightLoader = std::make_unique<FightLoader>();
-            again->HoldWhileTheFightIsAsked(again->m_fightLoader->Wait());
-            again->m_fightLoader->SetUseCombatControllerFighter(true);
-            again->m_fightLoader->TryToFightCampaignNode(node);
-        });
-    };
-    if (EnoughInventorySpace()) {
-        goOn();
-        return;
-    }
-    SceneReferences* references = SceneReferences::Instance();
-    if (YesNoBoxUI* box = references ? references->yesNoBox.Get() : nullptr) {
-        box->Show(
-            LocalizationManager::GetLocalizedValue("#notice"),
-            LocalizationManager::GetLocalizedValue("#not_enough_equip_inventory_space_question"),
-            goOn, [] {});
-    } else {
-        Platform::Log::Warning(K_TAG, "no yes/no box to ask about inventory space; going on");
-        goOn();
-    }
-}
-
-void CombatEndUI::OnRepeatButtonPressed() {
-    RequestNode(GameState::GetLastNodePlayed());
-}
-
-void CombatEndUI::OnNextButtonPressed() {
-    const auto node = LastNode();
-    if (!node) {
-        Platform::Log::Warning(K_TAG, "the node played is not in the campaign; no next node");
-        return;
-    }
-    RequestNode(node->NextNodeId());
-}
-
-void CombatEndUI::OnBackButtonPressed() {
-    // A chain's countdown must not ask for the next fight while the menu loads.
-    SetShown(m_repeatAutoCombatGO, false);
-    const Platform::Ref<CombatEndUI> self(*this);
-    AdThen([self] {
-        CombatEndUI* screen = self.Get();
-        if (!screen)
-            return;
-        GameState::SetMustBypassToChapterSelection(false);
-        screen->SetEndButtonsInteractable(false);
-        if (CombatController* combat = CombatController::GetInstance())
-            combat->MainMenu();
-    });
-}
-
-void CombatEndUI::OnNextNoEnergyButtonPressed() {
-    const Platform::Ref<CombatEndUI> self(*this);
-    AdThen([self] {
-        CombatEndUI* screen = self.Get();
-        if (!screen)
-            return;
-        screen->SetEndButtonsInteractable(false);
-        if (CombatController* combat = CombatController::GetInstance())
-            combat->MainMenu();
-    });
-}
-
-void CombatEndUI::OnTutorialCustomizeButtonPressed() {
-    SetEndButtonsInteractable(false);
-    if (LoadingManager* loading = LoadingManager::GetInstance())
-        loading->LoadScene(std::string(Constants::K_TUTORIAL_ARENA_SCENE_NAME));
-}
-
-void CombatEndUI::TowerEventContinuePressed() {
-    const int level = NextTowerLevel();
-    const auto& levels = TowerEventLevelsDatabase::Instance().levelData;
-    const auto it = levels.find(level);
-    const int cost = it == levels.end() ? 0 : it->second.energyCost;
-    if (!EnoughEnergy(cost)) {
-        ShowNotEnoughEnergy();
-        return;
-    }
-    GameState::SetLastTowerEventFloor(level);
-    GameState::SetLastTowerEventPoints(it == levels.end() ? 0 : it->second.points);
-    if (!m_towerLoader)
-        m_towerLoader = std::make_unique<FightLoaderTowerEvent>();
-    HoldWhileTheFightIsAsked(m_towerLoader->Wait());
-    m_towerLoader->SetUseCombatControllerFighter(true);
-    m_towerLoader->TryToFight(ETowerEventFightType::NO_ROOM, "");
-}
-
-// ---- Auto-battle chain
-
-void CombatEndUI::ConfigureAutoCombatCampaignLayout() {
-    m_autoCombatLayout = true;
-    SetShown(campaignAutoCombatButtonsLayout, true);
-    // Until the decision or a cancel: the countdown group, the cancel area
-    // and hint show; the way back comes with the summary.
-    SetShown(m_repeatAutoCombatGO, true);
-    SetShown(m_pressScreenToCancelAutoCombatText, true);
-    SetShown(m_cancelAutoCombatScreen, true);
-    SetShown(m_autoCombatSequenceNoEnergyOrSpaceText, false);
-    SetShown(m_backAutoCombatButton, false);
-
-    autoCombatCount = GameState::GetAutoCombatSequenceCount() + 1;
-    GameState::SetAutoCombatSequenceCount(autoCombatCount);
-    const int max = GlobalInfo::GetInstance().MaxNumberOfAutoCombatSequence;
-    SetText(m_autoCombatCountText, LocalizationManager::GetLocalizedValue("#combat") + " " +
-                                       std::to_string(autoCombatCount) + "/" + std::to_string(max));
-    SetShown(m_autoCombatCountText, true);
-    const auto node = LastNode();
-    ShowCost(repeatAutoCombatCost, node ? node->EnergyCost() : 0);
-    if (Platform::Trace::Active())
-        Platform::Trace::Emit(
-            "auto_combat",
-            {{"event", "counter"},
-             {"count", autoCombatCount},
-             {"max", max},
-             {"text", m_autoCombatCountText ? m_autoCombatCountText->GetText() : std::string()}});
-}
-
-void CombatEndUI::HandleAutoCombatSequenceEndScreen() {
-    bool go = GameState::GetCanDoAutoCombatSequenceNextFight();
-    if (GameState::GetAutoCombatBattleLostOption())
-        go = go && m_playerWins;
-    bool spaceStop = false;
-    if (GameState::GetAutoCombatInventorySpaceOption() && !EnoughInventorySpace()) {
-        SetText(m_autoCombatSequenceNoEnergyOrSpaceText,
-                LocalizationManager::GetLocalizedValue("#autobattle_insufficient_inventory_space"));
-        go = false;
-        spaceStop = true;
-    }
-    const auto node = LastNode();
-    const int cost = node ? node->EnergyCost() : 0;
-    const auto trace = [this](bool countdown, const char* stop) {
-        if (Platform::Trace::Active())
-            Platform::Trace::Emit("auto_combat", {{"event", "decision"},
-                                                  {"count", autoCombatCount},
-                                                  {"countdown", countdown},
-                                                  {"stop", stop}});
-    };
-    if (!EnoughEnergy(cost)) {
-        SetText(m_autoCombatSequenceNoEnergyOrSpaceText,
-                LocalizationManager::GetLocalizedValue("#autobattle_insufficient_energy"));
-        SetShown(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
-        SetShown(m_repeatAutoCombatGO, false);
-        trace(false, "energy");
-        return;
-    }
-    if (go) {
-        const int seconds = std::max(0, GlobalInfo::GetInstance().SecondsToAutoReplayCombat);
-        if (Countdown* countdown = m_autoReplayCountdown.Get())
-            countdown->SetEndDateTime(Platform::Time::WallClock() + std::chrono::seconds(seconds));
-        else
-            Platform::Log::Warning(K_TAG, "no countdown to the chain's next fight");
-        if (autoCombatCount + 1 >= GlobalInfo::GetInstance().MaxNumberOfAutoCombatSequence)
-            GameState::SetCanDoAutoCombatSequenceNextFight(false);
-        trace(true, "");
-        return;
-    }
-    if (spaceStop)
-        SetShown(m_autoCombatSequenceNoEnergyOrSpaceText, !m_playerLeaves);
-    SetShown(m_repeatAutoCombatGO, false);
-    trace(false, spaceStop ? "inventory" : (m_playerLeaves ? "left" : "ended"));
-}
-
-void CombatEndUI::OnCancelAutoCombatButtonPressed() {
-    const bool counting = m_repeatAutoCombatGO && m_repeatAutoCombatGO->ActiveSelf();
-    // The seconds left are kept before the group hides and stops it.
-    if (Countdown* countdown = m_autoReplayCountdown.Get())
-        countdown->StopCountdown();
-    if (Platform::Trace::Active())
-        Platform::Trace::Emit(
-            "auto_combat", {{"event", "cancel"},
-                            {"counting", counting},
-                            {"seconds_left",
-                             m_autoReplayCountdown ? m_autoReplayCountdown->GetSecondsLeft() : 0}});
-    SetShown(m_repeatAutoCombatGO, false);
-    SetShown(m_pressScreenToCancelAutoCombatText, false);
-    if (!counting) {
-        CancelAutoCombat();
-        return;
-    }
-    if (AutoCombatBackHelper* question = m_autoCombatBackHelper.Get())
-        question->GetGameObject().SetActive(true);
-    else
-        CancelAutoCombat();
-}
-
-void CombatEndUI::ShowRepeatAutoCombatGO() {
-    if (Countdown* countdown = m_autoReplayCountdown.Get())
-        countdown->ResumeCountDown();
-    SetShown(m_repeatAutoCombatGO, true);
-    SetShown(m_pressScreenToCancelAutoCombatText, true);
-}
-
-void CombatEndUI::CancelAutoCombat() {
-    m_autoCombatCancelled = true;
-    for (const auto* text : {&m_victoryText, &m_defeatText, &m_resultText, &m_autoCombatCountText,
-                             &m_autoCombatSequenceNoEnergyOrSpaceText})
-        SetShown(*text, false);
-    SetShown(m_summaryText, true);
-    SetShown(m_repeatAutoCombatGO, false);
-    SetShown(m_cancelAutoCombatScreen, false);
-    SetShown(m_pressScreenToCancelAutoCombatText, false);
-    SetShown(m_backAutoCombatButton, true);
-    SetShown(m_combatEndBackHelper, true);
-    ShowAutoCombatRewardSummary();
-}
-
-void CombatEndUI::ShowAutoCombatRewardSummary() {
-    ICombatRewardsShowcase* showcase =
-        FindInterface<ICombatRewardsShowcase>(m_combatRewardsShowcaseGO.Get());
-    IExperienceShowcaseHandler* experience =
-        FindInterface<IExperienceShowcaseHandler>(m_experienceGO.Get());
-    if (showcase)
-        showcase->DestroyRewards();
-
-    const bool leveledUp = GameState::GetHasLeveledUp();
-    const float experienceSum = GameState::GetAutoCombatSequenceExperienceSummary();
-    const int gold = GameState::GetAutoCombatSequenceGoldSummary();
-    const int gems = GameState::GetAutoCombatSequenceGemsSummary();
-    const int packs[] = {GameState::GetAutoCombatSequenceEnergyItem0Summary(),
-                         GameState::GetAutoCombatSequenceEnergyItem1Summary(),
-                         GameState::GetAutoCombatSequenceEnergyItem2Summary()};
-    const std::vector<std::string> items = GameState::GetAutoCombatSequenceEquippableItemSummary();
-    const std::vector<std::string> videoIds =
-        GameState::GetAutoCombatSequenceRewardVideoIdSummary();
-    const int videoGold = GameState::GetAutoCombatSequenceRewardVideoQuantitySummary();
-
-    const CombatUI* hud = CombatUI::GetInstance();
-    if (PopupLvlUpUI* popup = hud ? hud->m_popupLvlUpUI.Get() : nullptr)
-        popup->ShowCanvas(leveledUp);
-    if (experience) {
-        experience->SetExperienceGainedText(experienceSum);
-        experience->ShowGainedExperienceText(true, false);
-    }
-    if (showcase) {
-        if (gold > 0)
-            showcase->CreateStackableItem(Currency::Gold, gold, false, false, {});
-        if (!videoIds.empty() && videoGold > 0) {
-            const bool member = CharacterManager::Player.IsUserMember();
-            showcase->CreateStackableItem(Currency::Gold, videoGold, member, !member, videoIds);
-        }
-        if (gems > 0)
-            showcase->CreateStackableItem(Currency::Gems, gems, false, false, {});
-        const Currency packCurrencies[] = {Currency::EnergyPack1, Currency::EnergyPack2,
-                                           Currency::EnergyPack3};
-        for (size_t i = 0; i < 3; ++i) {
-            if (packs[i] > 0)
-                showcase->CreateStackableItem(packCurrencies[i], packs[i], false, false, {});
-        }
-        for (const std::string& item : items) showcase->CreateEquippableItem(item);
-    }
-    if (Platform::Trace::Active())
-        Platform::Trace::Emit("auto_combat", {{"event", "summary"},
-                                              {"fights", autoCombatCount},
-                                              {"experience", experienceSum},
-                                              {"gold", gold},
-                                              {"video_gold", videoGold},
-                                              {"gems", gems},
-                                              {"items", items},
-                                              {"leveled_up", leveledUp}});
-    if (showcase)
-        showcase->ShowRewards();
-
-    GameState::SetAutoCombatSequenceExperienceSummary(0.0f);
-    GameState::SetAutoCombatSequenceGoldSummary(0);
-    GameState::SetAutoCombatSequenceGemsSummary(0);
-    GameState::SetAutoCombatSequenceEnergyItem0Summary(0);
-    GameState::SetAutoCombatSequenceEnergyItem1Summary(0);
-    GameState::SetAutoCombatSequenceEnergyItem2Summary(0);
-    GameState::SetAutoCombatSequenceRewardVideoQuantitySummary(0);
-    GameState::SetAutoCombatSequenceEquippableItemSummary({});
-    GameState::SetAutoCombatSequenceRewardVideoIdSummary({});
-}
-
-// ---- The back key
-
-void CombatEndUI::Update() {
-    if (!Platform::Input::GetKeyDown(Platform::EKeyCode::ESCAPE))
-        return;
-    const CombatController* combat = CombatController::GetInstance();
-    if (combat && combat->m_mainMenuSelected)
-        return;
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlayFX("UI_BUTTON_CLICK", false, 1.0f, EVolumeType::GUI);
-    ScreenControllerUI* stack = ScreenControllerUI::GetInstance();
-    ScreenTypeInfo* top = stack ? stack->Top() : nullptr;
-    if (!top)
-        return;
-    if (top->GetGameObject().CompareTag("CombatEnd")) {
-        if (CombatEndBackHelper* back = m_combatEndBackHelper.Get())
-            back->Back();
-        return;
-    }
-    ScreenContract::RequestClose();
-}
-
-// ---- Back-key handler
-
-void CombatEndBackHelper::OnEnable() {
-    ScreenContract::AnnounceShown(screenInfo);
-}
-
-void CombatEndBackHelper::Back() {
-    CombatEndUI* screen = combatEndUI.Get();
-    if (!screen)
-        return;
-    if (screen->combatEndLayout == ECombatEndLayout::TUTORIAL)
-        screen->OnTutorialCustomizeButtonPressed();
-    else
-        screen->OnBackButtonPressed();
 }
 
 }  // namespace Korvane

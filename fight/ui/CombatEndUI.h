@@ -18,6 +18,14 @@
 // first; missing inventory room is a question, not a refusal. The rewards
 // are waited for 15 s of real time: past that the wheel goes and the
 // buttons show (logged), and a message arriving later is still shown.
+//
+// Its operations, by file:
+//   CombatEndUI.cpp           the life, the opening and its layouts by mode,
+//                             the server's messages
+//   CombatEndUILeaving.cpp    the end buttons: repeat, next, back, customise,
+//                             the tower's continue, and their checks
+//   CombatEndUIAutoBattle.cpp the auto-battle chain
+//   CombatEndUIBackKey.cpp    Update (the back key) and CombatEndBackHelper
 
 #include <array>
 #include <memory>
@@ -44,6 +52,7 @@ class FightLoader;
 class FightLoaderTowerEvent;
 class ICombatRewardsShowcase;
 class IExperienceShowcaseHandler;
+class NodeData;
 class ServerWait;
 
 enum class ECombatEndLayout : int {
@@ -170,6 +179,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Null-tolerant setters and the last node, shared by the screen's files.
+    static void SetText(const Platform::Ref<Platform::Text>& text, std::string value);
+    static void ShowCost(const Platform::Ref<CurrencyAmount>& display, int cost);
+    static std::shared_ptr<NodeData> LastNode();
+
     void Subscribe();
     void Unsubscribe();
     void TutorialLayout();
