@@ -312,7 +312,8 @@ class Walk {
     this.openScreens = new Map(); // path -> {name, unloads: scene unloads when shown}
     this.unloads = 0;
     this.step = 0;
-    this.tapStep = 0;
+    this.tapStep = 0; // the last tap's step, or "sign-in N" since the N-th sign-in
+    this.signIns = 0;
     this.sentByTap = new Map(); // tap step -> Map(command -> fresh sendings)
     this.runByTap = new Map(); // tap step -> Map(command -> runs on the server)
     this.notes = [];
@@ -409,6 +410,11 @@ class Walk {
       case 'command_sent':
         this.onCommandSent(l);
         break;
+      case 'sign_in':
+        // What a sign-in sends again by itself (the receipts still pending)
+        // is that sign-in's, not the last tap's: once each per sign-in.
+        if (l.step === 'logged_in') this.tapStep = `sign-in ${++this.signIns}`;
+        break;
       case 'combat_started':
         this.fightRunning = true;
         break;
@@ -450,10 +456,10 @@ class Walk {
     this.sentByTap.set(step, counts);
     const n = (counts.get(l.command) || 0) + 1;
     counts.set(l.command, n);
-    if (n === 2 && step > 0) {
+    if (n === 2 && step !== 0) {
       const tap = this.steps.find((s) => s.step === step && s.result === 'ok');
-      this.find('command sent twice for one tap', `${l.command} after step ${step} (${tap ? tap.path || tap.kind : '?'})`,
-        `twice:${l.command}:${step}`);
+      const after = typeof step === 'number' ? `step ${step} (${tap ? tap.path || tap.kind : '?'})` : step;
+      this.find('command sent twice for one tap', `${l.command} after ${after}`, `twice:${l.command}:${step}`);
     }
   }
 
