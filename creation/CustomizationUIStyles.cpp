@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "combat/FightCharacter.h"
 #include "creation/CustomizationUI.h"
 #include "creation/ICustomizationTextures.h"
