@@ -58,10 +58,9 @@ void CoreManager::r_UpdateShadersData(const Json& inputDic) {
     for (const Json& element : *list) {
         const Json* value = element.is_object() ? Platform::Loose::Find(element, "value") : nullptr;
         const Json* color = element.is_object() ? Platform::Loose::Find(element, "color") : nullptr;
-        const std::optional<int> effectId =
-            value && (value->is_string() || value->is_number())
-                ? Platform::Loose::ParseInt(Platform::Loose::ToText(*value))
-                : std::nullopt;
+        std::optional<int> effectId;
+        if (value && (value->is_string() || value->is_number()))
+            effectId = Platform::Loose::ParseInt(Platform::Loose::ToText(*value));
         const std::optional<Platform::Color> rgba =
             color && color->is_string()
                 ? Platform::HtmlColor::TryParse(color->get_ref<const std::string&>())

@@ -176,7 +176,7 @@ void PrefabFieldCodec<glm::vec4>::Write(const glm::vec4& value, PrefabJson& out,
 // Euler degrees, composed as Transform composes them (Z, then X, then Y).
 bool PrefabFieldCodec<glm::quat>::Read(const PrefabJson& json, glm::quat& out,
                                        const PrefabRefContext&, std::string& why) {
-    glm::vec3 degrees;
+    glm::vec3 degrees(0.0f);
     if (!ReadVector<3>(json, degrees, why))
         return false;
     const glm::vec3 r = glm::radians(degrees);

@@ -30,8 +30,17 @@ std::string Num(double v) {
     return s;
 }
 
+// Appended piece by piece: prepending "(" to a temporary made GCC 12 see an
+// overlapping copy of an impossible size (-Wrestrict) in the optimised build.
 std::string Vec(const glm::vec3& v) {
-    return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")";
+    std::string out = "(";
+    out += Num(v.x);
+    out += ", ";
+    out += Num(v.y);
+    out += ", ";
+    out += Num(v.z);
+    out += ')';
+    return out;
 }
 
 std::string ConditionText(const Condition& c) {
