@@ -44,6 +44,8 @@ protected:
 };
 
 TEST_F(ArenaRoadTest, AnOpponentIsChosenFoughtAndTheRankingsFollow) {
+    // The fight ends by its time if no one falls first: a short one keeps the road quick.
+    ASSERT_TRUE(server.Control("fight_data", {{"expire_seconds", 30}}).value("ok", false));
     SeedLastCampaignNode();
     SignIn({{"id", K_ID},
             {"password", K_PASSWORD},

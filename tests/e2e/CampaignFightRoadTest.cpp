@@ -91,6 +91,8 @@ TEST_F(CampaignFightRoadTest, ACompletedNodeIsFoughtUnderAutoControlReportedRewa
     ASSERT_TRUE(client.WaitForScene("combatLogic", 40s));
     ASSERT_TRUE(Click("StartCombatCanvas/SkipButton", 30));
     ASSERT_TRUE(Click("CombatCanvas/InGameUI/AutoCombatControl/AutoButton", 30));
+    // The road does not hang on how long the fight plays.
+    ASSERT_TRUE(Click("CombatCanvas/InGameUI/CombatSpeed/Speed2", 30));
     ASSERT_TRUE(WaitTrace("combat_ended", 150));
     // The tiles and then the buttons show in one frame.
     ASSERT_TRUE(client.WaitFor(

@@ -61,6 +61,8 @@ TEST_F(PostFightMenuRoadTest, TheInventoryTabsTakeTapsAfterACampaignFight) {
     ASSERT_TRUE(Ok({{"cmd", "wait"}, {"scene", "combatLogic"}, {"timeout_s", 40}}, 50s));
     ASSERT_TRUE(Click("StartCombatCanvas/SkipButton"));
     ASSERT_TRUE(Click("CombatCanvas/InGameUI/AutoCombatControl/AutoButton"));
+    // The road does not hang on how long the fight plays.
+    ASSERT_TRUE(Click("CombatCanvas/InGameUI/CombatSpeed/Speed2"));
     ASSERT_TRUE(WaitTrace("combat_ended", 150));
     ASSERT_TRUE(client.WaitFor(
         [](const Json& line) { return line.value("kind", "") == "combat_results_buttons"; }, 40s));

@@ -254,6 +254,8 @@ TEST_F(TextsRoadTest, EveryScreenOnTheWayShowsRealTexts) {
     ASSERT_TRUE(Settle());
     Check("fight");
     ASSERT_TRUE(Click("CombatCanvas/InGameUI/AutoCombatControl/AutoButton"));
+    // Only the texts around the fight matter here, not how long it plays.
+    ASSERT_TRUE(Click("CombatCanvas/InGameUI/CombatSpeed/Speed2"));
     ASSERT_TRUE(WaitTrace("combat_ended", 150));
     ASSERT_TRUE(client.WaitFor(
         [](const Json& line) { return line.value("kind", "") == "combat_results_buttons"; }, 40s));
