@@ -47,17 +47,7 @@ protected:
 
     // The creation model's live targets written now: file bytes by part.
     std::map<std::string, std::string> WriteTargets() {
-        const Json answer =
-            client.Command({{"cmd", "write_targets"}, {"prefix", "CreationPlayer."}});
-        EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
-        std::map<std::string, std::string> parts;
-        const std::filesystem::path folder = answer.value("folder", "");
-        for (const Json& target : answer.value("targets", Json::array())) {
-            std::ifstream in(folder / target.value("file", ""), std::ios::binary);
-            const std::string name = target.value("name", "");
-            parts[name.substr(name.find('.') + 1)] = {std::istreambuf_iterator<char>(in), {}};
-        }
-        return parts;
+        return RoadTest::WriteTargets("CreationPlayer.");
     }
 };
 

@@ -1,6 +1,8 @@
 #include "tests/e2e/RoadFixture.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace E2E {
 
@@ -153,6 +155,19 @@ bool RoadTest::PackReceivedAfter(const std::string& subcommand, long long frame)
                 return true;
     }
     return false;
+}
+
+std::map<std::string, std::string> RoadTest::WriteTargets(const std::string& prefix) {
+    const Json answer = client.Command({{"cmd", "write_targets"}, {"prefix", prefix}});
+    EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
+    std::map<std::string, std::string> parts;
+    const std::filesystem::path folder = answer.value("folder", "");
+    for (const Json& target : answer.value("targets", Json::array())) {
+        std::ifstream in(folder / target.value("file", ""), std::ios::binary);
+        const std::string name = target.value("name", "");
+        parts[name.substr(name.find('.') + 1)] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return parts;
 }
 
 }  // namespace E2E

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ protected:
     std::vector<Json> Sent(const std::string& name) const;
     // The frame of the first command of that name sent, or -1.
     long long SentFrame(const std::string& name) const;
+    // The live render targets whose names begin with prefix ("CreationPlayer."),
+    // written as PNG by --control now: file bytes by the name's part after the
+    // first ".", e.g. "HeadDiffuse".
+    std::map<std::string, std::string> WriteTargets(const std::string& prefix);
     // A server pack holding that subcommand arrived at or after the frame.
     bool PackReceivedAfter(const std::string& subcommand, long long frame) const;
 
