@@ -112,6 +112,7 @@ void LoadingManager::LoadScene(std::string sceneName) {
 
 void LoadingManager::LoadScenes(std::vector<std::string> sceneNames) {
     m_scenesToLoad = std::move(sceneNames);
+    ++m_changeNumber;
     if (Platform::Trace::Active())
         Platform::Trace::Emit("scene_change", {{"scenes", m_scenesToLoad}});
     FadeToBlack(true);

@@ -53,6 +53,9 @@ public:
     void SceneLoadedEvent();
 
     const std::vector<std::string>& GetScenesToLoad() const { return m_scenesToLoad; }
+    // Counts the changes asked for: a loading screen tells by it whether the
+    // scenes to load are still those it loads.
+    int GetChangeNumber() const { return m_changeNumber; }
     float GetFadeSpeed() const { return m_fadeSpeed; }
     bool IsFadingToBlack() const { return m_lerping; }
     bool IsFadingToTransparent() const { return m_lerpingBack; }
@@ -81,6 +84,7 @@ private:
     Platform::Color m_initColor = Platform::Colors::Clear;
     float m_t = 0.0f;
     bool m_loadScenesAfterFadeToBlack = false;
+    int m_changeNumber = 0;
 };
 
 }  // namespace Korvane

@@ -149,6 +149,9 @@ void LoadingUI::Awake() {
         m_duplicate = true;
         Platform::Log::Warning(K_TAG, "a loading screen is already up; the new one goes");
         Platform::Destroy(Root(*this));
+        if (const auto* manager = LoadingManager::Instance();
+            manager && manager->GetChangeNumber() != live->m_change)
+            live->TakeChange();
         return;
     }
     InstanceRef() = Platform::Ref<LoadingUI>(*this);
@@ -185,6 +188,25 @@ void LoadingUI::OnDestroy() {
 void LoadingUI::Start() {
     if (m_duplicate)
         return;
+    if (Platform::Trace::Active())
+        Platform::Trace::Emit("loading_screen", {{"state", "shown"}});
+    if (const auto* manager = LoadingManager::Instance())
+        m_change = manager->GetChangeNumber();
+    StartRoutine(Appear());
+}
+
+void LoadingUI::TakeChange() {
+    Platform::Log::Warning(K_TAG, "a new change while the loading screen is up: it loads that one");
+    StopAllRoutines();
+    m_removing = false;
+    if (const auto* manager = LoadingManager::Instance())
+        m_change = manager->GetChangeNumber();
+    if (auto* canvas = m_canvas.Get())
+        canvas->SetEnabled(true);
+    if (auto* panel = m_loadingUI.Get())
+        panel->SetActive(true);
+    if (auto* image = m_loadingUIImage.Get())
+        image->SetActive(true);
     if (Platform::Trace::Active())
         Platform::Trace::Emit("loading_screen", {{"state", "shown"}});
     StartRoutine(Appear());
@@ -259,13 +281,28 @@ Platform::Routine LoadingUI::ReadyTimeout() {
     BeginRemoval(0.5f);
 }
 
+bool LoadingUI::NewerChangeAsked() const {
+    const auto* manager = LoadingManager::Instance();
+    return manager && manager->GetChangeNumber() != m_change;
+}
+
 Platform::Routine LoadingUI::Remove(float extraWait) {
     SetLoadingBarWidth(m_maxLoadingBarWidth);
     if (extraWait > 0.0f)
         co_await Platform::WaitForSeconds(extraWait);
+    // A newer change's fade is under way: the screen stays for it, and this
+    // removal's fades must not undo that one's.
+    if (NewerChangeAsked()) {
+        m_removing = false;
+        co_return;
+    }
     if (auto* manager = LoadingManager::Instance()) {
         manager->FadeToBlack(false);
         co_await Platform::WaitForSeconds(manager->GetFadeSpeed());
+    }
+    if (NewerChangeAsked()) {
+        m_removing = false;
+        co_return;
     }
     if (auto* canvas = m_canvas.Get())
         canvas->SetEnabled(false);

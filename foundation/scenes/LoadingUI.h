@@ -11,7 +11,10 @@
 // K_READY_TIMEOUT_SECONDS it logs the fault and goes anyway.
 //
 // The screen keeps its object tree across the scene loads it starts, and
-// there is only ever one: a second one destroys itself as it appears.
+// there is only ever one: a second one destroys itself as it appears. When it
+// appears for a newer change than the live one's (a change asked for while the
+// screen was still up), the live one takes that change over and loads its
+// scenes, or they would never load and the bare "loading" scene would stay.
 
 #include <string>
 #include <string_view>
@@ -79,6 +82,9 @@ private:
     // A change that waits for the characters before the screen goes.
     static bool WaitsForCharacters();
     void BeginRemoval(float extraWait);
+    // Starts over with the manager's change: shown again, its scenes loaded.
+    void TakeChange();
+    bool NewerChangeAsked() const;
     Platform::Routine Appear();
     Platform::Routine LoadScenes();
     Platform::Routine Remove(float extraWait);
@@ -86,6 +92,7 @@ private:
 
     bool m_duplicate = false;
     bool m_removing = false;
+    int m_change = 0;
     float m_maxLoadingBarWidth = 0.0f;
     int m_hideListener = 0;
 };

@@ -235,6 +235,32 @@ TEST_F(LoadingTest, ASecondLoadingScreenDestroysItself) {
     EXPECT_EQ(Platform::FindObjectsOfType<LoadingUI>().size(), 1u);
 }
 
+// A change asked for while the loading screen of the last one is still up
+// (waiting for the characters, or on its way out): its scenes load, and the
+// screen goes once they are in, never leaving the bare "loading" scene.
+TEST_F(LoadingTest, AChangeWhileTheLoadingScreenIsUpLoadsItsOwnScenes) {
+    for (const bool removing : {false, true}) {
+        SCOPED_TRACE(removing ? "removing" : "waiting");
+        m_manager->LoadScene("menuScene");
+        RunUntilLoadingScreen();
+        Advance(2.0);
+        LoadingUI* first = LoadingUI::GetInstance();
+        ASSERT_NE(first, nullptr);
+        if (removing) {
+            FightCharacterSignals::OnHideLoadingScreen.Invoke();
+            Advance(0.7);
+            ASSERT_TRUE(first->IsRemoving());
+        }
+        m_manager->LoadScene("connection");
+        Advance(5.0);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "connection");
+        EXPECT_FALSE(SceneManager::IsLoaded("menuScene"));
+        EXPECT_EQ(LoadingUI::GetInstance(), nullptr);
+        EXPECT_EQ(Alpha(), 0.0f);
+        EXPECT_EQ(Platform::FindObjectsOfType<LoadingUI>().size(), 0u);
+    }
+}
+
 TEST_F(LoadingTest, AnEmptyChangeLeavesTheLoadingScreenUp) {
     m_manager->LoadScenes({});
     RunUntilLoadingScreen();
