@@ -120,23 +120,36 @@ const ROADS = {
   RanksCanvas: ['DropDownMenu/FightButton', 'FightCanvas/ArenaButton', 'ArenaCanvas/Window/Tabs/RankingTab',
     'ArenaCanvas/Window/Ranking/Tabs/Global', 'ArenaCanvas/Window/Ranking/GlobalHeader/RanksButton'],
   VillageCanvas: ['DropDownMenu/VillageButton'],
+  VillageBuildingInfoCanvas: ['DropDownMenu/VillageButton', 'village:'],
   NotificationsInfo: ['DownMenu/SettingsButton', 'SettingsCanvas/Tabs/GeneralTab',
     'SettingsCanvas/Pages/General/NotificationsInfoButton'],
   ChangeNameCanvas: ['DownMenu/SettingsButton', 'SettingsCanvas/Tabs/AccountTab',
     'SettingsCanvas/Pages/Account/ChangeNameButton'],
   ItemIndexCard: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ArmorTab/Button', 'Inventory/Grid/Viewport/Content/Armor/*/Button'],
+  MultiMeltSummary: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ArmorTab/Button', 'hold:Inventory/Grid/*/Button',
+    'Inventory/MultiMelt/BottomBar/SummaryButton'],
+  Container: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ArmorTab/Button', 'Inventory/Grid/*/Button',
+    'ItemIndexCard/Box/Tabs/FuseTab', 'ItemIndexCard/*/FuseButton'],
   TalentsCanvas: ['DropDownMenu/InventoryButton', 'InventoryStatsCanvas/TalentsButton'],
   InfoBox: ['DropDownMenu/FightButton', 'FightCanvas/ArenaButton', 'ArenaCanvas/Window/Tabs/RankingTab',
     'ArenaCanvas/*/InfoButton'],
   Forge: ['DropDownMenu/StoreButton', 'Forge/ForgeButton'],
-  ForgeConfirmBox: ['DropDownMenu/StoreButton', 'Forge/ForgeButton', 'Forge/*/ForgeButton'],
+  ForgeConfirmBox: ['DropDownMenu/StoreButton', 'Forge/ForgeButton', 'Forge/Main/Looks/*', 'Forge/Main/Rarities/Rarity1',
+    'type:Forge/Main/NameInput', 'Forge/Main/ForgeButton'],
+  ShopGemsPopUp: ['DropDownMenu/StoreButton', 'Forge/ForgeButton', 'Forge/Main/Looks/*', 'Forge/Main/Rarities/Rarity6',
+    'type:Forge/Main/NameInput', 'Forge/Main/ForgeButton', 'MessageBox/Box/Button'],
   ResetClassCanvas: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
     'Inventory/Consumables/*/StackableItemButton/InfoButton'],
   ResetTalentsCanvas: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
     'Inventory/Consumables/*/StackableItemButton/InfoButton'],
-  ParticipantsPopUp: ['HomeBanner/Mask/EventPanel1/PlayButton', 'TowerEventCanvas/*/ParticipantsButton'],
+  MoreInfoWindow: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
+    'Inventory/Consumables/*/StackableItemButton/InfoButton', 'ResetClassCanvas/ConfirmButton', 'ClassSelectorCanvas/*/InfoButton'],
+  ParticipantsPopUp: ['HomeBanner/Mask/EventPanel1/PlayButton', 'TowerEventCanvas/Tabs/RoomsTab',
+    'TowerEventCanvas/Pages/Rooms/*/ParticipantsButton'],
+  ChatInteractionWindow: ['DownMenu/ChatButton', 'ChatCanvas/ChatPanel/Messages/Line_*'],
 };
 // Widgets a finger presses that are no buttons (item tiles: a tap, a long press).
+const ITEM_TILE = /^Inventory\/Grid\/Viewport\/Content\/[A-Za-z]+\/([0-9a-f]{16,24})\/Button$/;
 const PRESSABLE = /\blongPressInteractable=1\b/;
 const UNTRANSLATED = /(^|[\s(\[])#[A-Za-z_][A-Za-z0-9_]*/;
 const ERROR_CODE = /\bERR_[A-Z0-9_]+/;
@@ -309,6 +322,7 @@ class Walk {
     this.scenesLoaded = new Set();
     this.loadedNow = new Set();
     this.creationSteps = 0;
+    this.cryptSteps = 0;
     this.openScreens = new Map(); // path -> {name, unloads: scene unloads when shown}
     this.unloads = 0;
     this.step = 0;
@@ -330,6 +344,7 @@ class Walk {
     this.roadName = '';
     this.roadsTaken = new Map(); // road -> times taken
     this.roadWait = 0;
+    this.itemIds = new Set(); // the player's items, from the inventory's tiles
     this.villagePoints = new Map(); // building -> [x, y]
   }
 
@@ -495,8 +510,15 @@ class Walk {
   // The next tap of the road under way, once it shows; a few steps' grace,
   // then the road is left (null).
   roadStep(widgets) {
+    // A building of the village, tapped where it shows.
+    if (this.road[0] === 'village:' && this.villagePoints.size && widgets.some((w) => w.path === 'VillageCanvas' && w.active)) {
+      this.road.shift();
+      this.roadWait = 0;
+      const [x, y] = this.random.pick([...this.villagePoints.values()]);
+      return { kind: 'tap', x, y, road: this.roadName };
+    }
     const matches = (w) => {
-      const pattern = this.road[0].split('*').map((part) => part.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.+');
+      const pattern = this.road[0].replace(/^(hold|type):/, '').split('*').map((part) => part.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.+');
       return new RegExp(`(^|/)${pattern}$`).test(w.path);
     };
     let shown = this.candidates(widgets).filter(matches);
@@ -507,20 +529,28 @@ class Walk {
     }
     if (!shown.length) {
       this.roadWait += 1;
-      if (this.roadWait <= 6) return { kind: 'sleep', seconds: 0.5, road: this.roadName };
+      if (this.roadWait <= 10) return { kind: 'sleep', seconds: 0.5, road: this.roadName };
       this.say(`left the road to ${this.roadName} at ${this.road[0]}`);
       this.road = [];
       return null;
     }
-    this.road.shift();
+    const how = /^(hold|type):/.exec(this.road.shift());
     this.roadWait = 0;
-    return { kind: 'click', path: this.random.pick(shown).path, road: this.roadName };
+    const path = this.random.pick(shown).path;
+    if (how && how[1] === 'hold') return { kind: 'hold', path, seconds: 1.2, road: this.roadName };
+    if (how) return { kind: 'type', path, text: `Edge${this.random.int(10, 99)}`, submit: true, road: this.roadName };
+    return { kind: 'click', path, road: this.roadName };
   }
 
-  // Now and then from the menu's home: a road to a screen not seen yet.
+  // Now and then in the menu: a road to a screen not seen yet, from where its
+  // first tap shows (the menu's bars show on most screens).
   startRoad(widgets) {
-    if (this.plan || !this.atMenuHome(widgets) || !this.random.chance(0.25)) return null;
-    const open = Object.keys(ROADS).filter((name) => !this.screensShown.has(name) && (this.roadsTaken.get(name) || 0) < 3);
+    if (this.plan || this.inFight || !this.loadedNow.has('menuScene') || !this.random.chance(0.15)) return null;
+    const first = (name) => {
+      const end = ROADS[name][0];
+      return this.candidates(widgets).some((w) => w.path === end || w.path.endsWith(`/${end}`));
+    };
+    const open = Object.keys(ROADS).filter((name) => !this.screensShown.has(name) && (this.roadsTaken.get(name) || 0) < 3 && first(name));
     if (!open.length) return null;
     this.roadName = this.random.pick(open);
     this.roadsTaken.set(this.roadName, (this.roadsTaken.get(this.roadName) || 0) + 1);
@@ -643,7 +673,15 @@ class Walk {
     if (this.fightRunning && r.chance(0.5)) {
       return { fault: 'send_pack', args: { subcommands: [{ command: 'trigger_character_has_leveled_up' }] } };
     }
-    if (r.chance(0.3)) return { fault: 'offer_crypt', args: {} };
+    const roll = r.next();
+    if (roll < 0.25) return { fault: 'offer_crypt', args: {} };
+    // Gifts the server announces: an item the player holds, an energy pack.
+    if (roll < 0.4 && this.itemIds.size) {
+      return { fault: 'send_pack', args: { subcommands: [{ command: 's_items_given', items: [{ item_id: r.pick([...this.itemIds]) }] }] } };
+    }
+    if (roll < 0.55) {
+      return { fault: 'send_pack', args: { subcommands: [{ command: 's_consumables_given', consumables_and_quantity: [{ consumable: 8, quantity: 1 }] }] } };
+    }
     const who = r.pick([['npc-ayla', 'Ayla#2211'], ['npc-brom', 'Brom#0420'], ['npc-kesh', 'Kesh#7788']]);
     return { fault: 'chat_post', args: { as: who[0], name: who[1], channel_id: 'english', message: r.pick(['hi all', 'anyone for the tower?', 'gg']) } };
   }
@@ -724,6 +762,10 @@ class Walk {
       fs.appendFileSync(path.join(this.logs, 'dumps.txt'), `== step ${this.step}\n${this.lastDump.join('\n')}\n`);
     }
     const widgets = parseDump(this.lastDump);
+    for (const w of widgets) {
+      const id = ITEM_TILE.exec(w.path);
+      if (id && this.itemIds.size < 50) this.itemIds.add(id[1]);
+    }
     // Screens no longer in the tree were destroyed (their scene went).
     const listed = new Set(widgets.map((w) => w.path));
     for (const key of [...this.openScreens.keys()]) if (!listed.has(key)) this.openScreens.delete(key);
@@ -757,6 +799,19 @@ class Walk {
 
   async walkStep() {
     this.step += 1;
+    // The membership ends once its screens were seen (or half-way): what a
+    // player who is no member meets is walked too.
+    if (!this.o.fresh && !this.membershipEnded && this.step > 5 &&
+        (this.step > this.o.steps / 2 || (this.screensShown.has('VillageCanvas') && this.screensShown.has('VillageBuildingInfoCanvas')))) {
+      this.membershipEnded = true;
+      for (const [kind, args] of [['set_account', { member_remaining_time: 0 }],
+        ['send_pack', { subcommands: [{ command: 's_update_is_user_member', member_remaining_time: 0 }] }]]) {
+        await this.fault(kind, args);
+        this.record({ fault: kind, args });
+      }
+      this.say('server: the membership ended');
+      return;
+    }
     // What other players and the server do unasked: a chat line, a crypt offered.
     if (this.step > 5 && this.random.chance(0.015)) {
       const h = this.chooseHappening();
@@ -779,6 +834,11 @@ class Walk {
     if (widgets.some((w) => w.path === 'CustomizationCanvas/CustomizationUI' && w.active)) this.creationSteps += 1;
     else this.creationSteps = 0;
     let action = this.creationSteps > 40 ? this.finishCreation(widgets) : null;
+    // The crypt holds the player until its free pick: after a while there,
+    // a player takes it and leaves.
+    const crypt = this.cryptWayOut(widgets);
+    this.cryptSteps = crypt ? this.cryptSteps + 1 : 0;
+    if (!action && this.cryptSteps > 12) action = crypt;
     if (!action && this.road.length) action = this.roadStep(widgets);
     if (!action && !this.road.length) action = this.startRoad(widgets);
     if (!action) action = this.choose(widgets);
@@ -835,11 +895,15 @@ class Walk {
       const top = keys.length ? keys[keys.length - 1] : '';
       const onTop = closes.filter((w) => top && w.path.startsWith(`${top}/`));
       const pool = onTop.length ? onTop : closes;
-      const action = pool.length && this.random.chance(onTop.length ? 0.8 : 0.5) ? { kind: 'click', path: this.random.pick(pool).path } : { kind: 'back' };
+      // The crypt lets go only after its free pick: start, a card, close.
+      const crypt = this.cryptWayOut(widgets);
+      const action = crypt || (pool.length && this.random.chance(onTop.length ? 0.8 : 0.5) ? { kind: 'click', path: this.random.pick(pool).path } : { kind: 'back' });
       const answer = await this.act(action);
-      if (action.path) tried.add(action.path);
-      // A screen waiting on the server is given its wait, not counted.
-      if (!answer.ok && /^covered by WaitingUI/.test(answer.error || '') && Date.now() - started < this.o.stuckSeconds * 1000) {
+      if (action.path && !crypt) tried.add(action.path);
+      // A screen waiting on the server, or the crypt's road out, is given its
+      // wait, not counted.
+      const waiting = !answer.ok && /^covered by WaitingUI/.test(answer.error || '');
+      if ((waiting || crypt) && Date.now() - started < this.o.stuckSeconds * 1000) {
         i -= 1;
         tried.delete(action.path);
       }
@@ -852,6 +916,23 @@ class Walk {
     }
     this.find('no way home', `ten backs or closes from ${from || '?'} did not reach the menu (now ${this.topScreen() || '?'})`,
       `home:${from}`);
+  }
+
+  // The next step out of the treasure crypt, or null when it is not open.
+  cryptWayOut(widgets) {
+    const canvas = widgets.find((w) => w.path === 'TreasureCrypt' && w.kind === 'Canvas');
+    if (!canvas || !canvas.active || !widgets.some((w) => w.path === 'TreasureCrypt/Screen' && w.active)) return null;
+    const shown = this.candidates(widgets);
+    const yes = shown.find((w) => w.path === 'YesNoBox/Panel/YesButton');
+    if (yes) return { kind: 'click', path: yes.path };
+    const button = shown.find((w) => /^TreasureCrypt\/.*\/(CloseButton|StartButton)$/.test(w.path));
+    if (button) return { kind: 'click', path: button.path };
+    const down = [...canvas.fields.matchAll(/card\d+=(\d+),(\d+),down/g)].map((m) => [Number(m[1]), Number(m[2])]);
+    if (/\bpicking=1\b/.test(canvas.fields) && down.length) {
+      const [x, y] = this.random.pick(down);
+      return { kind: 'tap', x, y };
+    }
+    return { kind: 'sleep', seconds: 0.5 };
   }
 
   async run(server, data, logs) {
@@ -979,7 +1060,7 @@ async function main() {
     // A member past the arena's and the forge's levels with talent points to spend: what the
     // village, the arena and the talents need.
     await control('account_defaults', {
-      tutorial_done: true, last_completed_tutorial_block: 6, is_customized: true, completed_nodes: 3,
+      tutorial_done: true, last_completed_tutorial_block: 6, is_customized: true, completed_nodes: 12,
       level: 16, available_talent_points: 5, member_remaining_time: 30 * 86400,
     });
   }
