@@ -104,6 +104,8 @@ const ONCE_PER_TAP = new Set([
   'c_try_to_fight_campaign_node', 'c_try_to_fight_arena', 'c_try_to_fight_tower_event',
   'c_talent_upgrade_petition', 'c_unpack_currency_pack',
 ]);
+// Once-per-tap commands that are told apart by their receipt.
+const BY_RECEIPT = new Set(['c_buy_in_app_purchase']);
 // Fight requests an auto-battle chain sends by itself.
 const CHAIN_REQUESTS = new Set(['c_try_to_fight_campaign_node']);
 // Commands a refusal may hit besides those: what screens wait on.
@@ -137,7 +139,7 @@ const ROADS = {
   ForgeConfirmBox: ['DropDownMenu/StoreButton', 'Forge/ForgeButton', 'Forge/Main/Looks/*', 'Forge/Main/Rarities/Rarity1',
     'type:Forge/Main/NameInput', 'Forge/Main/ForgeButton'],
   ShopGemsPopUp: ['DropDownMenu/StoreButton', 'Forge/ForgeButton', 'Forge/Main/Looks/*', 'Forge/Main/Rarities/Rarity6',
-    'type:Forge/Main/NameInput', 'Forge/Main/ForgeButton', 'MessageBox/Box/Button'],
+    'type:Forge/Main/NameInput', 'Forge/Main/ForgeButton', 'ForgeConfirmBox/Panel/YesButton', 'MessageBox/Box/Button'],
   ResetClassCanvas: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
     'Inventory/Consumables/*/StackableItemButton/InfoButton'],
   ResetTalentsCanvas: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
@@ -469,8 +471,12 @@ class Walk {
     const step = this.tapStep;
     const counts = this.sentByTap.get(step) || new Map();
     this.sentByTap.set(step, counts);
-    const n = (counts.get(l.command) || 0) + 1;
-    counts.set(l.command, n);
+    // A store purchase goes out once the store has taken it, a tap or more
+    // later: two of them after one tap are two purchases unless one receipt
+    // went twice.
+    const key = BY_RECEIPT.has(l.command) ? `${l.command}:${JSON.stringify((l.data || {}).receipt)}` : l.command;
+    const n = (counts.get(key) || 0) + 1;
+    counts.set(key, n);
     if (n === 2 && step !== 0) {
       const tap = this.steps.find((s) => s.step === step && s.result === 'ok');
       const after = typeof step === 'number' ? `step ${step} (${tap ? tap.path || tap.kind : '?'})` : step;
@@ -495,7 +501,8 @@ class Walk {
       this.runByTap.set(step, runs);
       const n = (runs.get(c.command) || 0) + 1;
       runs.set(c.command, n);
-      const fresh = (this.sentByTap.get(step) || new Map()).get(c.command) || 0;
+      let fresh = 0;
+      for (const [key, count] of this.sentByTap.get(step) || []) if (key === c.command || key.startsWith(`${c.command}:`)) fresh += count;
       if (n > Math.max(1, fresh) && !(this.autoChain && CHAIN_REQUESTS.has(c.command))) {
         this.notes.push({ step: this.step, tap_step: step, note: `${c.command} run ${n} times by the server after a resend` });
       }
