@@ -146,6 +146,10 @@ const ROADS = {
     'Inventory/Consumables/*/StackableItemButton/InfoButton'],
   MoreInfoWindow: ['DropDownMenu/InventoryButton', 'Inventory/Tabs/ConsumablesTab/Button',
     'Inventory/Consumables/*/StackableItemButton/InfoButton', 'ResetClassCanvas/ConfirmButton', 'ClassSelectorCanvas/*/InfoButton'],
+  DifficultyWarningCanvas: ['DropDownMenu/FightButton', 'FightCanvas/CampaignButton', 'CampaignCanvas/Scroll/Content/ChapterBlock1/PlayButton',
+    'MapCanvas/Scroll/Content/NodeBlock0', 'NodePopupCanvas/Panel/FightButton'],
+  AutoBattlePopupCanvas: ['DropDownMenu/FightButton', 'FightCanvas/CampaignButton', 'CampaignCanvas/Scroll/Content/ChapterBlock0/PlayButton',
+    'MapCanvas/Scroll/Content/NodeBlock0', 'NodePopupCanvas/Panel/AutoFightButton'],
   ParticipantsPopUp: ['HomeBanner/Mask/EventPanel1/PlayButton', 'TowerEventCanvas/Tabs/RoomsTab',
     'TowerEventCanvas/Pages/Rooms/*/ParticipantsButton'],
   ChatInteractionWindow: ['DownMenu/ChatButton', 'ChatCanvas/ChatPanel/Messages/Line_*'],
@@ -734,7 +738,7 @@ class Walk {
     const mb = this.client.rssMb();
     if (mb === null) return;
     this.rss.push({ step: this.step, mb: Math.round(mb) });
-    const base = this.rss.find((e) => e.step >= 100);
+    const base = this.rss.find((e) => e.step >= (this.memoryFrom || 0) + 100);
     if (!base || this.step <= base.step) return;
     const allowed = this.o.memoryMbPer100 * Math.max(1, (this.step - base.step) / 100);
     if (mb - base.mb > allowed) {
@@ -785,6 +789,10 @@ class Walk {
   async replayStep(group) {
     this.step += 1;
     for (const recorded of group) {
+      if (recorded.fault === 'reinstall') {
+        await this.reinstall();
+        continue;
+      }
       if (recorded.fault) {
         await this.fault(recorded.fault, recorded.args);
         this.record({ fault: recorded.fault, args: recorded.args });
@@ -950,9 +958,9 @@ class Walk {
       this.traceFile = path.join(logs, 'trace.jsonl');
       fs.writeFileSync(this.traceFile, '');
     }
-    const url = `http://127.0.0.1:${server.port}`;
-    const args = ['--server', url, '--version-url', url, '--log-url', url, '--data-dir', data, '--control'];
-    this.client = new Client(this.o.client, args, path.join(logs, 'client.log'), (l) => this.onLine(l));
+    this.data = data;
+    this.installs = 1;
+    this.client = this.startClient(data, path.join(logs, 'client.log'));
     await this.prefix();
     if (!this.o.fresh) {
       // Scrolls of talents and of class in the bag: what the reset screens need.
@@ -963,8 +971,17 @@ class Walk {
     }
     const total = this.plan ? this.plan.length : this.o.steps;
     let probeAt = this.random.int(30, 60);
+    // A long walk installs the game again part-way: a new data folder on
+    // the same device, whose platform account the server knows.
+    const reinstallAt = !this.plan && !this.o.fresh && total >= 300 ? Math.floor(total * 0.6) : -1;
     for (let i = 0; i < total; i++) {
       if (!this.checkAlive()) break;
+      if (i === reinstallAt && !this.inFight) {
+        this.step += 1;
+        this.record({ fault: 'reinstall', args: {} });
+        await this.reinstall();
+        continue;
+      }
       if (this.plan) await this.replayStep(this.plan[i]);
       else await this.walkStep();
       await this.readCommands();
@@ -986,6 +1003,43 @@ class Walk {
       this.find('client ended', `quit gave exit ${this.client.exitCode}${this.client.signal ? ` (${this.client.signal})` : ''}`, 'ended');
     }
     this.checkAlive();
+  }
+
+  startClient(data, logFile) {
+    const url = `http://127.0.0.1:${this.server.port}`;
+    const args = ['--server', url, '--version-url', url, '--log-url', url, '--data-dir', data, '--control'];
+    return new Client(this.o.client, args, logFile, (l) => this.onLine(l));
+  }
+
+  // The game ended and installed afresh on the same device: the consent
+  // screens again, then the account the platform id finds is taken.
+  async reinstall() {
+    this.say('the game is installed again');
+    this.quitting = true;
+    await this.client.command({ cmd: 'quit' }, 20);
+    const timer = setTimeout(() => this.client.child.kill('SIGKILL'), 20000);
+    await this.client.exited;
+    clearTimeout(timer);
+    this.checkAlive();
+    if (this.client.exitCode !== 0) this.find('client ended', `quit gave exit ${this.client.exitCode}`, 'ended');
+    this.quitting = false;
+    this.installs += 1;
+    this.openScreens.clear();
+    this.loadedNow.clear();
+    this.inFight = false;
+    this.fightRunning = false;
+    this.autoChain = false;
+    this.memoryFrom = this.step;
+    this.client = this.startClient(`${this.data}-${this.installs}`, path.join(this.logs, `client-${this.installs}.log`));
+    const c = this.client;
+    const must = async (what, answer) => {
+      const a = await answer;
+      if (!a.ok) throw new Error(`reinstall: ${what}: ${a.error}`);
+    };
+    await must('terms', c.command({ cmd: 'click', path: 'TOSAndPrivacy/Panel/AcceptButton', timeout_s: 60 }));
+    await must('age', c.command({ cmd: 'click', path: 'Coppa/Panel/OlderButton', timeout_s: 30 }));
+    await must('account found', c.command({ cmd: 'click', path: 'ConnectionAccountFound/Panel/YesButton', timeout_s: 60 }));
+    if (!(await c.next((l) => l.kind === 'main_menu' && l.step === 13, 120))) throw new Error('reinstall: no menu');
   }
 
   // What a player must do before the walk: the consent screens; a fresh
