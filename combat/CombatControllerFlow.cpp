@@ -478,6 +478,12 @@ void CombatController::EndCombat() {
             enemyHp > 0 ? Platform::Ref<FightCharacter>(enemy) : Platform::Ref<FightCharacter>();
     }
 
+    // The timer may end a fight the player has paused: the end's slow motion
+    // and waits need the clock running, and the pause panel goes with the HUD.
+    if (TimeController::IsPaused()) {
+        TimeController::SetPause(false);
+        SetObjectActive(m_pauseUI, false);
+    }
     TogglePlayerAI(false);
     if (IFightCharacterInputAI* ai = m_enemyAI.Get()) {
         ai->SetEnabled(false);

@@ -146,41 +146,51 @@ TEST_F(FightEndTest, NothingIsLoggedAfterTheFightEnds) {
     }
 }
 
+// Also while the player has paused the fight: the timer runs on the wall
+// clock, and its end must not leave the game frozen before the results.
 TEST_F(FightEndTest, TheTimerEndsTheTutorialAsAVictoryAndLaterFightsAsASurrender) {
-    for (const bool tutorialDone : {false, true}) {
-        SCOPED_TRACE(tutorialDone);
-        if (tutorialDone)
-            Restart();
-        GameState::SetIsTutorialDone(tutorialDone);
-        GameState::SetCanDoAutoCombatSequenceNextFight(true);
-        Platform::TraceCapture trace;
-        GlobalInfo::GetInstance().CombatEndTime =
-            Platform::Time::WallClock() + std::chrono::seconds(3);
-        StartFight();
-        Advance(2.5);
-        EXPECT_TRUE(hud->ends.empty());
-        EXPECT_TRUE(combat->IsCombatActive());
-        Advance(1.0);
-        if (tutorialDone) {
-            // A surrender: no slow motion, no winner camera, "left" set.
-            EXPECT_EQ(std::vector<std::string>{"lost left"}, hud->ends);
-            EXPECT_EQ(1.0f, Platform::Time::TimeScale());
-            EXPECT_TRUE(player->HasSurrendered);
-            EXPECT_TRUE(CombatWatcher::s_lastVersusFightLeft);
-            EXPECT_FALSE(GameState::GetCanDoAutoCombatSequenceNextFight());
-            EXPECT_FALSE(winnerCamera->ActiveSelf());
-            EXPECT_FALSE(player->m_isRagdollModeOn);
-        } else {
-            EXPECT_EQ(0.15f, Platform::Time::TimeScale());
-            Advance(4);
-            EXPECT_EQ(std::vector<std::string>{"won"}, hud->ends);
-            EXPECT_TRUE(GameState::GetCanDoAutoCombatSequenceNextFight());
-            EXPECT_TRUE(enemy->m_isRagdollModeOn);
+    bool first = true;
+    for (const bool paused : {false, true})
+        for (const bool tutorialDone : {false, true}) {
+            SCOPED_TRACE(std::string(tutorialDone ? "tutorial done" : "tutorial") +
+                         (paused ? ", paused" : ""));
+            if (!first)
+                Restart();
+            first = false;
+            GameState::SetIsTutorialDone(tutorialDone);
+            GameState::SetLastCompletedTutorialBlock(paused ? 0 : -1);
+            GameState::SetCanDoAutoCombatSequenceNextFight(true);
+            Platform::TraceCapture trace;
+            GlobalInfo::GetInstance().CombatEndTime =
+                Platform::Time::WallClock() + std::chrono::seconds(3);
+            StartFight();
+            if (paused)
+                combat->TogglePauseCombat();
+            Advance(2.5);
+            EXPECT_TRUE(hud->ends.empty());
+            EXPECT_EQ(!paused, combat->IsCombatActive());
+            Advance(1.0);
+            EXPECT_FALSE(TimeController::IsPaused());
+            if (tutorialDone) {
+                // A surrender: no slow motion, no winner camera, "left" set.
+                EXPECT_EQ(std::vector<std::string>{"lost left"}, hud->ends);
+                EXPECT_EQ(1.0f, Platform::Time::TimeScale());
+                EXPECT_TRUE(player->HasSurrendered);
+                EXPECT_TRUE(CombatWatcher::s_lastVersusFightLeft);
+                EXPECT_FALSE(GameState::GetCanDoAutoCombatSequenceNextFight());
+                EXPECT_FALSE(winnerCamera->ActiveSelf());
+                EXPECT_FALSE(player->m_isRagdollModeOn);
+            } else {
+                EXPECT_EQ(0.15f, Platform::Time::TimeScale());
+                Advance(4);
+                EXPECT_EQ(std::vector<std::string>{"won"}, hud->ends);
+                EXPECT_TRUE(GameState::GetCanDoAutoCombatSequenceNextFight());
+                EXPECT_TRUE(enemy->m_isRagdollModeOn);
+            }
+            const auto ended = trace.Lines("combat_ended");
+            ASSERT_EQ(1u, ended.size());
+            EXPECT_EQ(tutorialDone, Json::parse(ended[0])["left"]);
         }
-        const auto ended = trace.Lines("combat_ended");
-        ASSERT_EQ(1u, ended.size());
-        EXPECT_EQ(tutorialDone, Json::parse(ended[0])["left"]);
-    }
 }
 
 TEST_F(FightEndTest, AFightEndNotAfterTheStartLeavesTheFightUntimed) {
