@@ -66,6 +66,15 @@ void QuestsManager::ShowAdFailure() {
 }
 
 void QuestsManager::Awake() {
+    m_wait.owner = Platform::Ref<Platform::Component>(*this);
+    m_wait.onEnd = [this](ServerWait::EEnd end) {
+        if (end == ServerWait::EEnd::ANSWER)
+            return;
+        // No answer for the action: the cards show their state as it was.
+        ResetButtonStates();
+        UpdateLayout();
+        BlockCardQuestsIfNeeded();
+    };
     _wasUserMemberWhenLastOpened = QuestTexts::IsPlayerMember();
     if (QuestsSlotsData* model = _questsData.Get())
         model->ResetAndShow();
@@ -84,11 +93,16 @@ void QuestsManager::OnEnable() {
     _wasUserMemberWhenLastOpened = member;
 
     if (QuestsSlotsData* model = _questsData.Get()) {
-        m_filledListener = model->OnDataFilled.Add(*this, [this] { UpdateCardUI(); });
+        m_filledListener = model->OnDataFilled.Add(*this, [this] {
+            m_wait.Answer();
+            UpdateCardUI();
+        });
         m_notificationListener =
             model->OnDataFilled.Add(*this, [this] { UpdateLocalNotification(); });
-        m_endedListener = model->OnQuestEnded.Add(
-            *this, [this](std::optional<int> status) { OnQuestEnded(status); });
+        m_endedListener = model->OnQuestEnded.Add(*this, [this](std::optional<int> status) {
+            m_wait.Answer();
+            OnQuestEnded(status);
+        });
     }
 
     _centerOnActiveQuest = true;
@@ -343,6 +357,14 @@ void QuestsManager::SetLaunchButtonsLoading(int slot, bool loading) {
     }
 }
 
+void QuestsManager::SendUnderWait(const std::function<void()>& send) {
+    // Again: an action while an earlier one's answer is still awaited.
+    m_wait.Again([&] {
+        send();
+        return true;
+    });
+}
+
 void QuestsManager::OpenMembershipOffer() {
     if (SubscriptionUI* offer = _subscriptionScreen.Get())
         offer->Show();
@@ -374,7 +396,7 @@ void QuestsManager::LaunchQuest(int slot) {
     auto launch = [self, questId, slot] {
         if (!self || !self->_questsData)
             return;
-        self->_questsData->LaunchQuest(questId, slot);
+        self->SendUnderWait([&] { self->_questsData->LaunchQuest(questId, slot); });
         self->_centerOnActiveQuest = false;
     };
     if (QuestTexts::IsPlayerMember()) {
@@ -407,28 +429,26 @@ void QuestsManager::OnCollectRewardButtonPressed(bool memberButton) {
     };
     loading(*card, true);
     Platform::Ref<QuestsSlotsData> model = _questsData;
+    Platform::Ref<QuestsManager> self(*this);
+    auto complete = [self, model] {
+        if (self && model)
+            self->SendUnderWait([&] { model->CompleteQuest(); });
+    };
     if (QuestTexts::IsPlayerMember()) {
-        model->CompleteQuest();
+        complete();
         return;
     }
     if (AdsManager* ads = ReadyAds()) {
-        Platform::Ref<QuestsManager> self(*this);
-        ads->ShowRewardedAd(
-            K_AD_PLACEMENT,
-            [model] {
-                if (model)
-                    model->CompleteQuest();
-            },
-            [self, loading] {
-                ShowAdFailure();
-                if (self)
-                    if (QuestCardUI* c = self->ActiveCard())
-                        loading(*c, false);
-            });
+        ads->ShowRewardedAd(K_AD_PLACEMENT, complete, [self, loading] {
+            ShowAdFailure();
+            if (self)
+                if (QuestCardUI* c = self->ActiveCard())
+                    loading(*c, false);
+        });
         return;
     }
     OpenMembershipOffer();
-    model->CompleteQuest();
+    complete();
 }
 
 void QuestsManager::OnCancelButtonPressed() {
@@ -454,7 +474,7 @@ void QuestsManager::OnCancelButtonPressed() {
         LocalizationManager::GetLocalizedValue("#cancel_quest"),
         [self] {
             if (self && self->_questsData)
-                self->_questsData->CancelQuest();
+                self->SendUnderWait([&] { self->_questsData->CancelQuest(); });
         },
         endLoading);
 }

@@ -10,10 +10,12 @@
 // the previous showing (the durations differ). Cards come from a pool built
 // from the template "Quests/QuestCard" and keep between showings.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "foundation/data/Currency.h"
+#include "foundation/ui/ServerWait.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
@@ -71,6 +73,9 @@ private:
     void OnQuestEnded(std::optional<int> status);
 
     void LaunchQuest(int slot);
+    // Sends a card's action under the screen's wait: a refused or lost
+    // answer gives the cards their buttons back.
+    void SendUnderWait(const std::function<void()>& send);
     void SetLaunchButtonsLoading(int slot, bool loading);
     void UpdateQuestCardsUI();
     void ResetButtonStates();
@@ -95,6 +100,7 @@ private:
     int m_filledListener = 0;
     int m_notificationListener = 0;
     int m_endedListener = 0;
+    ServerWait m_wait{"quest action"};
 };
 
 }  // namespace Korvane

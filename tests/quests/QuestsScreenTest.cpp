@@ -3,6 +3,7 @@
 // outcomes of a collected quest, the level gate, expired offers, reopening
 // and the completion notification.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/MessageBoxUI.h"
+#include "foundation/ui/ServerWait.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/CurrencyObtained.h"
 #include "items/StackableItemButton.h"
@@ -206,6 +208,53 @@ TEST_F(QuestsScreenTest, LaunchDependsOnMembershipAndTheAd) {
             EXPECT_TRUE(Card(0).launchButtonNoSubs->IsInteractable()) << "usable again";
             EXPECT_TRUE(card.launchButtonNoSubs->IsInteractable());
         }
+    }
+}
+
+// A launch, a collect or a cancel the server refuses or never answers: the
+// cards take taps again (no button left loading), the quest as it was.
+TEST_F(QuestsScreenTest, ARefusedOrLostActionGivesTheCardsTheirButtonsBack) {
+    SetMember(true);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"refused",
+         [this] {
+             socket->Deliver(
+                 "s_send_error",
+                 Json::array({Json{{"message", "ERR_NOT_ENOUGH_CURRENCY"}, {"error_code", 1}}}));
+             Step();
+         }},
+        {"lost", [this] { Advance(Korvane::ServerWait::K_DEFAULT_TIMEOUT_SECONDS + 1); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        quests.canvas->GetGameObject().SetActive(false);
+        Open();
+        Click(Card(1).launchButton);
+        Step();
+        ASSERT_FALSE(Card(1).launchButton->IsInteractable());
+        ASSERT_FALSE(Card(0).launchButton->IsInteractable());
+        e.end();
+        Korvane::MessageBox::CloseMessageBox();
+        Step();
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Shown(Card(i).launchButton)) << i;
+            EXPECT_TRUE(Card(i).launchButton->IsInteractable()) << i;
+        }
+
+        quests.canvas->GetGameObject().SetActive(false);
+        Open(Active(2, 1, -1));
+        Click(Card(1).collectRewardButton);
+        Step();
+        ASSERT_FALSE(Card(1).collectRewardButton->IsInteractable());
+        e.end();
+        Korvane::MessageBox::CloseMessageBox();
+        Step();
+        EXPECT_TRUE(Shown(Card(1).collectRewardButton));
+        EXPECT_TRUE(Card(1).collectRewardButton->IsInteractable());
+        TakeCommands();
     }
 }
 
