@@ -716,9 +716,21 @@ BodyEntry* FindBody(World& w, ColliderEntry& e) {
     return e.home;
 }
 
-// Swaps the shape of an animated body's collider inside its compound: no
-// rebuild of the body, no new broadphase pairs. Only for the same kind of
-// shape (Bullet picks the contact algorithm by kind).
+// Whether a basis is the identity within a rounding.
+bool NearIdentity(const btMatrix3x3& basis) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(basis[r][c] - (r == c ? 1 : 0)) > btScalar(1e-6))
+                return false;
+    return true;
+}
+
+// Swaps the shape of a body's collider inside its compound: no rebuild of the
+// body, no new broadphase pairs. Only for the same kind of shape (Bullet
+// picks the contact algorithm by kind). A simulated body only when the
+// collider is its one solid and sits at its centre of mass, unturned (a
+// fighter's capsule, resized each frame): the centre stays, the inertia is
+// the new shape's, as a rebuild would make them.
 bool ResizeInPlace(World& w, ColliderEntry& e, BodyEntry& body, const glm::vec3& scale) {
     if (e.childIndex < 0 || e.childIndex >= body.compound->getNumChildShapes())
         return false;
@@ -727,6 +739,15 @@ bool ResizeInPlace(World& w, ColliderEntry& e, BodyEntry& body, const glm::vec3&
     auto shape = MakeShape(*e.collider, scale, offset, volume);
     if (!shape || shape->getShapeType() != e.shape->getShapeType())
         return false;
+    // The child's place may move with a new centre.
+    const btTransform objectPose = WorldPose(body.rb->GetTransform());
+    const btTransform childLocal = objectPose.inverse() * (e.pose * offset);
+    if (!body.kinematic) {
+        const btTransform inCentre = body.principal.inverse() * childLocal;
+        if (body.solids.size() != 1 || inCentre.getOrigin().length2() > btScalar(1e-12) ||
+            !NearIdentity(inCentre.getBasis()) || !NearIdentity(body.principal.getBasis()))
+            return false;
+    }
     btCompoundShapeChild& child = body.compound->getChildList()[e.childIndex];
     child.m_childShape = shape.get();
     child.m_childShapeType = shape->getShapeType();
@@ -736,11 +757,18 @@ bool ResizeInPlace(World& w, ColliderEntry& e, BodyEntry& body, const glm::vec3&
     e.offset = offset;
     e.shapeRevision = e.collider->GetShapeRevision();
     e.scale = scale;
-    // The child's place may move with a new centre; this also refreshes its bounds.
-    const btTransform objectPose = WorldPose(body.rb->GetTransform());
-    e.childLocal = objectPose.inverse() * (e.pose * e.offset);
+    e.childLocal = childLocal;
+    // This also refreshes the compound's bounds.
     body.compound->updateChildTransform(e.childIndex, body.principal.inverse() * e.childLocal,
                                         true);
+    if (!body.kinematic) {
+        btVector3 inertia;
+        e.shape->calculateLocalInertia(1, inertia);
+        for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], btScalar(1e-6));
+        body.inertia = inertia;
+        body.body->setMassProps(body.rb->GetMass(), inertia * body.rb->GetMass());
+        body.body->updateInertiaTensor();
+    }
     return true;
 }
 
@@ -995,9 +1023,9 @@ void Sync(World& w) {
         const bool sameHome = e.built && body == e.body && trigger == e.trigger;
         const bool resized =
             c.GetShapeRevision() != e.shapeRevision || !Near(scale, e.scale, 1e-6f);
-        if (sameHome && resized && body && !trigger && body->kinematic && body->compound &&
+        if (sameHome && resized && body && !trigger && body->compound &&
             ResizeInPlace(w, e, *body, scale)) {
-            // An animated body's collider resized (the fighter's capsule each frame).
+            // A body's collider resized (the fighter's capsule each frame).
         } else if (!sameHome || resized) {
             Detach(w, e);
             Build(w, e, body, trigger, scale, layer);

@@ -232,4 +232,38 @@ TEST_F(RigidbodyTest, InactiveBodiesKeepTheirStateAndDestroyedOnesLeaveStaticCol
     EXPECT_EQ(object->GetTransform().GetPosition(), at);
 }
 
+// A simulated ball resized while it rests on the ground (as the fighter's
+// capsule is each frame) stands on its new size, keeps its centre of mass at
+// the collider's centre and moves it when the centre moves.
+TEST_F(RigidbodyTest, AResizedSimulatedBodyStandsOnItsNewSize) {
+    AddGround();
+    auto ball = Place("Ball", {0, 0.25f, 0});
+    auto& sphere = AddSphere(*ball, 0.25f);
+    auto& body = *ball->AddComponent<Rigidbody>();
+    Advance(0.5, 0.02);
+    struct Case {
+        float radius;
+        glm::vec3 center;
+    };
+    const Case cases[] = {
+        {0.35f, {0, 0, 0}},   {0.5f, {0, 0, 0}},    {0.3f, {0, 0, 0}},
+        {0.3f, {0, 0.2f, 0}}, {0.4f, {0, 0.2f, 0}}, {0.4f, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " at " << c.center.y);
+        sphere.SetRadius(c.radius);
+        sphere.SetCenter(c.center);
+        for (int i = 0; i < 40; ++i) {
+            sphere.SetRadius(c.radius + (i % 2 ? 0.0f : 1e-4f));
+            Step(0.02);
+        }
+        sphere.SetRadius(c.radius);
+        Advance(0.4, 0.02);
+        const glm::vec3 at = ball->GetTransform().GetPosition();
+        EXPECT_NEAR(at.y + c.center.y, c.radius, 0.02f);
+        EXPECT_NEAR(glm::length(body.GetWorldCenterOfMass() - (at + c.center)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(body.GetVelocity()), 0.0f, 0.05f);
+    }
+}
+
 }  // namespace
