@@ -50,7 +50,11 @@ FightLoader::FightLoader() {
         LoadSceneArena();
     };
     // The flag is for the opponent of this request only.
-    m_request.onNoFight = [this] { m_useCombatControllerFighter = false; };
+    m_request.onNoFight = [this] {
+        m_useCombatControllerFighter = false;
+        if (onNoFight)
+            onNoFight();
+    };
 }
 
 void FightLoader::TryToFightCampaignNode(int node) {

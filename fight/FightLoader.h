@@ -7,6 +7,7 @@
 //
 //   loader.TryToFightCampaignNode(node);   // -> "c_try_to_fight_campaign_node"
 
+#include <functional>
 #include <string>
 
 #include "fight/FightRequest.h"
@@ -21,6 +22,9 @@ public:
     int m_lastMapOrderTriedToPlay = -1;
 
     FightLoader();
+
+    // The request ended without a fight (refused, timed out, its screen gone).
+    std::function<void()> onNoFight;
 
     bool UseCombatControllerFighter() const { return m_useCombatControllerFighter; }
     void SetUseCombatControllerFighter(bool value) { m_useCombatControllerFighter = value; }

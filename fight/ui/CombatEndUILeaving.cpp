@@ -129,6 +129,14 @@ void CombatEndUI::RequestNode(int node) {
             }
             if (!again->m_fightLoader)
                 again->m_fightLoader = std::make_unique<FightLoader>();
+            // A chain whose next fight is refused or lost cannot go on: it
+            // ends with its summary, as a cancel would.
+            again->m_fightLoader->onNoFight = [self] {
+                CombatEndUI* screen = self.Get();
+                if (screen && GameState::GetIsAutoCombatSequence() &&
+                    !screen->m_autoCombatCancelled)
+                    screen->CancelAutoCombat();
+            };
             again->HoldWhileTheFightIsAsked(again->m_fightLoader->Wait());
             again->m_fightLoader->SetUseCombatControllerFighter(true);
             again->m_fightLoader->TryToFightCampaignNode(node);

@@ -3,12 +3,14 @@
 // the same node), cancelling with its question, the summed summary, and a
 // chain whose rewards never come.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "connection/CoreManager.h"
+#include "fight/FightRequest.h"
 #include "fight/ui/AutoCombatBackHelper.h"
 #include "fight/ui/ExperienceIncreasingText.h"
 #include "fight/ui/PopupLvlUpUI.h"
@@ -100,6 +102,22 @@ protected:
                 out.push_back("Item:" + Showcase().m_rewardItemIds.at(i));
         }
         return out;
+    }
+
+    // The chain's next fight is asked for and fails as told.
+    void NextFightEnds(const std::function<void()>& fails) {
+        BuildHud();
+        Fight(true);
+        ASSERT_TRUE(Counting());
+        Advance(GlobalInfo::GetInstance().SecondsToAutoReplayCombat + 1);
+        ASSERT_EQ(1, Requests());
+        fails();
+        EXPECT_TRUE(end->m_summaryText->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(end->m_backAutoCombatButton->GetGameObject().ActiveInHierarchy());
+        EXPECT_TRUE(end->m_backAutoCombatButton->IsInteractable());
+        EXPECT_FALSE(Counting());
+        Advance(6);
+        EXPECT_EQ(0, Requests());
     }
 
     int cost = 0;
@@ -280,6 +298,21 @@ TEST_F(AutoBattleChainTest, CancelThenYesEndsTheChainWithItsSummary) {
     EXPECT_TRUE(end->m_combatEndBackHelper->GetGameObject().ActiveSelf());
     Advance(6);
     EXPECT_EQ(0, Requests());
+}
+
+// The next fight of the chain refused or never answered: the chain ends with
+// its summary and the way back, and asks for nothing more.
+TEST_F(AutoBattleChainTest, ARefusedNextFightEndsTheChainWithItsSummary) {
+    NextFightEnds([this] {
+        socket->Deliver(
+            "s_send_error",
+            Json::array({Json{{"message", "ERR_NOT_ENOUGH_ENERGY"}, {"error_code", 1}}}));
+        Step();
+    });
+}
+
+TEST_F(AutoBattleChainTest, ALostNextFightEndsTheChainWithItsSummary) {
+    NextFightEnds([this] { Advance(FightRequest::K_TIMEOUT_SECONDS + 1); });
 }
 
 TEST_F(AutoBattleChainTest, TheSummarySumsEveryFightWithOneVideoGoldTileAndEveryItemThenResets) {
