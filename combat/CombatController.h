@@ -24,8 +24,9 @@
 //
 // Its operations, by file:
 //   CombatControllerFlow.cpp     creation and the scene's start, Init, the
-//                                intro's end, StartCombat, the end, the
-//                                surrender and the main-menu way out; queries
+//                                intro's end, StartCombat; queries
+//   CombatControllerEnd.cpp      EndCombat, the fight timer's end, the
+//                                surrender and the main-menu way out
 //   CombatControllerControls.cpp auto combat control, speeds, pause, places
 //   CombatControllerCameras.cpp  the special-attack cameras and Update
 //   CombatController.cpp         blow resolution
