@@ -45,6 +45,20 @@ std::string ChangeNameUI::CleanName(std::string_view text, std::string_view forb
 }
 
 void ChangeNameUI::Awake() {
+    m_wait.owner = Platform::Ref<Platform::Component>(*this);
+    m_wait.blockers = {loading};
+    m_wait.showOverlay = true;
+    m_wait.timeoutSeconds = K_ANSWER_WAIT_SECONDS;
+    m_wait.onEnd = [this](ServerWait::EEnd end) {
+        if (end == ServerWait::EEnd::ANSWER)
+            return;
+        GiveInputBack();
+        if (end == ServerWait::EEnd::TIMEOUT) {
+            Platform::Log::Warning(K_TAG, "no answer to the name change");
+            MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#server_no_answer"),
+                                       Localized("#OK"), EColor::RED);
+        }
+    };
     const GlobalInfo& info = GlobalInfo::GetInstance();
     m_forbidden = info.NotValidNameCharacters;
     m_limit = info.MaxCharacterNameLimit;
@@ -139,28 +153,21 @@ void ChangeNameUI::ConfirmSendChangeName() {
     Platform::InputField* input = m_nameInput.Get();
     ConnectionManager* manager = ConnectionManager::Instance();
     CoreManager* core = manager ? manager->GetCoreManager() : nullptr;
-    if (!input || !core)
+    if (!input || !core || m_wait.IsOpen())
         return;
-    ShowOverlay(true);
-    core->C_ChangeNamePetition(input->GetText());
+    const std::string name = input->GetText();
     input->SetInteractable(false);
-    SetShown(loading, true);
     if (Platform::Button* send = sendButton.Get())
         send->GetGameObject().SetActive(false);
     SetShown(errorNameTakenMessage, false);
-    StopRoutine(m_answerWait);
-    m_answerWait = StartRoutine([this]() -> Platform::Routine {
-        co_await Platform::WaitForSecondsRealtime(K_ANSWER_WAIT_SECONDS);
-        Platform::Log::Warning(K_TAG, "no answer to the name change");
+    if (!m_wait.Begin([&] {
+            core->C_ChangeNamePetition(name);
+            return true;
+        }))
         GiveInputBack();
-        MessageBox::ShowMessageBox(Localized("#ERROR"), Localized("#server_no_answer"),
-                                   Localized("#OK"), EColor::RED);
-    });
 }
 
 void ChangeNameUI::GiveInputBack() {
-    ShowOverlay(false);
-    SetShown(loading, false);
     if (Platform::InputField* input = m_nameInput.Get())
         input->SetInteractable(true);
     if (Platform::Button* send = sendButton.Get())
@@ -168,7 +175,8 @@ void ChangeNameUI::GiveInputBack() {
 }
 
 void ChangeNameUI::UpdateChangeNameInfo(bool success) {
-    StopRoutine(m_answerWait);
+    // A late answer still applies: the server has taken or refused the name.
+    m_wait.Answer();
     ShowOverlay(false);
     SetShown(loading, false);
     if (!success) {

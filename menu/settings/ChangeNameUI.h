@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ui/ServerWait.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -54,7 +55,9 @@ private:
     int m_limit = 0;
     int m_petitionListener = 0;
     bool m_cleaning = false;
-    Platform::RoutineHandle m_answerWait;
+    // The petition: overlay and loading until the answer, the server's
+    // error, the time-out or the popup's closing.
+    ServerWait m_wait{"name change"};
 };
 
 }  // namespace Korvane

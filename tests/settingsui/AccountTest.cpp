@@ -247,6 +247,32 @@ TEST_F(NameChange, APetitionWithoutAnswerGivesTheInputBackAfterTwentySeconds) {
     EXPECT_FALSE(Popup().GetGameObject().ActiveSelf());
 }
 
+// A petition the server refuses gives the input back at once, under the
+// server's error alone; a popup closed while it waits leaves no overlay.
+TEST_F(NameChange, ARefusedPetitionGivesTheInputBackAtOnceAndAClosedPopupLeavesNoOverlay) {
+    Request("Refused");
+    ASSERT_TRUE(OverlayShown());
+    socket->Deliver("s_send_error",
+                    Json::array({Json{{"message", "ERR_GENERIC"}, {"error_code", 1}}}));
+    Step();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(Input().IsInteractable());
+    EXPECT_TRUE(Popup().sendButton->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Popup().loading->ActiveSelf());
+    MessageBox::CloseMessageBox();
+    Step();
+    Wait(ChangeNameUI::K_ANSWER_WAIT_SECONDS + 1.0f);
+    EXPECT_EQ(MessageText(), "") << "no second box for the same petition";
+
+    Request("Closed");
+    ASSERT_TRUE(OverlayShown());
+    Popup().GetGameObject().SetActive(false);
+    Step();
+    EXPECT_FALSE(OverlayShown());
+    Wait(ChangeNameUI::K_ANSWER_WAIT_SECONDS + 1.0f);
+    EXPECT_EQ(MessageText(), "");
+}
+
 class LanguageTab : public SettingsFixture {};
 
 TEST_F(LanguageTab, AButtonSwitchesTextsSavesSendsAndKeepsTheChatChannel) {
