@@ -16,17 +16,17 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/CurrenciesUI.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/MessageBoxUI.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/WaitingUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "items/InventoryUI.h"
-#include "items/ItemCardPage.h"
 #include "items/ItemIndexCard.h"
 #include "items/ItemIndexCardFuse.h"
 #include "items/ItemsMenuScene.h"
 #include "menu/HomeUI.h"
 #include "menu/SubscriptionUI.h"
-#include "menu/shop/ShopLayout.h"
 #include "menu/shop/ShopScreen.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
@@ -39,6 +39,7 @@
 #include "progression/tower/TowerEventUI.h"
 #include "progression/village/VillageUI.h"
 #include "tests/menu/MenuFixture.h"
+#include "tests/support/FighterTemplate.h"
 
 namespace MenuTest {
 namespace {
@@ -338,18 +339,29 @@ TEST_F(MainMenuTest, TheStoreHidesAnOpenShopAndShowsItOnTheGemsTab) {
 TEST_F(MainMenuTest, TheFusionsGoldShortcutClosesTheCardAndOpensTheGoldTab) {
     ItemsMenuScene::Build();
     StartMenu();
+    Testing::LoadItemCatalogues();
+    InventoryItemPtr item = Testing::OwnedItem(CharacterManager::Player, "sword-1", 1006);
+    ASSERT_NE(item, nullptr);
+    item->FusionInfo = FusionInfo{};
+    item->FusionInfo->FusionPrice = "100";
+    CharacterManager::Player.SetGold(10);
     ItemIndexCard* card = SceneReferences::Instance()->itemIndexCard.Get();
     ASSERT_NE(card, nullptr);
     auto ready = card->GetGameObject().GetComponentInChildren<ItemIndexCardFuseReady>(true);
     ASSERT_TRUE(ready);
-    card->Show("", ItemIndexCard::K_INFO_PAGE, nullptr, nullptr);
+    card->Show("sword-1", ItemIndexCard::K_INFO_PAGE, nullptr, nullptr);
     Step();
-    ItemCardPage::CloseAndOpenShop(card, ShopLayout::K_GOLD_TAB);
+    // Too little gold: the box's button is the shortcut.
+    ready->Fuse();
+    ASSERT_TRUE(MessageBox::messageBox && MessageBox::messageBox->GetGameObject().ActiveSelf());
+    ASSERT_TRUE(MessageBox::messageBox->m_button);
+    MessageBox::messageBox->m_button->onClick.Invoke();
     Step();
     EXPECT_FALSE(card->IsOpen());
     ShopScreen& shop = *SceneReferences::Instance()->shopScreen;
     EXPECT_TRUE(shop.GetGameObject().ActiveSelf());
     EXPECT_EQ(shop.GetShownSection(), 1);
+    Testing::ResetItemCatalogues();
 }
 
 TEST_F(MainMenuTest, PagesWriteTheirSectionAndBackReturnsHome) {
