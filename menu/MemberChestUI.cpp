@@ -18,10 +18,10 @@
 #include "foundation/ui/YesNoBoxUI.h"
 #include "foundation/util/TextCase.h"
 #include "foundation/util/Utils.h"
-#include "items/ContentChestScreen.h"
 #include "items/ItemPictures.h"
 #include "menu/MainMenuUI.h"
 #include "menu/SubscriptionUI.h"
+#include "menu/shop/ChestLook.h"
 #include "menu/shop/ChestRecord.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -129,21 +129,8 @@ void MemberChestUI::FillChestInfo(const Json& map) {
     if (!excel)
         return;
     excel_id = *excel;
-    auto items = ChestRecord::Int(map, "num_items", kTag);
-    if (!items)
+    if (!ChestLook::FillTitles(map, kTag, text1.Get(), text2.Get(), numItems))
         return;
-    numItems = *items;
-    auto title = ChestRecord::Text(map, "text_1", kTag);
-    if (!title)
-        return;
-    if (text1)
-        text1->SetText(ChestRecord::UpperLocalized(*title));
-    auto subtitle = ChestRecord::Text(map, "text_2", kTag);
-    if (!subtitle)
-        return;
-    if (text2) {
-        text2->SetText(ChestRecord::UpperLocalizedWithCount(*subtitle, numItems));
-    }
     if (const auto* image = Loose::Find(map, "image")) {
         if (auto n = Loose::ParseInt(Loose::ToText(*image))) {
             chestSpriteIndex = *n - 1;
@@ -171,9 +158,7 @@ void MemberChestUI::FillChestInfo(const Json& map) {
     isAvailableToClaim = secondsToChestAvailable <= 0;
     const bool member = CharacterManager::Player.IsUserMember();
     SetShown(timeInfo, secondsToChestAvailable > 0 && !(firstTimeMemberChest && !member));
-    if (!chestContent)
-        chestContent = std::make_unique<ChestContent>();
-    chestContent->Fill(Loose::GetList(map, "content"));
+    ChestLook::FillContent(map, chestContent);
     UpdateUIInfo();
     UpdateAnimationState();
     UpdateLocalNotification();
@@ -261,13 +246,7 @@ void MemberChestUI::ShowSubscriptionScreen() {
 }
 
 void MemberChestUI::OnMoreInfoButtonPress() {
-    SceneReferences* refs = SceneReferences::Instance();
-    ContentChestScreen* screen = refs ? refs->contentChestScreen.Get() : nullptr;
-    if (!screen)
-        return;
-    static const ChestContent kEmpty;
-    screen->Show(text1 ? text1->GetText() : std::string(), text2 ? text2->GetText() : std::string(),
-                 chestSpriteIndex, chestContent ? *chestContent : kEmpty);
+    ChestLook::ShowContents(text1.Get(), text2.Get(), chestSpriteIndex, chestContent.get());
 }
 
 }  // namespace Korvane

@@ -25,13 +25,13 @@
 #include "foundation/util/TextCase.h"
 #include "foundation/util/TextReplace.h"
 #include "foundation/util/Utils.h"
-#include "items/ContentChestScreen.h"
 #include "items/FusionScreen.h"
 #include "items/ItemPictures.h"
 #include "items/ItemPreview.h"
 #include "items/ItemTemplates.h"
 #include "menu/AdsManager.h"
 #include "menu/shop/BuyButton.h"
+#include "menu/shop/ChestLook.h"
 #include "menu/shop/ChestRecord.h"
 #include "menu/shop/ShopSectionChests.h"
 #include "platform/core/GameObject.h"
@@ -96,21 +96,8 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
     if (!slotText)
         co_return;
     slot = *slotText;
-    auto items = ChestRecord::Int(record, "num_items", kTag);
-    if (!items)
+    if (!ChestLook::FillTitles(record, kTag, text1.Get(), text2.Get(), numItems))
         co_return;
-    numItems = *items;
-    auto title = ChestRecord::Text(record, "text_1", kTag);
-    if (!title)
-        co_return;
-    if (text1)
-        text1->SetText(ChestRecord::UpperLocalized(*title));
-    auto subtitle = ChestRecord::Text(record, "text_2", kTag);
-    if (!subtitle)
-        co_return;
-    if (text2) {
-        text2->SetText(ChestRecord::UpperLocalizedWithCount(*subtitle, numItems));
-    }
 
     auto key3 = ChestRecord::Text(record, "text_3", kTag);
     if (!key3)
@@ -180,9 +167,7 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
     if (!type)
         co_return;
     itemsType = *type;
-    if (!chestContent)
-        chestContent = std::make_unique<ChestContent>();
-    chestContent->Fill(Platform::Loose::GetList(record, "content"));
+    ChestLook::FillContent(record, chestContent);
 }
 
 void ShopChestsSectionSlot::UpdateBuyButtonDependingOnNumOfPurchases(int current, int max) {
@@ -204,13 +189,7 @@ void ShopChestsSectionSlot::SlotTimedOut() {
 }
 
 void ShopChestsSectionSlot::OnMoreInfoButtonPress() {
-    SceneReferences* refs = SceneReferences::Instance();
-    ContentChestScreen* screen = refs ? refs->contentChestScreen.Get() : nullptr;
-    if (!screen)
-        return;
-    static const ChestContent kEmpty;
-    screen->Show(text1 ? text1->GetText() : std::string(), text2 ? text2->GetText() : std::string(),
-                 chestSpriteIndex, chestContent ? *chestContent : kEmpty);
+    ChestLook::ShowContents(text1.Get(), text2.Get(), chestSpriteIndex, chestContent.get());
 }
 
 void ShopChestsSectionSlot::OnRewardVideoPress() {
