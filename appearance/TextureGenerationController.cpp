@@ -26,6 +26,38 @@ Platform::Camera* CameraOf(CustomizedTextureGenerator* generator) {
     return generator ? generator->m_currentCamera.Get() : nullptr;
 }
 
+using Controller = TextureGenerationController;
+
+// Each slot's picture: the generator that paints it, the composer's target it
+// is painted into and the texture it is baked to, and the normal map's
+// generator and target where the slot has one. In the order the pictures are
+// assigned, baked and released.
+struct SlotPictures {
+    EObjectSlot slot;
+    Controller::GeneratorRef Controller::*colour;
+    Controller::TargetPtr CharacterComposer::*colourTarget;
+    Controller::TexturePtr Controller::*baked;
+    Controller::GeneratorRef Controller::*normal = nullptr;
+    Controller::TargetPtr CharacterComposer::*normalTarget = nullptr;
+};
+
+constexpr SlotPictures K_SLOT_PICTURES[] = {
+    {EObjectSlot::HAIR, &Controller::m_texGenHair, &CharacterComposer::m_renderedHairDiffuse,
+     &Controller::hairTex},
+    {EObjectSlot::HEAD, &Controller::m_texGenHead, &CharacterComposer::m_renderedHeadDiffuse,
+     &Controller::headTex, &Controller::m_texGenHeadNormal,
+     &CharacterComposer::m_renderedHeadNormal},
+    {EObjectSlot::TORSO, &Controller::m_texGenTorso, &CharacterComposer::m_renderedTorsoDiffuse,
+     &Controller::torsoTex, &Controller::m_texGenTorsoNormal,
+     &CharacterComposer::m_renderedTorsoNormal},
+    {EObjectSlot::HANDS, &Controller::m_texGenHands, &CharacterComposer::m_renderedHandsDiffuse,
+     &Controller::handsTex},
+    {EObjectSlot::LEGS, &Controller::m_texGenLegs, &CharacterComposer::m_renderedLegsDiffuse,
+     &Controller::legsTex},
+    {EObjectSlot::BEARD, &Controller::m_texGenBeard,
+     &CharacterComposer::m_renderedFacialHairDiffuse, &Controller::beardTex},
+};
+
 }  // namespace
 
 void TextureGenerationController::Awake() {
@@ -169,22 +201,11 @@ void TextureGenerationController::AssignRenderTexture(EObjectSlot slot,
 }
 
 Platform::Task<void> TextureGenerationController::AssignRenderTextures() {
-    CharacterComposer* composer = m_charComposer.Get();
-    if (composer) {
-        AssignRenderTexture(EObjectSlot::HAIR, m_texGenHair.Get(), composer->m_renderedHairDiffuse,
-                            nullptr, nullptr);
-        AssignRenderTexture(EObjectSlot::HEAD, m_texGenHead.Get(), composer->m_renderedHeadDiffuse,
-                            m_texGenHeadNormal.Get(), composer->m_renderedHeadNormal);
-        AssignRenderTexture(EObjectSlot::TORSO, m_texGenTorso.Get(),
-                            composer->m_renderedTorsoDiffuse, m_texGenTorsoNormal.Get(),
-                            composer->m_renderedTorsoNormal);
-        AssignRenderTexture(EObjectSlot::HANDS, m_texGenHands.Get(),
-                            composer->m_renderedHandsDiffuse, nullptr, nullptr);
-        AssignRenderTexture(EObjectSlot::LEGS, m_texGenLegs.Get(), composer->m_renderedLegsDiffuse,
-                            nullptr, nullptr);
-        AssignRenderTexture(EObjectSlot::BEARD, m_texGenBeard.Get(),
-                            composer->m_renderedFacialHairDiffuse, nullptr, nullptr);
-    }
+    if (CharacterComposer* composer = m_charComposer.Get())
+        for (const SlotPictures& s : K_SLOT_PICTURES)
+            AssignRenderTexture(s.slot, (this->*s.colour).Get(), composer->*s.colourTarget,
+                                s.normal ? (this->*s.normal).Get() : nullptr,
+                                s.normalTarget ? composer->*s.normalTarget : TargetPtr());
     // The kept stacks drawn again into the (maybe re-made) targets.
     for (CustomizedTextureGenerator* generator : AllGenerators())
         if (generator)
@@ -309,20 +330,10 @@ void TextureGenerationController::DisableCamera(EObjectSlot slot,
 }
 
 Platform::Task<void> TextureGenerationController::DisableCameras() {
-    if (CharacterComposer* composer = m_charComposer.Get()) {
-        DisableCamera(EObjectSlot::HAIR, m_texGenHair.Get(), hairTex,
-                      composer->m_renderedHairDiffuse);
-        DisableCamera(EObjectSlot::HEAD, m_texGenHead.Get(), headTex,
-                      composer->m_renderedHeadDiffuse);
-        DisableCamera(EObjectSlot::TORSO, m_texGenTorso.Get(), torsoTex,
-                      composer->m_renderedTorsoDiffuse);
-        DisableCamera(EObjectSlot::HANDS, m_texGenHands.Get(), handsTex,
-                      composer->m_renderedHandsDiffuse);
-        DisableCamera(EObjectSlot::LEGS, m_texGenLegs.Get(), legsTex,
-                      composer->m_renderedLegsDiffuse);
-        DisableCamera(EObjectSlot::BEARD, m_texGenBeard.Get(), beardTex,
-                      composer->m_renderedFacialHairDiffuse);
-    }
+    if (CharacterComposer* composer = m_charComposer.Get())
+        for (const SlotPictures& s : K_SLOT_PICTURES)
+            DisableCamera(s.slot, (this->*s.colour).Get(), this->*s.baked,
+                          composer->*s.colourTarget);
     co_await ReleaseRenderTextures();
 }
 
@@ -341,24 +352,14 @@ void TextureGenerationController::PrepareTextureToBeReleased(std::vector<TargetP
 
 Platform::Task<void> TextureGenerationController::ReleaseRenderTextures() {
     std::vector<TargetPtr> toRelease;
-    if (CharacterComposer* composer = m_charComposer.Get()) {
-        PrepareTextureToBeReleased(toRelease, m_texGenHair.Get(), &hairTex,
-                                   composer->m_renderedHairDiffuse);
-        PrepareTextureToBeReleased(toRelease, m_texGenHead.Get(), &headTex,
-                                   composer->m_renderedHeadDiffuse);
-        PrepareTextureToBeReleased(toRelease, m_texGenHeadNormal.Get(), nullptr,
-                                   composer->m_renderedHeadNormal);
-        PrepareTextureToBeReleased(toRelease, m_texGenTorso.Get(), &torsoTex,
-                                   composer->m_renderedTorsoDiffuse);
-        PrepareTextureToBeReleased(toRelease, m_texGenTorsoNormal.Get(), nullptr,
-                                   composer->m_renderedTorsoNormal);
-        PrepareTextureToBeReleased(toRelease, m_texGenHands.Get(), &handsTex,
-                                   composer->m_renderedHandsDiffuse);
-        PrepareTextureToBeReleased(toRelease, m_texGenLegs.Get(), &legsTex,
-                                   composer->m_renderedLegsDiffuse);
-        PrepareTextureToBeReleased(toRelease, m_texGenBeard.Get(), &beardTex,
-                                   composer->m_renderedFacialHairDiffuse);
-    }
+    if (CharacterComposer* composer = m_charComposer.Get())
+        for (const SlotPictures& s : K_SLOT_PICTURES) {
+            PrepareTextureToBeReleased(toRelease, (this->*s.colour).Get(), &(this->*s.baked),
+                                       composer->*s.colourTarget);
+            if (s.normal)
+                PrepareTextureToBeReleased(toRelease, (this->*s.normal).Get(), nullptr,
+                                           composer->*s.normalTarget);
+        }
     co_await Platform::Tasks::NextFrame();
     // The creation scene over a live menu keeps editing on these targets.
     const bool keep = IMainMenuPresence::GetInstance() && ICreationScenePresence::GetInstance();
