@@ -5,6 +5,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 
 namespace fs = std::filesystem;
 
@@ -20,30 +21,6 @@ constexpr std::string_view kAwaitingPayment = "awaiting_payment";
 using Entry = PendingReceiptsFile::Entry;
 using Entries = PendingReceiptsFile::Entries;
 using EEntryState = PendingReceiptsFile::EEntryState;
-
-std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
 
 std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
@@ -181,7 +158,7 @@ std::string PendingReceiptsFile::Encode(const Receipts& receipts) {
     out += std::to_string(receipts.size());
     out += '\n';
     for (const auto& receipt : receipts) {
-        out += Escape(receipt);
+        out += Platform::EscapeText(receipt);
         out += '\n';
     }
     return out;
@@ -193,11 +170,11 @@ std::string PendingReceiptsFile::EncodeEntries(const Entries& entries) {
     out += std::to_string(entries.size());
     out += '\n';
     for (const auto& entry : entries) {
-        out += Escape(entry.receipt);
+        out += Platform::EscapeText(entry.receipt);
         out += '\t';
-        out += Escape(entry.store);
+        out += Platform::EscapeText(entry.store);
         out += '\t';
-        out += Escape(entry.account);
+        out += Platform::EscapeText(entry.account);
         out += '\t';
         out += entry.state == EEntryState::PAID ? kPaid : kAwaitingPayment;
         out += '\n';

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -99,33 +100,6 @@ bool EndsWithPath(const GameObject& object, const std::vector<std::string_view>&
 
 bool IsInSubtree(const GameObject& object, const GameObject& root) {
     return object.GetTransform().IsChildOf(root.GetTransform());
-}
-
-std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
 }
 
 std::string FormatNumber(float value) {
@@ -342,7 +316,8 @@ std::vector<std::string> DumpLines() {
     std::vector<std::string> lines;
     for (const Drawn& d : Walk(false)) {
         const Described w = Describe(*d.object);
-        lines.push_back(PathOf(*d.object) + " " + w.kind + " \"" + Escape(w.text) +
+        lines.push_back(PathOf(*d.object) + " " + w.kind + " \"" +
+                        EscapeText(w.text, EEscapeQuotes::Yes) +
                         "\" active=" + (Shown(*d.object) ? "1" : "0") +
                         " interactable=" + (w.interactable ? "1" : "0") + StateFields(*d.object));
     }
