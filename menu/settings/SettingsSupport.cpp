@@ -107,6 +107,17 @@ std::string SettingsSupport::VersionText() {
 }
 
 void SettingsSupport::Awake() {
+    m_feedbackWait.owner = Platform::Ref<Platform::Component>(*this);
+    m_feedbackWait.timeoutSeconds = K_OK_WAIT_SECONDS;
+    m_feedbackWait.onEnd = [this](ServerWait::EEnd end) {
+        if (end == ServerWait::EEnd::TIMEOUT) {
+            OkTimedOut();
+        } else if (end == ServerWait::EEnd::ERROR) {
+            // The server's box tells why; the root lets the player try again.
+            StopWaitingForOk();
+            ShowSection(0);
+        }
+    };
     m_buttonsPool = std::make_unique<GameObjectPool<SettingsSectionSupportButton>>(
         std::string(K_SUPPORT_BUTTON_TEMPLATE), 0, poolHolder.Get());
     m_screenParts = {
@@ -292,21 +303,22 @@ void SettingsSupport::SendFeedback(const std::string& type, const std::string& t
         if (SettingsSupport* tab = self.Get())
             tab->OnOk();
     });
-    core->C_SendSupportFeedback(type, text);
-    ShowScreenPart(EScreenPart::LOADING);
-    m_okWait = StartRoutine([this]() -> Platform::Routine {
-        co_await Platform::WaitForSecondsRealtime(K_OK_WAIT_SECONDS);
-        OkTimedOut();
+    m_feedbackWait.Begin([&] {
+        core->C_SendSupportFeedback(type, text);
+        return true;
     });
+    ShowScreenPart(EScreenPart::LOADING);
 }
 
 void SettingsSupport::StopWaitingForOk() {
     CoreManager::OnOkReceived.Remove(m_okListener);
     m_okListener = 0;
-    StopRoutine(m_okWait);
+    if (m_feedbackWait.IsOpen())
+        m_feedbackWait.Cancel();
 }
 
 void SettingsSupport::OnOk() {
+    m_feedbackWait.Answer();
     StopWaitingForOk();
     ShowConfirmationScreen(m_endTitle, m_endMessage);
 }

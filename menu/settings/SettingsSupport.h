@@ -8,7 +8,8 @@
 //
 // A feedback waits for the server's "s_ok" from its send on, for at most
 // K_OK_WAIT_SECONDS; an "s_ok" before the send, after that wait or after the
-// tab was left belongs to something else and is ignored.
+// tab was left belongs to something else and is ignored. A server error for
+// it goes back to the root at once.
 
 #include <map>
 #include <memory>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "foundation/ui/ServerWait.h"
 
 #include "foundation/util/GameObjectPool.h"
 #include "menu/settings/SettingsSection.h"
@@ -130,7 +133,9 @@ private:
     int m_okListener = 0;
     std::string m_endTitle;
     std::string m_endMessage;
-    Platform::RoutineHandle m_okWait;
+    // The feedback's wait: its end on the server's error, the time-out or
+    // the tab's leaving.
+    ServerWait m_feedbackWait{"support feedback"};
 };
 
 }  // namespace Korvane

@@ -278,6 +278,25 @@ TEST_F(SupportTab, OkCountsOnlyFromTheSendUntilTheWaitEndsOrTheTabIsLeft) {
     }
 }
 
+// A feedback the server refuses goes back to the root at once, where the
+// player can try again; no box of a missing answer follows the server's.
+TEST_F(SupportTab, ARefusedFeedbackGoesBackToTheRootAtOnce) {
+    OpenSupport();
+    SendTree();
+    PressLine("#sup_line_like");
+    ASSERT_EQ(Support().ShownPart(), Part::LOADING);
+    socket->Deliver("s_send_error",
+                    Json::array({Json{{"message", "ERR_GENERIC"}, {"error_code", 1}}}));
+    Step();
+    EXPECT_EQ(Support().ShownPart(), Part::SECTIONS);
+    EXPECT_FALSE(Support().IsWaitingForOk());
+    MessageBox::CloseMessageBox();
+    Step();
+    Wait(SettingsSupport::K_OK_WAIT_SECONDS + 1.0f);
+    EXPECT_EQ(MessageText(), "");
+    EXPECT_EQ(Support().ShownPart(), Part::SECTIONS);
+}
+
 TEST_F(SupportTab, TheMailLineConfirmsAndOpensTheSupportMail) {
     OpenSupport();
     SendTree();
