@@ -121,14 +121,10 @@ void MemberChestUI::GetMemberChestInfo() {
 }
 
 void MemberChestUI::FillChestInfo(const Json& map) {
-    auto id = ChestRecord::Text(map, "id", kTag);
-    if (!id)
+    if (!ChestRecord::Read(map, "id", kTag, chestInstanceId))
         return;
-    chestInstanceId = *id;
-    auto excel = ChestRecord::Int(map, "excel_id", kTag);
-    if (!excel)
+    if (!ChestRecord::Read(map, "excel_id", kTag, excel_id))
         return;
-    excel_id = *excel;
     if (!ChestLook::FillTitles(map, kTag, text1.Get(), text2.Get(), numItems))
         return;
     if (const auto* image = Loose::Find(map, "image")) {
@@ -137,10 +133,8 @@ void MemberChestUI::FillChestInfo(const Json& map) {
             (void)SetChestImage(chestSpriteIndex);
         }
     }
-    auto type = ChestRecord::Int(map, "items_type", kTag);
-    if (!type)
+    if (!ChestRecord::Read(map, "items_type", kTag, itemsType))
         return;
-    itemsType = *type;
     const auto* first = Loose::Find(map, "first_time_member_chest");
     const auto firstValue = first ? Loose::ParseBool(Loose::ToText(*first)) : std::nullopt;
     if (!firstValue) {
@@ -148,10 +142,8 @@ void MemberChestUI::FillChestInfo(const Json& map) {
         return;
     }
     firstTimeMemberChest = *firstValue;
-    auto seconds = ChestRecord::Int(map, "seconds_to_chest_available", kTag);
-    if (!seconds)
+    if (!ChestRecord::Read(map, "seconds_to_chest_available", kTag, secondsToChestAvailable))
         return;
-    secondsToChestAvailable = *seconds;
     if (secondsToChestAvailable > 0 && timeCountdown)
         timeCountdown->SetEndDateTime(Platform::Time::WallClock() +
                                       std::chrono::seconds(secondsToChestAvailable));

@@ -35,6 +35,21 @@ std::optional<int> Int(const nlohmann::ordered_json& record, const char* key,
     return value;
 }
 
+bool Read(const nlohmann::ordered_json& record, const char* key, std::string_view tag,
+          std::string& out) {
+    std::optional<std::string> value = Text(record, key, tag);
+    if (value)
+        out = std::move(*value);
+    return value.has_value();
+}
+
+bool Read(const nlohmann::ordered_json& record, const char* key, std::string_view tag, int& out) {
+    const std::optional<int> value = Int(record, key, tag);
+    if (value)
+        out = *value;
+    return value.has_value();
+}
+
 std::string UpperLocalized(const std::string& key) {
     return TextCase::ToUpperInvariant(Localization::LocalizationManager::GetLocalizedValue(key));
 }

@@ -16,6 +16,10 @@ std::optional<std::string> Text(const nlohmann::ordered_json& record, const char
                                 std::string_view tag);
 // The key's value as a whole number; nothing (logged) otherwise.
 std::optional<int> Int(const nlohmann::ordered_json& record, const char* key, std::string_view tag);
+// The same into out, left as it was (and false) when the value does not read.
+bool Read(const nlohmann::ordered_json& record, const char* key, std::string_view tag,
+          std::string& out);
+bool Read(const nlohmann::ordered_json& record, const char* key, std::string_view tag, int& out);
 // The key's text in the player's language, upper-cased.
 std::string UpperLocalized(const std::string& key);
 // The same with its first "@" made count ("@ ITEMS" -> "3 ITEMS").

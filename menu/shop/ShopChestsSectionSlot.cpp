@@ -84,18 +84,12 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         co_return;
     }
 
-    auto id = ChestRecord::Text(record, "id", kTag);
-    if (!id)
+    if (!ChestRecord::Read(record, "id", kTag, chestInstanceId))
         co_return;
-    chestInstanceId = *id;
-    auto excel = ChestRecord::Text(record, "excel_id", kTag);
-    if (!excel)
+    if (!ChestRecord::Read(record, "excel_id", kTag, excel_id))
         co_return;
-    excel_id = *excel;
-    auto slotText = ChestRecord::Text(record, "slot", kTag);
-    if (!slotText)
+    if (!ChestRecord::Read(record, "slot", kTag, slot))
         co_return;
-    slot = *slotText;
     if (!ChestLook::FillTitles(record, kTag, text1.Get(), text2.Get(), numItems))
         co_return;
 
@@ -120,14 +114,10 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         buyButton->SetPrice(*price, static_cast<Currency>(*currency));
     SetShown(rewardVideoButton.Get(), false);
 
-    auto max = ChestRecord::Int(record, "max_purchases", kTag);
-    if (!max)
+    if (!ChestRecord::Read(record, "max_purchases", kTag, maxPurchases))
         co_return;
-    maxPurchases = *max;
-    auto current = ChestRecord::Int(record, "current_user_purchases", kTag);
-    if (!current)
+    if (!ChestRecord::Read(record, "current_user_purchases", kTag, currentUserPurchases))
         co_return;
-    currentUserPurchases = *current;
     UpdateBuyButtonDependingOnNumOfPurchases(currentUserPurchases, maxPurchases);
 
     const GlobalInfo& info = GlobalInfo::GetInstance();
@@ -137,10 +127,8 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         SetShown(rewardVideoButton.Get(), *price <= 0);
     }
 
-    auto seconds = ChestRecord::Int(record, "remaining_seconds", kTag);
-    if (!seconds)
+    if (!ChestRecord::Read(record, "remaining_seconds", kTag, remainingSeconds))
         co_return;
-    remainingSeconds = *seconds;
     if (countdown)
         countdown->SetEndDateTime(Platform::Time::WallClock() +
                                   std::chrono::seconds(remainingSeconds));
@@ -163,10 +151,8 @@ Platform::Task<void> ShopChestsSectionSlot::SetValues(ShopChestsSectionContent* 
         }
     }
 
-    auto type = ChestRecord::Int(record, "items_type", kTag);
-    if (!type)
+    if (!ChestRecord::Read(record, "items_type", kTag, itemsType))
         co_return;
-    itemsType = *type;
     ChestLook::FillContent(record, chestContent);
 }
 
