@@ -322,6 +322,9 @@ Ref<CombatEndUI> BuildResults(const CombatScene::Objects& scene, const Ref<GameO
     end->m_tutorialCustomizeButton =
         ButtonObject(EndButton("CustomizeButton", tutorial, "#CONTINUE", screen,
                                &CombatEndUI::OnTutorialCustomizeButtonPressed));
+    // Only the first tutorial fight's texts show it; later fights before the
+    // tutorial ends would find it over their back button.
+    end->m_tutorialCustomizeButton->SetActive(false);
     end->repeatTutorialCost = end->m_tutorialReplayNodeButton->AddComponent<CurrencyAmount>();
     for (auto* group : {campaign.Get(), chain.Get(), arena.Get(), tower.Get(), tutorial.Get()})
         group->SetActive(false);

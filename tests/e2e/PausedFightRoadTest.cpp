@@ -1,7 +1,8 @@
 // A player past the first fight whose tutorial is not done yet pauses a
 // campaign fight with the back key and waits: the fight's end time passes
 // while it is paused and the fight still ends, reports and shows its results,
-// through the real executable and the local server.
+// through the real executable and the local server; its results lead back
+// to the menu.
 
 #include <chrono>
 
@@ -49,6 +50,15 @@ TEST_F(PausedFightRoadTest, AFightPausedUntilItsEndTimeStillEndsWithItsResults) 
     ASSERT_TRUE(WaitTrace("combat_ended", 90));
     ASSERT_TRUE(WaitTrace("combat_results", 30));
     EXPECT_EQ(1u, Sent("c_send_combat_report").size());
+
+    // Before the tutorial is done the way back is the tutorial's back button,
+    // in the open: the first fight's way on to creation is not over it. The
+    // server refuses a win the opponent survived, and says so first.
+    client.Command({{"cmd", "click"}, {"path", "MessageBox/Box/Button"}, {"timeout_s", 10}}, 20s);
+    ASSERT_TRUE(Click("EndCombatCanvas/CombatEnd/TutorialButtons/BackButton", 30));
+    const Json menu =
+        client.Command({{"cmd", "wait"}, {"scene", "menuScene"}, {"timeout_s", 40}}, 50s);
+    ASSERT_TRUE(menu.value("ok", false)) << menu.dump();
 }
 
 }  // namespace

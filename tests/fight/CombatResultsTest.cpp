@@ -382,6 +382,8 @@ TEST_P(TutorialBlocksTest, WinsOnTheTutorialsNodesRecordItsBlocks) {
     EXPECT_TRUE(end->tutorialButtonsLayout->ActiveSelf());
     EXPECT_EQ(c.won, end->m_tutorialBackButton->ActiveSelf());
     EXPECT_EQ(!c.won, end->m_tutorialReplayNodeButton->ActiveSelf());
+    // The first fight's way on to creation stands over these: not shown.
+    EXPECT_FALSE(end->m_tutorialCustomizeButton->ActiveSelf());
     Rewards({{"gold_reward", "5"}});
     Step();
     EXPECT_EQ(c.block, GameState::GetLastCompletedTutorialBlock());
