@@ -127,10 +127,8 @@ void ArenaModeScreen::OnDisable() {
     CoreManager::OnEnemyNotAvailable.Remove(m_notAvailableListener);
     m_enemyDataListener = m_finishRenderListener = m_combatDataListener = m_notAvailableListener =
         0;
-    // Routines stop with the screen: the waits end with it.
-    if (m_awaitingFight)
-        ShowOverlay(false);
-    m_awaitingFight = false;
+    // Routines stop with the screen: the waits end with it (the fight
+    // request's gives its overlay back itself).
     m_loadingEnemy = false;
     if (MainMenuUI* menu = MainMenuUI::GetInstance())
         if (FightCharacter* player = menu->m_fightChar.Get())
@@ -486,22 +484,25 @@ void ArenaModeScreen::TryToFight() {
         ToggleFightButtonActive();
         return;
     }
-    ShowOverlay(true);
-    m_awaitingFight = true;
-    StopRoutine(m_fightTimeout);
-    m_fightTimeout = StartRoutine(FightTimeout());
-    core->S_TryToFightArena(CharacterManager::Enemy.CharacterId);
-}
-
-Platform::Routine ArenaModeScreen::FightTimeout() {
-    co_await Platform::WaitForSecondsRealtime(K_REPLY_TIMEOUT_SECONDS);
-    if (!m_awaitingFight)
-        co_return;
-    Platform::Log::Error(K_TAG, "no fight data within the wait; the fight request is dropped");
-    m_awaitingFight = false;
-    ShowOverlay(false);
-    ToggleFightButtonActive();
-    ReplyTimedOut();
+    m_fightWait.owner = Platform::Ref<Platform::Component>(*this);
+    m_fightWait.showOverlay = true;
+    m_fightWait.timeoutSeconds = K_REPLY_TIMEOUT_SECONDS;
+    m_fightWait.onEnd = [this](ServerWait::EEnd end) {
+        if (end == ServerWait::EEnd::ANSWER)
+            return;
+        ToggleFightButtonActive();
+        if (end == ServerWait::EEnd::TIMEOUT) {
+            Platform::Log::Error(K_TAG,
+                                 "no fight data within the wait; the fight request is dropped");
+            ReplyTimedOut();
+        }
+    };
+    const std::string enemyId = CharacterManager::Enemy.CharacterId;
+    if (!m_fightWait.Begin([&] {
+            core->S_TryToFightArena(enemyId);
+            return true;
+        }))
+        Platform::Log::Warning(K_TAG, "a fight is already asked for");
 }
 
 void ArenaModeScreen::ShowEnemyNotAvailable() {
@@ -510,8 +511,7 @@ void ArenaModeScreen::ShowEnemyNotAvailable() {
         m_loadingEnemy = false;
         StopRoutine(m_enemyTimeout);
     }
-    m_awaitingFight = false;
-    StopRoutine(m_fightTimeout);
+    m_fightWait.Answer();
     ShowOverlay(false);
     Platform::Ref<ArenaModeScreen> self(*this);
     MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"),
@@ -521,12 +521,12 @@ void ArenaModeScreen::ShowEnemyNotAvailable() {
 }
 
 void ArenaModeScreen::PrepareFight() {
-    if (!m_awaitingFight) {
+    if (!m_fightWait.Answer()) {
         Platform::Log::Warning(K_TAG, "fight data nobody waits for (late or unasked); dropped");
         return;
     }
-    m_awaitingFight = false;
-    StopRoutine(m_fightTimeout);
+    // The overlay stays over the fade until the fight's scene change.
+    ShowOverlay(true);
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->StopSound("MENU_MUSIC");
         sound->PlayFX("UI_FIGHT_BUTTON", false, 1.0f, EVolumeType::GUI);

@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/ui/ServerWait.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Task.h"
@@ -102,7 +103,7 @@ public:
 
     // The waits, for tests and the UI dump.
     bool IsLoadingEnemy() const { return m_loadingEnemy; }
-    bool IsAwaitingFight() const { return m_awaitingFight; }
+    bool IsAwaitingFight() const { return m_fightWait.IsOpen(); }
     // The arena scene the last launch chose.
     const std::string& LaunchedScene() const { return m_launchedScene; }
 
@@ -125,7 +126,6 @@ private:
     Platform::Routine FightButtonFadeOut();
     Platform::Routine CheckFinishVSPose();
     Platform::Routine EnemyTimeout();
-    Platform::Routine FightTimeout();
     void SetVSPose();
     void GoToFight();
     void LaunchArenaFight();
@@ -136,10 +136,11 @@ private:
     int m_combatDataListener = 0;
     int m_notAvailableListener = 0;
     bool m_loadingEnemy = false;
-    bool m_awaitingFight = false;
+    // The fight request: overlay and fight button held until the fight data,
+    // "not available", the server's error, the time-out or the screen's end.
+    ServerWait m_fightWait{"arena fight"};
     bool m_launched = false;
     Platform::RoutineHandle m_enemyTimeout;
-    Platform::RoutineHandle m_fightTimeout;
     std::string m_launchedScene;
 };
 

@@ -247,6 +247,23 @@ TEST_F(ArenaScreenTest, AnOpponentThatDoesNotComeGivesTheListBackAndALateOneIsDr
     EXPECT_NE("foe", CharacterManager::Enemy.CharacterId);
 }
 
+// A fight request the server refuses gives the button back at once, under the
+// server's error alone: no notice of a missing answer follows.
+TEST_F(ArenaScreenTest, ARefusedFightRequestGivesTheButtonBackAtOnce) {
+    ChooseOpponent(0);
+    SetWallet(0, 0);
+    Screen().OnFightButtonPressed();
+    ASSERT_TRUE(Screen().IsAwaitingFight());
+    socket->Deliver("s_send_error",
+                    Json::array({Json{{"message", "ERR_NOT_ENOUGH_ENERGY"}, {"error_code", 1}}}));
+    Step();
+    EXPECT_FALSE(Screen().IsAwaitingFight());
+    EXPECT_TRUE(FightPressable());
+    PressBox();
+    Advance(ArenaModeScreen::K_REPLY_TIMEOUT_SECONDS + 1.0);
+    EXPECT_EQ(nullptr, Box());
+}
+
 TEST_F(ArenaScreenTest, NotAvailableAfterTheFightRequestGivesTheButtonBack) {
     ChooseOpponent(0);
     SetWallet(0, 0);
