@@ -490,17 +490,28 @@ glm::vec3 AbsScale(const Transform& t) {
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
+// A shape of type T, new or built again in the storage of one of the same
+// type (the compound holding it keeps its pointer).
+template <class T, class... Args>
+btCollisionShape* Construct(btCollisionShape* reuse, Args... args) {
+    if (!reuse)
+        return new T(args...);
+    reuse->~btCollisionShape();
+    return new (reuse) T(args...);
+}
+
 // Builds the Bullet shape of a collider at the given scale; offset receives
-// the shape's frame in the object's unscaled frame.
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale,
-                                            btTransform& offset, float& volume) {
+// the shape's frame in the object's unscaled frame. With reuse, the shape is
+// built in reuse's storage, which must hold the type ReusableFor accepts.
+btCollisionShape* BuildShape(const Collider& c, const glm::vec3& scale, btTransform& offset,
+                             float& volume, btCollisionShape* reuse) {
     offset = btTransform(btQuaternion::getIdentity(), ToBt(c.GetCenter() * scale));
     switch (c.GetShape()) {
         case EColliderShape::SPHERE: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
             const float r = SafeSize(sphere.GetRadius() * std::max({scale.x, scale.y, scale.z}));
             volume = 4.0f / 3.0f * float(M_PI) * r * r * r;
-            return std::make_unique<btSphereShape>(r);
+            return Construct<btSphereShape>(reuse, r);
         }
         case EColliderShape::CAPSULE: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
@@ -511,17 +522,17 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& 
             const float cylinder = std::max(0.0f, capsule.GetHeight() * along - 2.0f * r);
             volume = float(M_PI) * r * r * (cylinder + 4.0f / 3.0f * r);
             if (axis == CapsuleCollider::X_AXIS)
-                return std::make_unique<btCapsuleShapeX>(r, cylinder);
+                return Construct<btCapsuleShapeX>(reuse, r, cylinder);
             if (axis == CapsuleCollider::Z_AXIS)
-                return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+                return Construct<btCapsuleShapeZ>(reuse, r, cylinder);
+            return Construct<btCapsuleShape>(reuse, r, cylinder);
         }
         case EColliderShape::BOX: {
             const auto& box = static_cast<const BoxCollider&>(c);
             const glm::vec3 half = box.GetSize() * scale * 0.5f;
             const btVector3 extents(SafeSize(half.x), SafeSize(half.y), SafeSize(half.z));
             volume = float(8.0 * extents.x() * extents.y() * extents.z());
-            auto shape = std::make_unique<btBoxShape>(extents);
+            auto* shape = static_cast<btBoxShape*>(Construct<btBoxShape>(reuse, extents));
             // The margin lies inside the box; keep it well within small boxes.
             shape->setMargin(std::min(btScalar(0.04), extents.minAxis() * btScalar(0.25)));
             // setMargin keeps the outer size only from the dimensions given.
@@ -531,6 +542,26 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& 
     }
     volume = 0.0f;
     return nullptr;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale,
+                                            btTransform& offset, float& volume) {
+    return std::unique_ptr<btCollisionShape>(BuildShape(c, scale, offset, volume, nullptr));
+}
+
+// Whether a collider's shape would be built as the same type as shape.
+bool ReusableFor(const btCollisionShape& shape, const Collider& c) {
+    switch (c.GetShape()) {
+        case EColliderShape::SPHERE:
+            return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        case EColliderShape::CAPSULE:
+            return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                   static_cast<const btCapsuleShape&>(shape).getUpAxis() ==
+                       static_cast<const CapsuleCollider&>(c).GetDirection();
+        case EColliderShape::BOX:
+            return shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    }
+    return false;
 }
 
 float ShapeVolume(const ColliderEntry& e) {
@@ -734,11 +765,16 @@ bool NearIdentity(const btMatrix3x3& basis) {
 bool ResizeInPlace(World& w, ColliderEntry& e, BodyEntry& body, const glm::vec3& scale) {
     if (e.childIndex < 0 || e.childIndex >= body.compound->getNumChildShapes())
         return false;
-    btTransform offset;
+    // Built again where it is when the type stays (no allocation each frame).
+    const bool reuse = ReusableFor(*e.shape, *e.collider);
+    btTransform offset(btQuaternion::getIdentity(), ToBt(e.collider->GetCenter() * scale));
     float volume = 0.0f;
-    auto shape = MakeShape(*e.collider, scale, offset, volume);
-    if (!shape || shape->getShapeType() != e.shape->getShapeType())
-        return false;
+    std::unique_ptr<btCollisionShape> fresh;
+    if (!reuse) {
+        fresh = MakeShape(*e.collider, scale, offset, volume);
+        if (!fresh || fresh->getShapeType() != e.shape->getShapeType())
+            return false;
+    }
     // The child's place may move with a new centre.
     const btTransform objectPose = WorldPose(body.rb->GetTransform());
     const btTransform childLocal = objectPose.inverse() * (e.pose * offset);
@@ -748,12 +784,16 @@ bool ResizeInPlace(World& w, ColliderEntry& e, BodyEntry& body, const glm::vec3&
             !NearIdentity(inCentre.getBasis()) || !NearIdentity(body.principal.getBasis()))
             return false;
     }
+    if (reuse) {
+        BuildShape(*e.collider, scale, offset, volume, e.shape.get());
+    } else {
+        w.graveyard.push_back(std::move(e.shape));
+        e.shape = std::move(fresh);
+    }
     btCompoundShapeChild& child = body.compound->getChildList()[e.childIndex];
-    child.m_childShape = shape.get();
-    child.m_childShapeType = shape->getShapeType();
-    child.m_childMargin = shape->getMargin();
-    w.graveyard.push_back(std::move(e.shape));
-    e.shape = std::move(shape);
+    child.m_childShape = e.shape.get();
+    child.m_childShapeType = e.shape->getShapeType();
+    child.m_childMargin = e.shape->getMargin();
     e.offset = offset;
     e.shapeRevision = e.collider->GetShapeRevision();
     e.scale = scale;
@@ -1128,6 +1168,20 @@ Collision MakeCollision(const ColliderEntry& other, const ColliderEntry& self,
     return collision;
 }
 
+// The order std::stable_sort gives, without its buffer: the lists sorted each
+// step are a few dozen long and mostly in order already.
+template <class T, class Less>
+void StableSort(std::vector<T>& items, Less less) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1]))
+            continue;
+        T item = std::move(items[i]);
+        size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
+        items[j] = std::move(item);
+    }
+}
+
 // Pairs touching after the step against those before: enters and exits.
 void CollectContacts(World& w) {
     w.touches.clear();
@@ -1156,8 +1210,7 @@ void CollectContacts(World& w) {
             break;
         }
     }
-    std::stable_sort(w.touches.begin(), w.touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    StableSort(w.touches, [](const Touch& x, const Touch& y) { return x.key < y.key; });
     w.touches.erase(std::unique(w.touches.begin(), w.touches.end(),
                                 [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                     w.touches.end());
@@ -1226,8 +1279,8 @@ void WriteBack(World& w) {
         }
     }
     // Parents first: a child's world pose is set against its parent's new one.
-    std::stable_sort(w.writeOrder.begin(), w.writeOrder.end(),
-                     [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
+    StableSort(w.writeOrder,
+               [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
     for (BodyEntry* b : w.writeOrder) {
         const btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
         Transform& t = b->rb->GetTransform();
