@@ -21,15 +21,6 @@ Platform::Ref<Announcer>& Registered() {
     return instance;
 }
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    SetShown(object, show);
-}
-
-template <class T>
-void ShowComponent(const Platform::Ref<T>& component, bool show) {
-    SetShown(component, show);
-}
-
 }  // namespace
 
 std::string AnnouncerSentence::Text() const {
@@ -90,9 +81,9 @@ void Announcer::UpdateCurrentSentence() {
     const AnnouncerSentence& sentence = sentences[static_cast<size_t>(currentSentenceIndex)];
     const std::string text = sentence.Text();
     const bool withImage = !sentence.image.empty();
-    ShowComponent(textBubble, !withImage);
-    ShowComponent(textBubbleWithImage, withImage);
-    ShowComponent(textBubbleImage, withImage);
+    SetShown(textBubble, !withImage);
+    SetShown(textBubbleWithImage, withImage);
+    SetShown(textBubbleImage, withImage);
     if (withImage) {
         if (Platform::Text* bubble = textBubbleWithImage.Get())
             bubble->SetText(text);
@@ -101,9 +92,9 @@ void Announcer::UpdateCurrentSentence() {
     } else if (Platform::Text* bubble = textBubble.Get()) {
         bubble->SetText(text);
     }
-    Show(imageNormal, sentence.mood == EAnnouncerMood::NORMAL);
-    Show(imageFight, sentence.mood == EAnnouncerMood::FIGHT);
-    Show(imageUpset, sentence.mood == EAnnouncerMood::UPSET);
+    SetShown(imageNormal, sentence.mood == EAnnouncerMood::NORMAL);
+    SetShown(imageFight, sentence.mood == EAnnouncerMood::FIGHT);
+    SetShown(imageUpset, sentence.mood == EAnnouncerMood::UPSET);
     Platform::Trace::Emit("announcer", {{"sentence", currentSentenceIndex}, {"text", text}});
 }
 

@@ -214,10 +214,6 @@ SequenceCall MakeCall(const LessonCall& call, const Ref<TutorialManagerCombat>& 
     return out;
 }
 
-void Hide(const Ref<Platform::GameObject>& object) {
-    SetShown(object, false);
-}
-
 Ref<Platform::GameObject> Self(Platform::GameObject& object) {
     return Ref<Platform::GameObject>(object);
 }
@@ -354,7 +350,7 @@ TutorialManagerCombat* Build(const CombatScene::Objects& scene, const Lesson& le
     overlay->tooFarFromEnemy = Self(tooFar->GetGameObject());
     for (const auto& o :
          {overlay->instructionGO, overlay->handGO, overlay->circleImage, overlay->tooFarFromEnemy})
-        Hide(o);
+        SetShown(o, false);
     script->tutorialCombatUI = overlay;
 
     BuildBlocker();

@@ -13,19 +13,6 @@
 #include "platform/ui/Text.h"
 
 namespace Korvane {
-namespace {
-
-void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    SetShown(object, show);
-}
-
-bool Shown(const Platform::Ref<Platform::GameObject>& object) {
-    const Platform::GameObject* o = object.Get();
-    return o && o->ActiveSelf();
-}
-
-}  // namespace
-
 void TutorialCombatUI::Update() {
     if (Platform::GameObject* fighter = player.Get()) {
         const Platform::Transform& t = fighter->GetTransform();
@@ -35,7 +22,8 @@ void TutorialCombatUI::Update() {
             Platform::Physics::Raycast(origin, -t.Right(), K_RAY_LENGTH, K_WALL_MASK, hit);
     }
     const TutorialManagerCombat* script = tutorial.Get();
-    if (currentAnimName == "handAttack" && !Shown(handGO) && script && script->canShowHandAttack) {
+    if (currentAnimName == "handAttack" && !IsShown(handGO) && script &&
+        script->canShowHandAttack) {
         timePassed += Platform::Time::DeltaTime();
         if (timePassed >= secondsToRepeatAnim) {
             timePassed = 0.0f;
@@ -47,24 +35,24 @@ void TutorialCombatUI::Update() {
 
 void TutorialCombatUI::ShowTextAndAnimation(bool show) {
     timePassed = 0.0f;
-    Show(instructionGO, show);
-    Show(handGO, show);
-    Show(circleImage, false);
+    SetShown(instructionGO, show);
+    SetShown(handGO, show);
+    SetShown(circleImage, false);
 }
 
 void TutorialCombatUI::ShowInstructionText(bool show) {
-    Show(instructionGO, show);
+    SetShown(instructionGO, show);
 }
 
 void TutorialCombatUI::SetLocalizedInstructionText(const std::string& key) {
-    Show(instructionGO, true);
+    SetShown(instructionGO, true);
     if (Platform::Text* text = instructionText.Get())
         text->SetText(Localization::LocalizationManager::GetLocalizedValue(key));
     Platform::Trace::Emit("tutorial_instruction", {{"key", key}});
 }
 
 void TutorialCombatUI::PlayAnimation(const std::string& animationName) {
-    Show(handGO, true);
+    SetShown(handGO, true);
     std::string state = animationName;
     if (state == "handDodge")
         state = wallCollider ? "handDodgeRight" : "handDodgeLeft";

@@ -35,10 +35,6 @@ namespace {
 
 constexpr const char* K_TAG = "TutorialManagerCombat";
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    SetShown(object, show);
-}
-
 void FillCharge(Skill* skill) {
     if (skill)
         skill->SetCurrentCharge(skill->m_damageToCharge);
@@ -157,7 +153,7 @@ void TutorialManagerCombat::Initialize() {
     if (Skill* devastator = p->Talents().GetSkill(ESkillName::DEVASTATING_ATTACK))
         devastator->SetCurrentCharge(K_DEVASTATOR_START_SHARE * devastator->m_damageToCharge);
     if (SkillButton* intercept = playerSkillButtonIntercept.Get())
-        Show(intercept->m_invisibleBlock, true);
+        SetShown(intercept->m_invisibleBlock, true);
     Platform::Trace::Emit("tutorial_combat", {{"stage", "movement"}});
 }
 
@@ -220,7 +216,7 @@ void TutorialManagerCombat::BlockAllScreenExceptInterceptor() {
             size = rect->GetSize();
     BlockScreenAreaManager::GetInstance()->MoveColliders(button->GetTransform().GetPosition(),
                                                          size.x, size.y);
-    Show(button->m_invisibleBlock, false);
+    SetShown(button->m_invisibleBlock, false);
 }
 
 void TutorialManagerCombat::StartTutorialCombatEvent(TutorialCombatEventType type,
@@ -295,7 +291,7 @@ void TutorialManagerCombat::RunChecks() {
     }
     if (checkPlayerTooFarFromEnemy)
         if (TutorialCombatUI* ui = tutorialCombatUI.Get())
-            Show(ui->tooFarFromEnemy, distance > maxPlayerAndEnemyDistance);
+            SetShown(ui->tooFarFromEnemy, distance > maxPlayerAndEnemyDistance);
 }
 
 void TutorialManagerCombat::OnPlayerAction() {
@@ -375,7 +371,7 @@ void TutorialManagerCombat::TryDodge() {
         e->godMode = false;
     EnablePlayerMovement(true);
     HideHint();
-    Show(blockRight, false);
+    SetShown(blockRight, false);
     ToggleEnemyTutorialAI(false);
     if (e)
         e->AttacksReceivedToForceAttack = 2;
@@ -440,8 +436,8 @@ void TutorialManagerCombat::OnPlayerSkillUsed(Skill& skill) {
 }
 
 Platform::Task<void> TutorialManagerCombat::PrepareTremor() {
-    Show(blockLeft, false);
-    Show(blockRight, false);
+    SetShown(blockLeft, false);
+    SetShown(blockRight, false);
     EnablePlayerMovement(true);
     ToggleEnemyTutorialAI(false);
     co_await Platform::Tasks::Delay(K_TREMOR_DELAY_MS);
@@ -472,7 +468,7 @@ void TutorialManagerCombat::OnEnemySkillUsed(Skill& /*skill*/) {
     m_scriptOver = true;
     HideHint();
     if (TutorialCombatUI* ui = tutorialCombatUI.Get())
-        Show(ui->pauseButton, true);
+        SetShown(ui->pauseButton, true);
     GlobalInfo::GetInstance().IsTutorialInProcess = false;
     Platform::Trace::Emit("tutorial_combat", {{"stage", "over"}});
 }
@@ -515,7 +511,7 @@ void TutorialManagerCombat::StopScript() {
         m_enemyHurtTremor = m_enemySkill = m_playerAction = m_playerDodge = 0;
     HideHint();
     if (TutorialCombatUI* ui = tutorialCombatUI.Get())
-        Show(ui->tooFarFromEnemy, false);
+        SetShown(ui->tooFarFromEnemy, false);
 }
 
 void TutorialManagerCombat::HideHint() {

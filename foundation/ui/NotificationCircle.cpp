@@ -1,4 +1,5 @@
 #include "foundation/ui/NotificationCircle.h"
+#include "foundation/ui/SetShown.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,11 +13,6 @@ namespace {
 
 int Saturated(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
-
-void Show(const Ref<GameObject>& object, bool visible) {
-    if (object)
-        object->SetActive(visible);
 }
 
 }  // namespace
@@ -33,9 +29,9 @@ void NotificationCircle::SetNumber(int number) {
         singleNumberText->SetText(shown);
     if (doubleNumberText)
         doubleNumberText->SetText(shown);
-    Show(singleDigitGO, number <= 9);
-    Show(doubleDigitGO, number >= 10 && number <= maxNumberBeforeCircle);
-    Show(whiteCircle, number > 9 && number > maxNumberBeforeCircle);
+    SetShown(singleDigitGO, number <= 9);
+    SetShown(doubleDigitGO, number >= 10 && number <= maxNumberBeforeCircle);
+    SetShown(whiteCircle, number > 9 && number > maxNumberBeforeCircle);
 }
 
 void NotificationCircle::AddNumber(int amount) {

@@ -1,6 +1,7 @@
 #include "progression/tower/RoomParticipantsPopUp.h"
 
 #include "foundation/ui/ContentFitterRefresh.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/ui/Text.h"
 #include "progression/tower/TowerEventFields.h"
 
@@ -14,8 +15,8 @@ void RoomParticipantsPopUp::SetText(const std::string& roomOwner,
     GetGameObject().SetActive(true);
     F::SetText(roomOwnerText, roomOwner);
     const bool won = !deathBlowBy.empty();
-    F::Show(deathBlowByTitle, won);
-    F::ShowOf(deathBlowByText, won);
+    SetShown(deathBlowByTitle, won);
+    SetShown(deathBlowByText, won);
     if (won)
         F::SetText(deathBlowByText, deathBlowBy);
     std::string names = "-";

@@ -9,6 +9,7 @@
 #include "connection/ExistingCoreManager.h"
 #include "fight/TutorialManager.h"
 #include "foundation/ui/Countdown.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
@@ -88,11 +89,11 @@ void TowerEventCommonInfo::FillInfo(const Json& info) {
             scene->MoveTowerToFloor(1);
             scene->UpdateTowerParticles(1);
         }
-        F::Show(finishedText, true);
-        F::Show(dayInfo, false);
+        SetShown(finishedText, true);
+        SetShown(dayInfo, false);
     } else {
-        F::Show(finishedText, false);
-        F::Show(dayInfo, true);
+        SetShown(finishedText, false);
+        SetShown(dayInfo, true);
     }
 }
 

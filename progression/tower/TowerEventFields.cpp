@@ -31,11 +31,6 @@ std::optional<std::string> Text(const Json& map, std::string_view key) {
     return Loose::ToText(*value);
 }
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(show);
-}
-
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (Platform::Text* t = text.Get())
         t->SetText(value);

@@ -26,12 +26,6 @@ std::optional<bool> Bool(const Json& map, std::string_view key);
 // The value's text form; nothing when the key is absent.
 std::optional<std::string> Text(const Json& map, std::string_view key);
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool show);
-template <class T>
-void ShowOf(const Platform::Ref<T>& component, bool show) {
-    if (T* c = component.Get())
-        c->GetGameObject().SetActive(show);
-}
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
 using Korvane::Localized;
 // "{n} #participant(s)": the value as sent, plural above 1.

@@ -8,6 +8,7 @@
 #include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/ui/ScrollRectController.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/GameObjectPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -98,14 +99,14 @@ Platform::Routine TowerEventLog::SnapLogDays(float percentage) {
 void TowerEventLog::OnLogDayPressed(int day) {
     for (auto& [key, button] : logDayCurrentItems)
         if (button)
-            F::Show(button->selectedFrame, button->day == day);
+            SetShown(button->selectedFrame, button->day == day);
     m_requestedDay = day;
     TowerEventUI* screen = towerEventUI.Get();
     if (CoreManager* core = ExistingCoreManager(); core && screen)
         core->C_GetTowerEventLogDay(screen->eventExcelId, day);
-    F::Show(noRoomsAvailableText, false);
-    F::Show(loading, true);
-    F::Show(logRowTransformToAddItems, false);
+    SetShown(noRoomsAvailableText, false);
+    SetShown(loading, true);
+    SetShown(logRowTransformToAddItems, false);
 }
 
 void TowerEventLog::ClearPreviousDayInfoData() {
@@ -156,9 +157,9 @@ void TowerEventLog::FillDayInfo(const Json& info) {
             logRowCurrentItems[key] = row;
             ++made;
         }
-    F::Show(noRoomsAvailableText, logRowCurrentItems.empty());
-    F::Show(loading, false);
-    F::Show(logRowTransformToAddItems, true);
+    SetShown(noRoomsAvailableText, logRowCurrentItems.empty());
+    SetShown(loading, false);
+    SetShown(logRowTransformToAddItems, true);
     StartRoutine(UpdateLogsRectHeight());
 }
 

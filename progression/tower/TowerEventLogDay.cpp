@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/ui/GradientColor.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/tower/TowerEventFields.h"
@@ -24,7 +25,7 @@ void TowerEventLogDay::SetValues(int dayNumber, TowerEventUI* towerEvent, int se
         text->SetColor(day > selectedDay ? dayDisabledColor : dayEnabledColor);
     if (GradientColor* gradient = dayTextGradientColor.Get())
         gradient->SetEnabled(day == selectedDay);
-    F::Show(selectedFrame, day == selectedDay);
+    SetShown(selectedFrame, day == selectedDay);
     if (day == selectedDay)
         OnDayPress();
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/data/CharacterManager.h"
 #include "foundation/settings/GameState.h"
+#include "foundation/ui/SetShown.h"
 #include "platform/ui/Text.h"
 #include "progression/tower/TowerEventFields.h"
 #include "progression/tower/TowerEventUI.h"
@@ -17,10 +18,10 @@ void TowerEventMyGameRow::SetValues(const Json& info, TowerEventUI* towerEvent, 
     energyCost = F::Int(info, "energy_cost").value_or(0);
     if (const auto sent = F::Text(info, "energy_cost"))
         F::SetText(energyCostText, *sent);
-    F::Show(lockGO, levelToPlay < level);
-    F::Show(completedGO, level < levelToPlay);
-    F::Show(selectedRow, level == levelToPlay);
-    F::Show(fightButton, level == levelToPlay);
+    SetShown(lockGO, levelToPlay < level);
+    SetShown(completedGO, level < levelToPlay);
+    SetShown(selectedRow, level == levelToPlay);
+    SetShown(fightButton, level == levelToPlay);
     SetBars(level < levelToPlay ? 0.0f : 1.0f);
 }
 

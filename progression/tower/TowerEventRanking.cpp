@@ -8,6 +8,7 @@
 #include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
 #include "foundation/ui/ScrollRectController.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/GameObjectPool.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Transform.h"
@@ -120,8 +121,8 @@ void TowerEventRanking::UpdateScrollView(int ownCharacterPosition) {
     }
     if (Platform::RectTransform* area = scrollRectTransform.Get())
         area->SetAnchors({0.0f, listed ? 0.0f : 0.15f}, {1.0f, 1.0f});
-    F::ShowOf(towerRankingRowOwnCharacter, !listed);
-    F::Show(separatorImage, !listed);
+    SetShown(towerRankingRowOwnCharacter, !listed);
+    SetShown(separatorImage, !listed);
 }
 
 }  // namespace Korvane

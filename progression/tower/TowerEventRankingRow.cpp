@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/data/CharacterManager.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "platform/ui/Text.h"
@@ -23,8 +24,8 @@ void TowerEventRankingRow::ResetValues() {
     F::SetText(positionText, "-");
     F::SetText(scoreText, "-");
     F::SetText(runesText, "-");
-    F::Show(selectedImage, false);
-    F::Show(runesImage, false);
+    SetShown(selectedImage, false);
+    SetShown(runesImage, false);
 }
 
 void TowerEventRankingRow::SetValues(const Json& info) {
@@ -41,10 +42,10 @@ void TowerEventRankingRow::SetValues(const Json& info) {
         F::SetText(scoreText, *sent);
     if (const auto runes = F::Int(info, "runes")) {
         F::SetText(runesText, std::to_string(*runes));
-        F::Show(runesImage, *runes > 0);
+        SetShown(runesImage, *runes > 0);
     }
-    F::Show(selectedImage,
-            !characterId.empty() && characterId == CharacterManager::Player.CharacterId);
+    SetShown(selectedImage,
+             !characterId.empty() && characterId == CharacterManager::Player.CharacterId);
 }
 
 }  // namespace Korvane

@@ -7,6 +7,7 @@
 #include "connection/CoreManager.h"
 #include "connection/ExistingCoreManager.h"
 #include "foundation/ui/AdjustHeightFromGridLayoutGroup.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/GameObjectPool.h"
 #include "platform/core/Loose.h"
 #include "platform/core/Transform.h"
@@ -88,7 +89,7 @@ void TowerEventRooms::FillInfo(const Json& info, const std::string& /*tag*/) {
     for (const Json& map : Loose::GetList(info, "rooms"))
         if (Loose::IsMap(map))
             AddRow(map);
-    F::Show(noRoomsAvailableText, currentItems.empty());
+    SetShown(noRoomsAvailableText, currentItems.empty());
     if (AdjustHeightFromGridLayoutGroup* adjust = adjustHeightLayoutController.Get())
         adjust->UpdateRectHeight();
     rowsLoaded = true;
@@ -107,7 +108,7 @@ void TowerEventRooms::UpdateRoomData(const Json& message) {
     }
     if (!AddRow(*data))
         return;
-    F::Show(noRoomsAvailableText, false);
+    SetShown(noRoomsAvailableText, false);
     if (AdjustHeightFromGridLayoutGroup* adjust = adjustHeightLayoutController.Get())
         adjust->UpdateRectHeight();
 }

@@ -12,6 +12,7 @@
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/YesNoBoxUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -55,7 +56,7 @@ void TowerEventRoomsRow::SetValues(const Json& info, TowerEventUI* towerEvent) {
         button->SetInteractable(true);
         button->GetGameObject().SetActive(isMyGameRoom && !isPublic);
     }
-    F::Show(participantsButton, !isMyGameRoom || isPublic);
+    SetShown(participantsButton, !isMyGameRoom || isPublic);
     if (const auto sent = F::Text(info, "num_participants"))
         F::SetText(participantsText,
                    F::Participants(*sent, F::Int(info, "num_participants").value_or(0)));
@@ -64,13 +65,13 @@ void TowerEventRoomsRow::SetValues(const Json& info, TowerEventUI* towerEvent) {
     const auto current = F::Text(info, "current_room_character");
     if (current)
         F::SetText(currentCharacterText, *current);
-    F::ShowOf(currentCharacterText, current.has_value());
+    SetShown(currentCharacterText, current.has_value());
     const bool busy = current.has_value();
     isRoomFinished = enemyHp <= 0.0f;
-    F::Show(completedGO, isRoomFinished);
-    F::Show(fightButton, !isRoomFinished && !busy);
-    F::Show(busyButton, busy && !isRoomFinished);
-    F::Show(timeLeft, !isRoomFinished);
+    SetShown(completedGO, isRoomFinished);
+    SetShown(fightButton, !isRoomFinished && !busy);
+    SetShown(busyButton, busy && !isRoomFinished);
+    SetShown(timeLeft, !isRoomFinished);
     showCryptKeeperPopUp = F::Bool(info, "show_crypt_keeper_pop_up").value_or(false);
     if (showCryptKeeperPopUp)
         ShowCryptKeeperPopUp();
@@ -114,10 +115,10 @@ void TowerEventRoomsRow::OnParticipantsPressed() {
 }
 
 void TowerEventRoomsRow::SetRoomTimeFinished() {
-    F::Show(completedGO, true);
-    F::Show(fightButton, false);
-    F::Show(busyButton, false);
-    F::Show(timeLeft, false);
+    SetShown(completedGO, true);
+    SetShown(fightButton, false);
+    SetShown(busyButton, false);
+    SetShown(timeLeft, false);
     if (!isMyGameRoom)
         return;
     TowerEventUI* screen = towerEventUI.Get();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/ui/ProgressBar.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "platform/core/Loose.h"
@@ -57,8 +58,8 @@ void TowerEventRow::SetBaseValues(const Json& info, TowerEventUI* towerEvent) {
         F::SetText(pointsText, *sent);
     enemyHp = F::Float(info, "enemy_hp").value_or(1.0f);
     enemyFullHp = F::Float(info, "enemy_full_hp").value_or(1.0f);
-    F::ShowOf(enemyHpBar, !isCryptKeeper);
-    F::ShowOf(cryptKeeperHpBar, isCryptKeeper);
+    SetShown(enemyHpBar, !isCryptKeeper);
+    SetShown(cryptKeeperHpBar, isCryptKeeper);
     SetBars(HealthShare());
 
     if (const Json* list = Platform::Loose::Find(info, "participants")) {

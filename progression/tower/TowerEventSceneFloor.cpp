@@ -1,4 +1,5 @@
 #include "progression/tower/TowerEventSceneFloor.h"
+#include "foundation/ui/SetShown.h"
 
 namespace Korvane {
 
@@ -9,8 +10,7 @@ void TowerEventSceneFloor::SetValues(int floorNumber, int totalFloors, int level
 }
 
 void TowerEventSceneFloor::UpdateParticles(int levelAchieved) {
-    if (Platform::GameObject* glow = particles.Get())
-        glow->SetActive(levelAchieved >= floor);
+    SetShown(particles, levelAchieved >= floor);
 }
 
 }  // namespace Korvane

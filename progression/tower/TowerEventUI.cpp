@@ -11,6 +11,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/TabsSystem.h"
 #include "foundation/ui/WaitingUI.h"
 #include "menu/DropDownMenuUI.h"
@@ -70,12 +71,10 @@ void TowerEventUI::Show(bool show, int excelId, bool isFinished) {
     eventExcelId = excelId;
     GameState::SetLastCombatEventExcelId(excelId);
     Platform::Trace::Emit("tower", {{"show", excelId}, {"finished", isFinished}, {"open", show}});
-    if (Platform::GameObject* root = towerEventGO.Get())
-        root->SetActive(show);
+    SetShown(towerEventGO, show);
     if (TabsSystem* tabs = tabsSystem.Get()) {
         for (size_t i = 0; i < 2 && i < tabs->tabButtons.size(); ++i)
-            if (TabButton* button = tabs->tabButtons[i].Get())
-                button->GetGameObject().SetActive(!isFinished);
+            SetShown(tabs->tabButtons[i], !isFinished);
         tabs->SetButtonAsSelected(isFinished ? 3 : 0);
     }
     if (TowerEventCommonInfo* header = towerEventCommonInfo.Get())
@@ -100,8 +99,7 @@ void TowerEventUI::CheckMapBypass() {
         return;
     Show(true, id, false);
     if (MainMenuUI* menu = MainMenuUI::GetInstance()) {
-        if (Platform::GameObject* fighter = menu->m_playerPivot.Get())
-            fighter->SetActive(false);
+        SetShown(menu->m_playerPivot, false);
         if (DropDownMenuUI* bar = menu->m_dropDownMenuUI.Get()) {
             if (DropDownMenuButton* fight = bar->m_fightButton.Get())
                 bar->MoveHighlight(*fight);
