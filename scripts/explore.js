@@ -685,7 +685,8 @@ class Walk {
       return { fault: 'send_pack', args: { subcommands: [{ command: 'trigger_character_has_leveled_up' }] } };
     }
     const roll = r.next();
-    if (roll < 0.25) return { fault: 'offer_crypt', args: {} };
+    // The crypt lives with the menu: offered there.
+    if (roll < 0.25 && this.loadedNow.has('menuScene') && !this.inFight) return { fault: 'offer_crypt', args: {} };
     // Gifts the server announces: an item the player holds, an energy pack.
     if (roll < 0.4 && this.itemIds.size) {
       return { fault: 'send_pack', args: { subcommands: [{ command: 's_items_given', items: [{ item_id: r.pick([...this.itemIds]) }] }] } };
@@ -827,6 +828,24 @@ class Walk {
       this.say('server: the membership ended');
       return;
     }
+    // The talent scrolls used up, class scrolls in their place.
+    if (!this.o.fresh && !this.classScrolls && this.step > 5 &&
+        (this.step > this.o.steps * 0.4 || this.screensShown.has('ResetTalentsCanvas'))) {
+      this.classScrolls = true;
+      await this.giveScrolls(19, 0);
+      await this.giveScrolls(20, 3);
+      this.say('server: class scrolls in place of talent scrolls');
+      return;
+    }
+    // A level gained in the first fight: its pop-up, then the menu's e-mail prompt.
+    if (this.fightRunning && !this.leveledUp && this.step > 10) {
+      this.leveledUp = true;
+      const args = { subcommands: [{ command: 'trigger_character_has_leveled_up' }] };
+      await this.fault('send_pack', args);
+      this.record({ fault: 'send_pack', args });
+      this.say('server: a level gained');
+      return;
+    }
     // What other players and the server do unasked: a chat line, a crypt offered.
     if (this.step > 5 && this.random.chance(0.015)) {
       const h = this.chooseHappening();
@@ -938,6 +957,9 @@ class Walk {
     const canvas = widgets.find((w) => w.path === 'TreasureCrypt' && w.kind === 'Canvas');
     if (!canvas || !canvas.active || !widgets.some((w) => w.path === 'TreasureCrypt/Screen' && w.active)) return null;
     const shown = this.candidates(widgets);
+    // A message over the crypt (a refused pick) is read and closed first.
+    const ok = shown.find((w) => /^(MessageBox\/Box\/Button|NewMessageBox\/Panel\/OkButton)$/.test(w.path));
+    if (ok) return { kind: 'click', path: ok.path };
     const yes = shown.find((w) => w.path === 'YesNoBox/Panel/YesButton');
     if (yes) return { kind: 'click', path: yes.path };
     const button = shown.find((w) => /^TreasureCrypt\/.*\/(CloseButton|StartButton)$/.test(w.path));
@@ -960,14 +982,20 @@ class Walk {
     }
     this.data = data;
     this.installs = 1;
+    if (!this.o.fresh) {
+      // A returning player has fought before: the next fight's return to the
+      // menu asks for a rating.
+      fs.mkdirSync(data, { recursive: true });
+      fs.writeFileSync(path.join(data, 'prefs.json'), JSON.stringify({
+        format: 'korvane-prefs', version: 1, values: { fights_played_for_rating: { type: 'int', value: 5 } },
+      }));
+    }
     this.client = this.startClient(data, path.join(logs, 'client.log'));
     await this.prefix();
     if (!this.o.fresh) {
-      // Scrolls of talents and of class in the bag: what the reset screens need.
-      for (const currency of [19, 20]) {
-        await serverControl(server.control, 'set_currency', { currency, quantity: 3 });
-        await serverControl(server.control, 'send_pack', { subcommands: [{ command: 's_update_currency', currency_id: currency, quantity: 3 }] });
-      }
+      // Scrolls of talents in the bag: what the talents' reset needs (the
+      // class's come later, as the bag's first tile).
+      await this.giveScrolls(19, 3);
     }
     const total = this.plan ? this.plan.length : this.o.steps;
     let probeAt = this.random.int(30, 60);
@@ -1003,6 +1031,14 @@ class Walk {
       this.find('client ended', `quit gave exit ${this.client.exitCode}${this.client.signal ? ` (${this.client.signal})` : ''}`, 'ended');
     }
     this.checkAlive();
+  }
+
+  async giveScrolls(currency, quantity) {
+    for (const [kind, args] of [['set_currency', { currency, quantity }],
+      ['send_pack', { subcommands: [{ command: 's_update_currency', currency_id: currency, quantity }] }]]) {
+      await this.fault(kind, args);
+      if (this.step > 0) this.record({ fault: kind, args });
+    }
   }
 
   startClient(data, logFile) {
