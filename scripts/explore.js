@@ -654,7 +654,7 @@ class Walk {
   async act(action) {
     const c = this.client;
     // What the client sends from now on came from this step's tap.
-    if (['click', 'tap', 'hold', 'type', 'back'].includes(action.kind)) this.tapStep = this.step;
+    if (['click', 'tap', 'hold', 'type', 'back', 'hammer'].includes(action.kind)) this.tapStep = this.step;
     switch (action.kind) {
       case 'click': return c.command({ cmd: 'click', path: action.path });
       case 'back': return c.command({ cmd: 'back' });
@@ -665,6 +665,13 @@ class Walk {
         if (action.path) return c.command({ cmd: 'hold', path: action.path, seconds: action.seconds });
         return c.command({ cmd: 'hold', x: action.x, y: action.y, seconds: action.seconds });
       case 'sleep': return c.command({ cmd: 'sleep', seconds: action.seconds });
+      case 'hammer': {
+        // Five quick blows, not each awaited: a round trip a blow lets the bar drain.
+        const answers = [];
+        for (let i = 0; i < 5; i++) answers.push(c.command({ cmd: 'click', path: action.path }));
+        const all = await Promise.all(answers);
+        return all.find((a) => !a.ok) || all[0];
+      }
       default: return { ok: false, error: `unknown action ${action.kind}` };
     }
   }
@@ -870,7 +877,7 @@ class Walk {
     let action = this.creationSteps > 40 ? this.finishCreation(widgets) : null;
     // The crypt holds the player until its free pick: after a while there,
     // a player takes it and leaves.
-    const crypt = this.cryptWayOut(widgets);
+    const crypt = this.forcedWayOut(widgets);
     this.cryptSteps = crypt ? this.cryptSteps + 1 : 0;
     if (!action && this.cryptSteps > 12) action = crypt;
     if (!action && this.road.length) action = this.roadStep(widgets);
@@ -930,7 +937,7 @@ class Walk {
       const onTop = closes.filter((w) => top && w.path.startsWith(`${top}/`));
       const pool = onTop.length ? onTop : closes;
       // The crypt lets go only after its free pick: start, a card, close.
-      const crypt = this.cryptWayOut(widgets);
+      const crypt = this.forcedWayOut(widgets);
       const action = crypt || (pool.length && this.random.chance(onTop.length ? 0.8 : 0.5) ? { kind: 'click', path: this.random.pick(pool).path } : { kind: 'back' });
       const answer = await this.act(action);
       if (action.path && !crypt) tried.add(action.path);
@@ -950,6 +957,22 @@ class Walk {
     }
     this.find('no way home', `ten backs or closes from ${from || '?'} did not reach the menu (now ${this.topScreen() || '?'})`,
       `home:${from}`);
+  }
+
+  // Screens with one way out: the crypt (its free pick) and the forge's
+  // hammering, whose bar fills only under quick blows. The next step out, or
+  // null when neither is open.
+  forcedWayOut(widgets) {
+    const game = widgets.some((w) => w.path === 'ForgeMinigame/Game' && w.active);
+    if (game) {
+      const back = this.candidates(widgets).find((w) => w.path === 'ForgeMinigame/Game/GoBackButton');
+      if (back) return { kind: 'click', path: back.path };
+      if (this.candidates(widgets).some((w) => w.path === 'ForgeMinigame/Game/TapButton')) {
+        return { kind: 'hammer', path: 'ForgeMinigame/Game/TapButton' };
+      }
+      return { kind: 'sleep', seconds: 0.5 };
+    }
+    return this.cryptWayOut(widgets);
   }
 
   // The next step out of the treasure crypt, or null when it is not open.
