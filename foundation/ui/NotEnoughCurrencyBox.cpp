@@ -6,23 +6,21 @@
 namespace Korvane {
 
 bool ShowNotEnoughCurrencyBox(Currency currency, std::function<void()> then) {
+    static constexpr struct {
+        Currency currency;
+        const char* key;
+    } K_KEYS[] = {
+        {Currency::Gold, "#not_enough_gold_to_buy"},
+        {Currency::Gems, "#not_enough_gems_to_buy"},
+        {Currency::Keys, "#not_enough_keys_to_buy"},
+        {Currency::Medals, "#not_enough_medals_to_buy"},
+    };
     const char* key = nullptr;
-    switch (currency) {
-        case Currency::Gold:
-            key = "#not_enough_gold_to_buy";
-            break;
-        case Currency::Gems:
-            key = "#not_enough_gems_to_buy";
-            break;
-        case Currency::Keys:
-            key = "#not_enough_keys_to_buy";
-            break;
-        case Currency::Medals:
-            key = "#not_enough_medals_to_buy";
-            break;
-        default:
-            return false;
-    }
+    for (const auto& entry : K_KEYS)
+        if (entry.currency == currency)
+            key = entry.key;
+    if (!key)
+        return false;
     MessageBox::ButtonAction action;
     if (then)
         action = [then = std::move(then)](const std::any&) { then(); };

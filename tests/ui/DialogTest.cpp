@@ -6,12 +6,14 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/localization/Localized.h"
 #include "foundation/ui/ButtonConfig.h"
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/InfoBoxUI.h"
 #include "foundation/ui/MessageBoxLoadingWheelUI.h"
 #include "foundation/ui/MessageBoxUI.h"
+#include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/TwoOptionsUI.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -193,6 +195,32 @@ TEST_F(DialogTest, SharedHelpersShowTheirMessagesThroughTheRealBox) {
     EXPECT_EQ(UITree::ReadText("Box/Title"), "INFORMATION");
     EXPECT_EQ(UITree::ReadText("Box/Text"), "Gold buys things.");
     EXPECT_EQ(UITree::ReadText("Box/Button"), "OK");
+}
+
+TEST_F(DialogTest, NotEnoughCurrencyBoxNamesItsCurrencyAndItsButtonGoesOn) {
+    struct Case {
+        Currency currency;
+        const char* key;
+    };
+    for (const Case& c : {Case{Currency::Gold, "#not_enough_gold_to_buy"},
+                          Case{Currency::Gems, "#not_enough_gems_to_buy"},
+                          Case{Currency::Keys, "#not_enough_keys_to_buy"},
+                          Case{Currency::Medals, "#not_enough_medals_to_buy"}}) {
+        int ran = 0;
+        ASSERT_TRUE(ShowNotEnoughCurrencyBox(c.currency, [&ran] { ++ran; })) << c.key;
+        EXPECT_EQ(UITree::ReadText("Box/Title"), Localized("#ERROR")) << c.key;
+        EXPECT_EQ(UITree::ReadText("Box/Text"), Localized(c.key)) << c.key;
+        EXPECT_TRUE(UITree::Click("Box/Button")) << c.key;
+        EXPECT_EQ(ran, 1) << c.key;
+        Step();
+    }
+    // No box for a currency the player does not buy with; none without a way on.
+    int ran = 0;
+    EXPECT_FALSE(ShowNotEnoughCurrencyBox(Currency::Energy, [&ran] { ++ran; }));
+    EXPECT_FALSE(UITree::Find("MessageBox", true));
+    ASSERT_TRUE(ShowNotEnoughCurrencyBox(Currency::Gold));
+    EXPECT_TRUE(UITree::Click("Box/Button"));
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(DialogTest, TraceHasOneLinePerDialogWithItsTexts) {
