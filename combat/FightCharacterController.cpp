@@ -210,6 +210,62 @@ void FightCharacterController::Move(glm::vec2 movement, bool loadAttackA, bool r
     UpdateAnimator(current, next);
 }
 
+namespace {
+// The animator parameters set every frame, hashed once.
+namespace Params {
+using Platform::Anim::ParamName;
+constexpr ParamName movementForwardX{"movementForwardX"};
+constexpr ParamName movementForwardY{"movementForwardY"};
+constexpr ParamName movementBackwardX{"movementBackwardX"};
+constexpr ParamName movementBackwardY{"movementBackwardY"};
+constexpr ParamName movementMagnitude{"movementMagnitude"};
+constexpr ParamName shouldMove{"shouldMove"};
+constexpr ParamName isForwardMovement{"isForwardMovement"};
+constexpr ParamName sideLookPercentage{"sideLookPercentage"};
+constexpr ParamName sideLookPercentageNoLimits{"sideLookPercentageNoLimits"};
+constexpr ParamName pIPressAttackA{"pIPressAttackA"};
+constexpr ParamName pIReleaseAttackA{"pIReleaseAttackA"};
+constexpr ParamName isAttackAPressed{"isAttackAPressed"};
+constexpr ParamName injured{"injured"};
+constexpr ParamName attackRejected{"attackRejected"};
+constexpr ParamName percentageOfTimeInState{"percentageOfTimeInState"};
+constexpr ParamName percentageOfTimeInStateThisLoop{"percentageOfTimeInStateThisLoop"};
+constexpr ParamName pIDodge{"pIDodge"};
+constexpr ParamName setRollAnimation{"setRollAnimation"};
+constexpr ParamName dodgeYaw{"dodgeYaw"};
+constexpr ParamName cover{"cover"};
+constexpr ParamName attackMovementX{"attackMovementX"};
+constexpr ParamName attackMovementY{"attackMovementY"};
+constexpr ParamName attackMovementMagnitude{"attackMovementMagnitude"};
+constexpr ParamName damageAngle{"damageAngle"};
+constexpr ParamName rejectedAttackSide{"rejectedAttackSide"};
+constexpr ParamName has2HWeaponEquipped{"has2HWeaponEquipped"};
+constexpr ParamName attackSpeedFactor{"attackSpeedFactor"};
+constexpr ParamName distanceToEnemy{"distanceToEnemy"};
+constexpr ParamName hasLost{"hasLost"};
+constexpr ParamName hasSurrendered{"hasSurrendered"};
+constexpr ParamName specialAttackIncomingSmoothLook{"specialAttackIncomingSmoothLook"};
+constexpr ParamName specialAttackIncomingNoLook{"specialAttackIncomingNoLook"};
+constexpr ParamName tremor{"tremor"};
+constexpr ParamName devasting{"devasting"};
+constexpr ParamName intercept{"intercept"};
+constexpr ParamName stun{"stun"};
+constexpr ParamName hemorrhage{"hemorrhage"};
+constexpr ParamName hemorrhageFailed{"hemorrhageFailed"};
+constexpr ParamName hemorrhageReceived{"hemorrhageReceived"};
+constexpr ParamName bleedingStrike{"bleedingStrike"};
+constexpr ParamName bleedingStrikeFailed{"bleedingStrikeFailed"};
+constexpr ParamName bleedingStrikeReceived{"bleedingStrikeReceived"};
+constexpr ParamName demoralizingHowl{"demoralizingHowl"};
+constexpr ParamName demoralizingHowlReceived{"demoralizingHowlReceived"};
+constexpr ParamName sprint{"sprint"};
+constexpr ParamName blindRage{"blindRage"};
+constexpr ParamName blindRageAnimBlend{"blindRageAnimBlend"};
+constexpr ParamName entrySkipped{"entrySkipped"};
+}  // namespace Params
+
+}  // namespace
+
 void FightCharacterController::UpdateAnimator(const Platform::Anim::AnimatorStateInfo& current,
                                               const Platform::Anim::AnimatorStateInfo& next) {
     FightCharacter* fighter = m_fightCharacter.Get();
@@ -274,57 +330,58 @@ void FightCharacterController::UpdateAnimator(const Platform::Anim::AnimatorStat
     if (debug)
         Platform::Log::Info(K_TAG, "current Yaw = " + std::to_string(m_currentYaw));
 
-    animator->SetFloat("movementForwardX", m_inputMovementForward.x);
-    animator->SetFloat("movementForwardY", std::min(m_inputMovementForward.y, 1.0f));
-    animator->SetFloat("movementBackwardX", m_inputMovementBackward.x);
-    animator->SetFloat("movementBackwardY", std::min(m_inputMovementBackward.y, 1.0f));
-    animator->SetFloat("movementMagnitude", std::min(m_inputMovementLastMagnitude, 1.0f));
-    animator->SetBool("shouldMove", m_shouldMove);
-    animator->SetBool("isForwardMovement", m_isForwardMovement);
-    animator->SetFloat("sideLookPercentage", sideLook, damping, dt);
-    animator->SetFloat("sideLookPercentageNoLimits", sideLookNoLimits, damping, dt);
-    animator->SetBool("pIPressAttackA", m_persistentInputPressAttackA);
-    animator->SetBool("pIReleaseAttackA", m_persistentInputReleaseAttackA);
-    animator->SetBool("isAttackAPressed", m_inputIsAttackAPressed);
-    animator->SetBool("injured", m_persistentInputInjured);
-    animator->SetBool("attackRejected", m_persistentInputAttackRejected);
-    animator->SetFloat("percentageOfTimeInState", stateTime);
-    animator->SetFloat("percentageOfTimeInStateThisLoop", stateTime - std::floor(stateTime));
-    animator->SetBool("pIDodge", m_persistentInputDodge);
-    animator->SetBool("setRollAnimation", m_persistentInputRoll);
-    animator->SetFloat("dodgeYaw", m_inputDodgeYaw);
-    animator->SetBool("cover", m_cover);
-    animator->SetFloat("attackMovementX", m_attackMovement.x);
-    animator->SetFloat("attackMovementY", m_attackMovement.y);
-    animator->SetFloat("attackMovementMagnitude", std::min(glm::length(m_attackMovement), 1.0f));
-    animator->SetFloat("damageAngle", m_damageAngle);
-    animator->SetInteger("rejectedAttackSide", m_rejectedAttackSide);
-    animator->SetBool("has2HWeaponEquipped", fighter && fighter->m_has2HWeaponEquipped);
-    animator->SetFloat("attackSpeedFactor", std::clamp(m_attackSpeedFactor, 0.5f, 1.5f));
+    animator->SetFloat(Params::movementForwardX, m_inputMovementForward.x);
+    animator->SetFloat(Params::movementForwardY, std::min(m_inputMovementForward.y, 1.0f));
+    animator->SetFloat(Params::movementBackwardX, m_inputMovementBackward.x);
+    animator->SetFloat(Params::movementBackwardY, std::min(m_inputMovementBackward.y, 1.0f));
+    animator->SetFloat(Params::movementMagnitude, std::min(m_inputMovementLastMagnitude, 1.0f));
+    animator->SetBool(Params::shouldMove, m_shouldMove);
+    animator->SetBool(Params::isForwardMovement, m_isForwardMovement);
+    animator->SetFloat(Params::sideLookPercentage, sideLook, damping, dt);
+    animator->SetFloat(Params::sideLookPercentageNoLimits, sideLookNoLimits, damping, dt);
+    animator->SetBool(Params::pIPressAttackA, m_persistentInputPressAttackA);
+    animator->SetBool(Params::pIReleaseAttackA, m_persistentInputReleaseAttackA);
+    animator->SetBool(Params::isAttackAPressed, m_inputIsAttackAPressed);
+    animator->SetBool(Params::injured, m_persistentInputInjured);
+    animator->SetBool(Params::attackRejected, m_persistentInputAttackRejected);
+    animator->SetFloat(Params::percentageOfTimeInState, stateTime);
+    animator->SetFloat(Params::percentageOfTimeInStateThisLoop, stateTime - std::floor(stateTime));
+    animator->SetBool(Params::pIDodge, m_persistentInputDodge);
+    animator->SetBool(Params::setRollAnimation, m_persistentInputRoll);
+    animator->SetFloat(Params::dodgeYaw, m_inputDodgeYaw);
+    animator->SetBool(Params::cover, m_cover);
+    animator->SetFloat(Params::attackMovementX, m_attackMovement.x);
+    animator->SetFloat(Params::attackMovementY, m_attackMovement.y);
+    animator->SetFloat(Params::attackMovementMagnitude,
+                       std::min(glm::length(m_attackMovement), 1.0f));
+    animator->SetFloat(Params::damageAngle, m_damageAngle);
+    animator->SetInteger(Params::rejectedAttackSide, m_rejectedAttackSide);
+    animator->SetBool(Params::has2HWeaponEquipped, fighter && fighter->m_has2HWeaponEquipped);
+    animator->SetFloat(Params::attackSpeedFactor, std::clamp(m_attackSpeedFactor, 0.5f, 1.5f));
     // The animator takes finite values only: no opponent is the farthest distance.
-    animator->SetFloat("distanceToEnemy",
+    animator->SetFloat(Params::distanceToEnemy,
                        std::isfinite(distance) ? distance : std::numeric_limits<float>::max());
-    animator->SetBool("hasLost", fighter && fighter->HasLost);
-    animator->SetBool("hasSurrendered", fighter && fighter->HasSurrendered);
-    animator->SetBool("specialAttackIncomingSmoothLook", m_specialAttackIncomingSmoothLook);
-    animator->SetBool("specialAttackIncomingNoLook", m_specialAttackIncomingNoLook);
-    animator->SetBool("tremor", m_persistentInputTremor);
-    animator->SetBool("devasting", m_persistentInputDevasting);
-    animator->SetBool("intercept", m_persistentInputIntercept);
-    animator->SetBool("stun", fighter && fighter->IsStunned());
-    animator->SetBool("hemorrhage", m_persistentInputHemorrhage);
-    animator->SetBool("hemorrhageFailed", m_hemorrhageFailed);
-    animator->SetBool("hemorrhageReceived", m_persistentInputHemorrhageReceived);
-    animator->SetBool("bleedingStrike", m_persistentInputBleedingStrike);
-    animator->SetBool("bleedingStrikeFailed", m_bleedingStrikeFailed);
-    animator->SetBool("bleedingStrikeReceived", m_persistentInputBleedingStrikeReceived);
-    animator->SetBool("demoralizingHowl", m_persistentInputDemoralizingHowl);
-    animator->SetBool("demoralizingHowlReceived", m_persistentInputDemoralizingHowlReceived);
-    animator->SetBool("sprint", m_persistentInputSprint);
-    animator->SetBool("blindRage", m_persistentInputBlindRage);
-    animator->SetFloat("blindRageAnimBlend", m_blindRageAnimBlend);
+    animator->SetBool(Params::hasLost, fighter && fighter->HasLost);
+    animator->SetBool(Params::hasSurrendered, fighter && fighter->HasSurrendered);
+    animator->SetBool(Params::specialAttackIncomingSmoothLook, m_specialAttackIncomingSmoothLook);
+    animator->SetBool(Params::specialAttackIncomingNoLook, m_specialAttackIncomingNoLook);
+    animator->SetBool(Params::tremor, m_persistentInputTremor);
+    animator->SetBool(Params::devasting, m_persistentInputDevasting);
+    animator->SetBool(Params::intercept, m_persistentInputIntercept);
+    animator->SetBool(Params::stun, fighter && fighter->IsStunned());
+    animator->SetBool(Params::hemorrhage, m_persistentInputHemorrhage);
+    animator->SetBool(Params::hemorrhageFailed, m_hemorrhageFailed);
+    animator->SetBool(Params::hemorrhageReceived, m_persistentInputHemorrhageReceived);
+    animator->SetBool(Params::bleedingStrike, m_persistentInputBleedingStrike);
+    animator->SetBool(Params::bleedingStrikeFailed, m_bleedingStrikeFailed);
+    animator->SetBool(Params::bleedingStrikeReceived, m_persistentInputBleedingStrikeReceived);
+    animator->SetBool(Params::demoralizingHowl, m_persistentInputDemoralizingHowl);
+    animator->SetBool(Params::demoralizingHowlReceived, m_persistentInputDemoralizingHowlReceived);
+    animator->SetBool(Params::sprint, m_persistentInputSprint);
+    animator->SetBool(Params::blindRage, m_persistentInputBlindRage);
+    animator->SetFloat(Params::blindRageAnimBlend, m_blindRageAnimBlend);
     if (const CombatController* combat = CombatController::GetInstance())
-        animator->SetBool("entrySkipped", combat->SkippedEntry());
+        animator->SetBool(Params::entrySkipped, combat->SkippedEntry());
 }
 
 void FightCharacterController::FacingStep(glm::vec3 toEnemy, float dt) {

@@ -90,10 +90,11 @@ void EnsureSystem() {
         return EngineSystem{.name = "Animator",
                             .phase = EEngineSystemPhase::AFTER_ROUTINES,
                             .run = [] { AnimatorRegistry::Get().Run(); },
-                            .reset = [] {
-                                AnimatorController::ClearCache();
-                                AnimationEvents::Clear();
-                            }};
+                            .reset =
+                                [] {
+                                    AnimatorController::ClearCache();
+                                    AnimationEvents::Clear();
+                                }};
     });
 }
 
@@ -317,6 +318,25 @@ void Animator::SetInteger(std::string_view name, int value) {
     const int i = ParamIndex(HashName(name), name, EParameterType::INT, true);
     if (i >= 0)
         m_params[static_cast<size_t>(i)].i = value;
+}
+
+void Animator::SetFloat(const ParamName& name, float value) {
+    SetFloatAt(ParamIndex(name.hash, name.name, EParameterType::FLOAT, true), value);
+}
+
+void Animator::SetFloat(const ParamName& name, float value, float dampTime, float deltaTime) {
+    DampFloatAt(ParamIndex(name.hash, name.name, EParameterType::FLOAT, true), value, dampTime,
+                deltaTime);
+}
+
+void Animator::SetInteger(const ParamName& name, int value) {
+    const int i = ParamIndex(name.hash, name.name, EParameterType::INT, true);
+    if (i >= 0)
+        m_params[static_cast<size_t>(i)].i = value;
+}
+
+void Animator::SetBool(const ParamName& name, bool value) {
+    SetBoolAt(ParamIndex(name.hash, name.name, EParameterType::BOOL, true), value);
 }
 
 void Animator::SetInteger(uint32_t hash, int value) {

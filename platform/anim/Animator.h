@@ -108,12 +108,16 @@ public:
     void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
     void SetFloat(uint32_t hash, float value);
     void SetFloat(uint32_t hash, float value, float dampTime, float deltaTime);
+    void SetFloat(const ParamName& name, float value);
+    void SetFloat(const ParamName& name, float value, float dampTime, float deltaTime);
     float GetFloat(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
     void SetInteger(uint32_t hash, int value);
+    void SetInteger(const ParamName& name, int value);
     int GetInteger(std::string_view name) const;
     void SetBool(std::string_view name, bool value);
     void SetBool(uint32_t hash, bool value);
+    void SetBool(const ParamName& name, bool value);
     // Also reads whether a trigger is set.
     bool GetBool(std::string_view name) const;
     void SetTrigger(std::string_view name);

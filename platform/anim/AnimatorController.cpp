@@ -35,15 +35,6 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
 
 }  // namespace
 
-uint32_t HashName(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : name) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 const char* ParameterTypeName(EParameterType type) {
     switch (type) {
         case EParameterType::FLOAT:

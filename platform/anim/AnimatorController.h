@@ -29,7 +29,23 @@ namespace Platform::Anim {
 
 // FNV-1a, 32 bits. State hashes are of "<Layer>.<State>" (full path) and of
 // the short name; 0 stands for "no state".
-uint32_t HashName(std::string_view name);
+constexpr uint32_t HashName(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// A parameter name with its hash worked out when it is built: callers that
+// set parameters every frame keep these as constants, and warnings still
+// name the parameter.
+struct ParamName {
+    constexpr explicit ParamName(std::string_view text) : name(text), hash(HashName(text)) {}
+    std::string_view name;
+    uint32_t hash;
+};
 
 enum class EParameterType { FLOAT, INT, BOOL, TRIGGER };
 const char* ParameterTypeName(EParameterType type);

@@ -55,6 +55,16 @@ TEST_F(StateMachineTest, TransitionsFollowTheirConditions) {
          "Idle", ""},
         {"int equals, no duration", [](Animator& a) { a.SetInteger("side", 3); }, "Block", ""},
         {"int not equal", [](Animator& a) { a.SetInteger("side", 2); }, "Idle", ""},
+        {"names hashed once: speed above",
+         [](Animator& a) { a.SetFloat(ParamName{"speed"}, 0.5f); }, "Idle", "Walk"},
+        {"names hashed once: speed but covering",
+         [](Animator& a) {
+             a.SetFloat(ParamName{"speed"}, 0.5f, 0.0f, 0.1f);
+             a.SetBool(ParamName{"cover"}, true);
+         },
+         "Idle", ""},
+        {"names hashed once: int equals", [](Animator& a) { a.SetInteger(ParamName{"side"}, 3); },
+         "Block", ""},
         {"any-state trigger", [](Animator& a) { a.SetTrigger("hit"); }, "Hurt", ""},
         {"any-state first",
          [](Animator& a) {
@@ -222,10 +232,12 @@ TEST_F(StateMachineTest, MisuseIsLoggedOnceAndIgnored) {
         Anim().SetFloat("nope", 1.0f);
         Anim().SetBool("speed", true);  // a float
         Anim().Play("Nowhere");
+        Anim().SetBool(ParamName{"hashedNope"}, true);
     }
     Anim().SetFloat("speed", std::nanf(""));
-    EXPECT_EQ(4u, log.Count(LogLevel::Warning));
+    EXPECT_EQ(5u, log.Count(LogLevel::Warning));
     EXPECT_TRUE(log.Contains("\"nope\""));
+    EXPECT_TRUE(log.Contains("\"hashedNope\""));
     EXPECT_EQ(0.0f, Anim().GetFloat("speed"));
     EXPECT_EQ("Idle", Current());
     EXPECT_TRUE(Anim().ContainsParam("side"));
