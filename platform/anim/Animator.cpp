@@ -1030,7 +1030,7 @@ bool Animator::RunIKPasses(uint32_t bind) {
         // Taken afresh each pass: a callback may add or destroy components.
         for (const Ref<Component>& component : GetGameObject().GetComponents<Component>()) {
             Component* c = component.Get();
-            auto* receiver = dynamic_cast<IAnimatorIK*>(c);
+            auto* receiver = ComponentCast<IAnimatorIK>(c);
             if (!receiver || !c->IsEnabled() || c->IsPendingDestroy())
                 continue;
             ++m_callbackDepth;

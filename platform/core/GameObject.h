@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -82,7 +83,7 @@ public:
     template <class T>
     Ref<T> GetComponent() const {
         for (const auto& c : m_components) {
-            if (auto* cast = dynamic_cast<T*>(c.get()); cast && !c->IsPendingDestroy())
+            if (auto* cast = ComponentCast<T>(c.get()); cast && !c->IsPendingDestroy())
                 return Ref<T>(*cast);
         }
         return {};
@@ -91,10 +92,21 @@ public:
     std::vector<Ref<T>> GetComponents() const {
         std::vector<Ref<T>> out;
         for (const auto& c : m_components) {
-            if (auto* cast = dynamic_cast<T*>(c.get()); cast && !c->IsPendingDestroy())
+            if (auto* cast = ComponentCast<T>(c.get()); cast && !c->IsPendingDestroy())
                 out.emplace_back(*cast);
         }
         return out;
+    }
+    // GetComponents without the list: visit(T&) for each in order until it
+    // returns false. Components the visit adds are visited too.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            Component* c = m_components[i].get();
+            if (auto* cast = ComponentCast<T>(c); cast && !c->IsPendingDestroy())
+                if (!visit(*cast))
+                    return;
+        }
     }
     // This object, then its parents upward.
     template <class T>
@@ -187,7 +199,7 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
             continue;
         if (!includeInactive && !c->GetGameObject().ActiveInHierarchy())
             continue;
-        if (auto* cast = dynamic_cast<T*>(c))
+        if (auto* cast = ComponentCast<T>(c))
             out.emplace_back(*cast);
     }
     return out;
@@ -202,7 +214,7 @@ Ref<T> FindObjectOfType(bool includeInactive = false) {
             continue;
         if (!includeInactive && !c->GetGameObject().ActiveInHierarchy())
             continue;
-        if (auto* cast = dynamic_cast<T*>(c))
+        if (auto* cast = ComponentCast<T>(c))
             return Ref<T>(*cast);
     }
     return {};

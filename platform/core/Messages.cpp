@@ -14,7 +14,7 @@ bool SendMessage(GameObject& object, std::string_view name) {
         Component* c = component.Get();
         if (!c || !c->IsEnabled())
             continue;
-        if (auto* receiver = dynamic_cast<MessageReceiver*>(c))
+        if (auto* receiver = ComponentCast<MessageReceiver>(c))
             taken = receiver->ReceiveMessage(name) || taken;
     }
     if (!taken)

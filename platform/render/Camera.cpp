@@ -179,7 +179,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 void Camera::Render() {
     for (const auto& component : GetGameObject().GetComponents<Component>())
         if (Component* c = component.Get(); c && c->IsEnabled())
-            if (auto* listener = dynamic_cast<CameraListener*>(c))
+            if (auto* listener = ComponentCast<CameraListener>(c))
                 listener->OnPreRender();
     ++m_renderCount;
     if (!m_target)

@@ -73,7 +73,7 @@ bool Execute(GameObject& target, F&& fn) {
         Component* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled())
             continue;
-        if (auto* handler = dynamic_cast<H*>(c)) {
+        if (auto* handler = ComponentCast<H>(c)) {
             fn(*handler);
             handled = true;
         }
@@ -85,7 +85,7 @@ template <class H>
 bool CanHandle(const GameObject& object) {
     for (auto& ref : object.GetComponents<Component>()) {
         Component* c = ref.Get();
-        if (c && c->IsActiveAndEnabled() && dynamic_cast<H*>(c))
+        if (c && c->IsActiveAndEnabled() && ComponentCast<H>(c))
             return true;
     }
     return false;

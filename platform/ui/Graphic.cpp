@@ -76,7 +76,7 @@ std::vector<UIVertex> Graphic::GetMesh() const {
         Component* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled())
             continue;
-        if (auto* modifier = dynamic_cast<IMeshModifier*>(c))
+        if (auto* modifier = ComponentCast<IMeshModifier>(c))
             modifier->ModifyMesh(vertices);
     }
     return vertices;

@@ -11,17 +11,22 @@
 namespace Platform {
 namespace {
 
-// Components of an object that implement I and are active and enabled.
+// visit(I&) for the components of an object that implement I and are
+// active and enabled, in order.
+template <class I, class Visit>
+void ForLive(const GameObject& object, Visit&& visit) {
+    object.ForEachComponent<Component>([&](Component& c) {
+        if (c.IsActiveAndEnabled())
+            if (auto* cast = ComponentCast<I>(&c))
+                visit(*cast);
+        return true;
+    });
+}
+
 template <class I>
 std::vector<I*> Live(const GameObject& object) {
     std::vector<I*> out;
-    for (auto& ref : object.GetComponents<Component>()) {
-        Component* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled())
-            continue;
-        if (auto* cast = dynamic_cast<I*>(c))
-            out.push_back(cast);
-    }
+    ForLive<I>(object, [&](I& i) { out.push_back(&i); });
     return out;
 }
 
@@ -29,18 +34,18 @@ float Property(const RectTransform& rect, float defaultValue,
                const std::function<float(const ILayoutElement&)>& read) {
     float result = defaultValue;
     int best = INT_MIN;
-    for (ILayoutElement* e : Live<ILayoutElement>(rect.GetGameObject())) {
-        const float value = read(*e);
+    ForLive<ILayoutElement>(rect.GetGameObject(), [&](const ILayoutElement& e) {
+        const float value = read(e);
         if (!(value >= 0.0f))
-            continue;  // also skips NaN
-        const int priority = e->GetLayoutPriority();
+            return;  // also skips NaN
+        const int priority = e.GetLayoutPriority();
         if (priority > best) {
             result = value;
             best = priority;
         } else if (priority == best && value > result) {
             result = value;
         }
-    }
+    });
     return result;
 }
 
@@ -136,10 +141,9 @@ float GetFlexibleSize(const RectTransform& rect, Axis axis) {
 }
 
 bool IsIgnored(const GameObject& object) {
-    for (ILayoutIgnorer* i : Live<ILayoutIgnorer>(object))
-        if (i->IgnoreLayout())
-            return true;
-    return false;
+    bool ignored = false;
+    ForLive<ILayoutIgnorer>(object, [&](const ILayoutIgnorer& i) { ignored |= i.IgnoreLayout(); });
+    return ignored;
 }
 
 }  // namespace LayoutUtility
@@ -153,12 +157,12 @@ void ForceRebuildLayoutImmediate(GameObject& root) {
             GameObject* o = it->Get();
             if (!o)
                 continue;
-            for (ILayoutElement* e : Live<ILayoutElement>(*o)) {
+            ForLive<ILayoutElement>(*o, [&](ILayoutElement& e) {
                 if (horizontal)
-                    e->CalculateLayoutInputHorizontal();
+                    e.CalculateLayoutInputHorizontal();
                 else
-                    e->CalculateLayoutInputVertical();
-            }
+                    e.CalculateLayoutInputVertical();
+            });
         }
     };
     auto layout = [&](bool horizontal) {

@@ -106,7 +106,7 @@ void RectTransform::NotifyIfResized() {
             Component* c = ref.Get();
             if (!c || !c->IsActiveAndEnabled())
                 continue;
-            if (auto* handler = dynamic_cast<IRectTransformDimensionsChangeHandler*>(c))
+            if (auto* handler = ComponentCast<IRectTransformDimensionsChangeHandler>(c))
                 handler->OnRectTransformDimensionsChange();
             if (!IsAlive())
                 return;
