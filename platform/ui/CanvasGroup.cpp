@@ -9,27 +9,48 @@
 namespace Platform {
 namespace {
 
+uint64_t g_settingsVersion = 0;
+
 // Visits the enabled groups from the object upward, stopping after one that
 // ignores its parents; visit returns false to stop early.
 template <class Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
     for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
         bool stop = false;
-        for (auto& group : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            CanvasGroup* g = group.Get();
-            if (!g || !g->IsEnabled())
-                continue;
-            if (!visit(*g))
-                return;
-            if (g->GetIgnoreParentGroups())
+        bool done = false;
+        t->GetGameObject().ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (!g.IsEnabled())
+                return true;
+            if (!visit(g)) {
+                done = true;
+                return false;
+            }
+            if (g.GetIgnoreParentGroups())
                 stop = true;
-        }
-        if (stop)
+            return true;
+        });
+        if (stop || done)
             return;
     }
 }
 
 }  // namespace
+
+uint64_t CanvasGroup::SettingsVersion() {
+    return g_settingsVersion;
+}
+
+void CanvasGroup::SetInteractable(bool value) {
+    if (m_interactable != value)
+        ++g_settingsVersion;
+    m_interactable = value;
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    if (m_ignoreParentGroups != value)
+        ++g_settingsVersion;
+    m_ignoreParentGroups = value;
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     if (!std::isfinite(alpha)) {

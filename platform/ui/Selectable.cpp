@@ -24,7 +24,68 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
+    // Only what canvas groups above allow can have moved unseen; the
+    // answer is kept until a group or the hierarchy changes.
+    if (m_applied && LiveSelectionState() == m_appliedState && AppliedLookShown())
+        return;
     UpdateVisualState();
+}
+
+Selectable::SelectionState Selectable::LiveSelectionState() {
+    // No stamp handed out anywhere since: no hierarchy changed, no need to find the root's.
+    const uint64_t version = CanvasGroup::SettingsVersion();
+    const uint64_t latest = GameObject::LatestHierarchyStamp();
+    if (!m_groupsKnown || version != m_groupsVersion ||
+        (latest != m_groupsKnownAt && GetGameObject().GetHierarchyStamp() > m_groupsKnownAt)) {
+        m_groupsKnown = true;
+        m_groupsVersion = version;
+        m_groupsAllow = CanvasGroup::AllowsInteraction(GetGameObject());
+    }
+    // Unchanged up to the latest stamp, whether it was asked again or not.
+    m_groupsKnownAt = latest;
+    if (!m_interactable || !m_groupsAllow)
+        return SelectionState::Disabled;
+    if (m_pointerDown)
+        return SelectionState::Pressed;
+    if (m_pointerInside)
+        return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+bool Selectable::AppliedLookShown() const {
+    if (m_transition != m_appliedTransition)
+        return false;
+    switch (m_transition) {
+        case Transition::None:
+            return true;
+        case Transition::ColorTint: {
+            const Graphic* g = m_targetGraphic.Get();
+            return g == m_appliedGraphic && (!g || g->GetTint() == m_appliedTint);
+        }
+        case Transition::SpriteSwap: {
+            const Image* image = GetImage();
+            return image == m_appliedGraphic &&
+                   (!image || image->GetOverrideSprite() == SpriteFor(m_appliedState));
+        }
+    }
+    return false;
+}
+
+const std::string& Selectable::SpriteFor(SelectionState state) const {
+    static const std::string none;
+    switch (state) {
+        case SelectionState::Normal:
+            return none;
+        case SelectionState::Highlighted:
+            return m_spriteState.highlightedSprite;
+        case SelectionState::Pressed:
+            return m_spriteState.pressedSprite;
+        case SelectionState::Selected:
+            return m_spriteState.selectedSprite;
+        case SelectionState::Disabled:
+            return m_spriteState.disabledSprite;
+    }
+    return none;
 }
 
 void Selectable::SetInteractable(bool value) {
@@ -46,7 +107,7 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 }
 
 Image* Selectable::GetImage() const {
-    return dynamic_cast<Image*>(m_targetGraphic.Get());
+    return ComponentCast<Image>(m_targetGraphic.Get());
 }
 
 void Selectable::SetTransition(Transition transition) {
@@ -83,6 +144,10 @@ void Selectable::UpdateVisualState() {
     if (!IsAlive())
         return;
     const SelectionState state = GetCurrentSelectionState();
+    m_applied = true;
+    m_appliedState = state;
+    m_appliedTransition = m_transition;
+    m_appliedGraphic = nullptr;
     switch (m_transition) {
         case Transition::None:
             break;
@@ -109,30 +174,17 @@ void Selectable::UpdateVisualState() {
                     break;
             }
             g->CrossFadeColor(tint * m_colors.colorMultiplier);
+            m_appliedGraphic = g;
+            m_appliedTint = g->GetTint();
             break;
         }
         case Transition::SpriteSwap: {
             Image* image = GetImage();
             if (!image)
                 break;
-            std::string sprite;
-            switch (state) {
-                case SelectionState::Normal:
-                    break;
-                case SelectionState::Highlighted:
-                    sprite = m_spriteState.highlightedSprite;
-                    break;
-                case SelectionState::Pressed:
-                    sprite = m_spriteState.pressedSprite;
-                    break;
-                case SelectionState::Selected:
-                    sprite = m_spriteState.selectedSprite;
-                    break;
-                case SelectionState::Disabled:
-                    sprite = m_spriteState.disabledSprite;
-                    break;
-            }
-            image->SetOverrideSprite(std::move(sprite));
+            if (image->GetOverrideSprite() != SpriteFor(state))
+                image->SetOverrideSprite(SpriteFor(state));
+            m_appliedGraphic = image;
             break;
         }
     }

@@ -8,6 +8,7 @@
 // group above it forbids interaction; it also has to be active and enabled
 // to react at all.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/EventSystem.h"
@@ -83,6 +84,21 @@ private:
     SpriteState m_spriteState;
     bool m_pointerDown = false;
     bool m_pointerInside = false;
+
+    // The state's look is applied again only when the state moved or its
+    // graphic no longer shows what was applied.
+    SelectionState LiveSelectionState();
+    bool AppliedLookShown() const;
+    const std::string& SpriteFor(SelectionState state) const;
+    bool m_groupsKnown = false;
+    bool m_groupsAllow = true;
+    uint64_t m_groupsKnownAt = 0;
+    uint64_t m_groupsVersion = 0;
+    bool m_applied = false;
+    SelectionState m_appliedState = SelectionState::Normal;
+    Transition m_appliedTransition = Transition::None;
+    const Graphic* m_appliedGraphic = nullptr;
+    Color m_appliedTint{};
 };
 
 }  // namespace Platform

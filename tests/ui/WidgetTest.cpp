@@ -334,6 +334,96 @@ TEST_F(WidgetTest, PressedButtonShowsItsStateThroughItsTint) {
     EXPECT_EQ(button->GetTargetGraphic()->GetTint(), button->GetColors().disabledColor);
 }
 
+// The look of a control follows, by the next frame, whatever changes what
+// the canvas groups above it allow, and whatever else touched its graphic.
+TEST_F(WidgetTest, AButtonsLookFollowsItsGroupsAndItsGraphicFrameByFrame) {
+    using State = Selectable::SelectionState;
+    struct Scene {
+        Ref<GameObject> canvas, panel, inner, other;
+        Ref<Button> button;
+        Ref<CanvasGroup> panelGroup;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Scene&);
+        State expected;
+    };
+    const Case cases[] = {
+        {"a forbidding group added above",
+         [](Scene& s) {
+             s.panelGroup = s.panel->AddComponent<CanvasGroup>();
+             s.panelGroup->SetInteractable(false);
+         },
+         State::Disabled},
+        {"the group allows again", [](Scene& s) { s.panelGroup->SetInteractable(true); },
+         State::Normal},
+        {"the group forbids again", [](Scene& s) { s.panelGroup->SetInteractable(false); },
+         State::Disabled},
+        {"the group disabled", [](Scene& s) { s.panelGroup->SetEnabled(false); }, State::Normal},
+        {"the group enabled", [](Scene& s) { s.panelGroup->SetEnabled(true); }, State::Disabled},
+        {"a group below that ignores its parents",
+         [](Scene& s) { s.inner->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true); },
+         State::Normal},
+        {"it minds its parents again",
+         [](Scene& s) { s.inner->GetComponent<CanvasGroup>()->SetIgnoreParentGroups(false); },
+         State::Disabled},
+        {"the forbidding group destroyed", [](Scene& s) { Destroy(s.panelGroup); }, State::Normal},
+        {"moved under a forbidding group",
+         [](Scene& s) {
+             s.other->AddComponent<CanvasGroup>()->SetInteractable(false);
+             s.button->GetTransform().SetParent(&s.other->GetTransform());
+         },
+         State::Disabled},
+        {"someone else tints its graphic",
+         [](Scene& s) {
+             s.button->GetTargetGraphic()->CrossFadeColor({1, 0, 0, 1});
+         },
+         State::Disabled},
+        {"moved back",
+         [](Scene& s) { s.button->GetTransform().SetParent(&s.inner->GetTransform()); },
+         State::Normal},
+    };
+    Scene s;
+    s.canvas = CanvasObject();
+    s.panel = UIFactory::CreateRect("Panel", s.canvas, {800, 600});
+    s.inner = UIFactory::CreateRect("Inner", s.panel, {600, 400});
+    s.other = UIFactory::CreateRect("Other", s.canvas, {600, 400});
+    s.button = UIFactory::CreateButton("OK", s.inner, "GUI/Blue", "OK");
+    Step();
+    const Selectable::ColorBlock& colors = s.button->GetColors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(s);
+        Step();
+        EXPECT_EQ(s.button->GetCurrentSelectionState(), c.expected);
+        EXPECT_EQ(s.button->GetTargetGraphic()->GetTint(),
+                  c.expected == State::Disabled ? colors.disabledColor : colors.normalColor);
+    }
+}
+
+TEST_F(WidgetTest, ASpriteSwapButtonShowsItsStatesSpriteAgainAfterSomeoneChangedIt) {
+    auto canvas = CanvasObject();
+    auto button = UIFactory::CreateButton("OK", canvas, "GUI/Blue", "OK");
+    button->SetTransition(Selectable::Transition::SpriteSwap);
+    Selectable::SpriteState sprites;
+    sprites.disabledSprite = "GUI/ButtonGreyedOutWithALongName";
+    button->SetSpriteState(sprites);
+    Image* image = button->GetImage();
+    ASSERT_NE(image, nullptr);
+    Step();
+    EXPECT_EQ(image->GetOverrideSprite(), "");
+    auto group = canvas->AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    Step();
+    EXPECT_EQ(image->GetOverrideSprite(), sprites.disabledSprite);
+    image->SetOverrideSprite("GUI/Other");
+    Step();
+    EXPECT_EQ(image->GetOverrideSprite(), sprites.disabledSprite);
+    group->SetInteractable(true);
+    Step();
+    EXPECT_EQ(image->GetOverrideSprite(), "");
+}
+
 TEST_F(WidgetTest, DragInAScrollListMovesItAndCancelsTheButtonPress) {
     auto canvas = CanvasObject();
     auto view = UIFactory::CreateImage("View", canvas, "", {400, 300});
