@@ -3,7 +3,9 @@
 // tests/dispatch/fixtures/initial_data_burst.json), next to the bare JSON
 // parse of the same bytes.
 //
-//   ParseBurst             the packs' text to JSON maps, nothing else
+//   ParseBurst             the packs' text to JSON maps, nothing else, as the
+//                          socket reads them (ParseBurstLibrary: through the
+//                          JSON library's parser instead)
 //   DispatchBurst          the parsed packs through CoreManager's dispatcher
 //                          and every handler (the catalogues rebuilt)
 //   ParseAndDispatchBurst  both, as a pack arriving on the socket costs
@@ -26,6 +28,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 
@@ -88,7 +91,8 @@ bool Ready(benchmark::State& state) {
 
 std::vector<Json> ParsedPacks() {
     std::vector<Json> packs;
-    for (const std::string& text : TheClient().packTexts) packs.push_back(Json::parse(text));
+    for (const std::string& text : TheClient().packTexts)
+        packs.push_back(Platform::JsonReader::Parse(text));
     return packs;
 }
 
@@ -97,13 +101,28 @@ void ParseBurst(benchmark::State& state) {
         return;
     for (auto _ : state) {
         for (const std::string& text : TheClient().packTexts) {
-            Json pack = Json::parse(text);
+            Json pack = Platform::JsonReader::Parse(text);
             benchmark::DoNotOptimize(pack);
+            Platform::JsonReader::Release(pack);
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheClient().bytes));
 }
 BENCHMARK(ParseBurst)->Unit(benchmark::kMillisecond);
+
+// The same through the JSON library's own parser, for comparison.
+void ParseBurstLibrary(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    for (auto _ : state) {
+        for (const std::string& text : TheClient().packTexts) {
+            Json pack = Json::parse(text, nullptr, false);
+            benchmark::DoNotOptimize(pack);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheClient().bytes));
+}
+BENCHMARK(ParseBurstLibrary)->Unit(benchmark::kMillisecond);
 
 void DispatchBurst(benchmark::State& state) {
     if (!Ready(state))
@@ -121,8 +140,9 @@ void ParseAndDispatchBurst(benchmark::State& state) {
         return;
     for (auto _ : state) {
         for (const std::string& text : TheClient().packTexts) {
-            const Json pack = Json::parse(text);
+            Json pack = Platform::JsonReader::Parse(text);
             TheClient().core->R_OnSubcommandsPackReceived(pack);
+            Platform::JsonReader::Release(pack);
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheClient().bytes));

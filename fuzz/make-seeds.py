@@ -258,6 +258,28 @@ add("engineio_payload", "\x1e".join(["4" + t for t in socketio]))
 add("engineio_payload", "2\x1e3probe\x1ebAQID")
 add("engineio_payload", open_packet)
 
+# JSON text in the forms the reader takes itself and those it leaves to the
+# library: escapes, multi-byte text, number edges, repeated keys, errors.
+json_texts = [
+    '{"a":[1,-2,3.5,1e2,true,false,null],"b":{"c":"d"}}',
+    '"\\n\\t\\"\\u00e9\\ud83d\\ude00 plain text"',
+    '"\u00e9\u20ac\U0001f600"',
+    '[18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809]',
+    '[0,-0,-0.0,1e400,1e-400,01,1.,.5]',
+    '{"k":1,"k":2}',
+    '[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]',
+    ' \t\r\n{ "x" : [ ] , "y" : { } } ',
+    '\ufeff{}',
+    '[1,]',
+    '"\\ud800"',
+]
+for text in json_texts:
+    add("json_reader", text)
+add("json_reader", b'"\xc0\x80\xed\xa0\x80\xf4\x90\x80\x80"')
+for path in sorted(FIXTURES)[:PER_NAME]:
+    with open(path, "rb") as f:
+        add("json_reader", f.read())
+
 # Stored files.
 receipts = [
     "korvane-pending-receipts 1\n0\n",

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
+
 namespace Platform::Loose {
 namespace {
 
@@ -207,7 +209,7 @@ const Json& GetMap(const Json& map, std::string_view key) {
 }
 
 std::optional<Json> Parse(std::string_view text) {
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    Json value = JsonReader::Parse(text);
     if (value.is_discarded()) return std::nullopt;
     return value;
 }

@@ -8,6 +8,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/net/IoContext.h"
@@ -324,6 +325,8 @@ void SocketIoClient::Impl::DeliverEvent(Json& payload) {
     if (it == m_handlers.end())
         return;
     Raise(it->second, args);
+    // A start-up catalogue is a tree of a hundred thousand values.
+    JsonReader::Release(args);
 }
 
 void SocketIoClient::Impl::OnEngineClose(std::string_view reason, std::string_view description) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
+
 namespace Platform::Net::SocketIo {
 namespace {
 
@@ -147,7 +149,7 @@ bool Decode(std::string_view text, Packet& out, std::string* error, Json* parsed
     if (present) {
         if (JsonDepth(body) > K_MAX_JSON_DEPTH)
             return Fail(error, "payload nested too deeply");
-        payload = Json::parse(body, nullptr, false);
+        payload = Platform::JsonReader::Parse(body);
         if (payload.is_discarded())
             return Fail(error, "payload is not JSON");
     }
