@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/data/MapReader.h"
+#include "foundation/data/TextForm.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
 
@@ -15,11 +16,11 @@ namespace {
 
 constexpr const char* kTag = "ItemDefinitionsDatabase";
 
-std::optional<bool> QuietBool(const nlohmann::ordered_json& map, std::string_view key) {
-    const auto* value = Platform::Loose::Find(map, key);
+std::optional<bool> QuietBool(const MapReader& reader, std::string_view key) {
+    const auto* value = reader.Find(key);
     if (!value)
         return std::nullopt;
-    return Platform::Loose::ParseBool(Platform::Loose::ToText(*value));
+    return TextForm::Bool(*value);
 }
 
 }  // namespace
@@ -48,9 +49,9 @@ bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list)
             return false;
         def->originalResourceName = def->resourceName;
 
-        auto skinned = QuietBool(element, "skinned");
-        auto removeHair = QuietBool(element, "remove_hair");
-        auto removeBeard = QuietBool(element, "remove_beard");
+        auto skinned = QuietBool(r, "skinned");
+        auto removeHair = QuietBool(r, "remove_hair");
+        auto removeBeard = QuietBool(r, "remove_beard");
         if (skinned && removeHair && removeBeard) {
             def->skinned = *skinned;
             def->removeHair = *removeHair;

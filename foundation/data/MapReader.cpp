@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/TextForm.h"
 #include "foundation/util/MathUtils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loose.h"
@@ -18,15 +19,15 @@ bool MapReader::IsMap() const {
 }
 
 bool MapReader::Has(std::string_view key) const {
-    return Loose::Has(m_map, key);
+    return Find(key) != nullptr;
 }
 
 const MapReader::Json* MapReader::Find(std::string_view key) const {
-    return Loose::Find(m_map, key);
+    return m_cursor.Find(m_map, key);
 }
 
 bool MapReader::Fail(std::string_view key, std::string_view reason, std::string_view text) const {
-    std::string message = m_what;
+    std::string message(m_what);
     if (!key.empty())
         message += " key \"" + std::string(key) + "\"";
     message += " " + std::string(reason);
@@ -44,7 +45,23 @@ bool MapReader::RawText(std::string_view key, std::string& out) const {
     const Json* value = Find(key);
     if (!value)
         return Fail(key, "is missing");
-    out = Loose::ToText(*value);
+    if (value->is_string())
+        out.assign(value->get_ref<const std::string&>());
+    else
+        out = Loose::ToText(*value);
+    return true;
+}
+
+bool MapReader::TextView(std::string_view key, std::string& scratch, std::string_view& text) const {
+    const Json* value = Find(key);
+    if (!value)
+        return Fail(key, "is missing");
+    if (value->is_string()) {
+        text = value->get_ref<const std::string&>();
+    } else {
+        scratch = Loose::ToText(*value);
+        text = scratch;
+    }
     return true;
 }
 
@@ -53,35 +70,35 @@ bool MapReader::Text(std::string_view key, std::string& out) const {
 }
 
 bool MapReader::Int(std::string_view key, int& out) const {
-    std::string text;
-    if (!RawText(key, text))
-        return false;
-    auto value = Loose::ParseInt(text);
+    const Json* value = Find(key);
     if (!value)
-        return Fail(key, "is not an integer", text);
-    out = *value;
+        return Fail(key, "is missing");
+    const auto parsed = TextForm::Int(*value);
+    if (!parsed)
+        return Fail(key, "is not an integer", Loose::ToText(*value));
+    out = *parsed;
     return true;
 }
 
 bool MapReader::Float(std::string_view key, float& out) const {
-    std::string text;
-    if (!RawText(key, text))
-        return false;
-    auto value = Loose::ParseFloat(text);
+    const Json* value = Find(key);
     if (!value)
-        return Fail(key, "is not a finite number", text);
-    out = *value;
+        return Fail(key, "is missing");
+    const auto parsed = TextForm::Float(*value);
+    if (!parsed)
+        return Fail(key, "is not a finite number", Loose::ToText(*value));
+    out = *parsed;
     return true;
 }
 
 bool MapReader::Bool(std::string_view key, bool& out) const {
-    std::string text;
-    if (!RawText(key, text))
-        return false;
-    auto value = Loose::ParseBool(text);
+    const Json* value = Find(key);
     if (!value)
-        return Fail(key, "is not a boolean", text);
-    out = *value;
+        return Fail(key, "is missing");
+    const auto parsed = TextForm::Bool(*value);
+    if (!parsed)
+        return Fail(key, "is not a boolean", Loose::ToText(*value));
+    out = *parsed;
     return true;
 }
 

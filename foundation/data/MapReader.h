@@ -19,13 +19,16 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/data/MemberCursor.h"
+
 namespace Korvane {
 
 class MapReader {
 public:
     using Json = nlohmann::ordered_json;
 
-    // tag is the log tag, what names the map in messages ("character", "item entry").
+    // tag is the log tag, what names the map in messages ("character", "item entry");
+    // both are kept as views (literals: a reader is made for every catalogue entry).
     MapReader(const Json& map, std::string_view tag, std::string_view what);
 
     bool IsMap() const;
@@ -42,8 +45,9 @@ public:
 
     template <typename E>
     bool Enum(std::string_view key, E& out, std::optional<E> (*parse)(std::string_view)) const {
-        std::string text;
-        if (!RawText(key, text))
+        std::string scratch;
+        std::string_view text;
+        if (!TextView(key, scratch, text))
             return false;
         if (auto value = parse(text)) {
             out = *value;
@@ -57,10 +61,14 @@ public:
 
 private:
     bool RawText(std::string_view key, std::string& out) const;
+    // The text form of the value under key: a string value in place, any
+    // other written into scratch.
+    bool TextView(std::string_view key, std::string& scratch, std::string_view& text) const;
 
     const Json& m_map;
-    std::string m_tag;
-    std::string m_what;
+    std::string_view m_tag;
+    std::string_view m_what;
+    mutable MemberCursor m_cursor;
 };
 
 }  // namespace Korvane

@@ -239,7 +239,13 @@ void LocalizationManager::UpdateServerLocalization(const nlohmann::ordered_json&
         // A text under an empty key could never be looked up.
         if (key.empty())
             continue;
-        (*state.dictionary)[std::move(key)] = Platform::Loose::GetText(entry, "text", "");
+        // A text sent again (every sign-in sends them all) reuses its string.
+        std::string& text = state.dictionary->try_emplace(std::move(key)).first->second;
+        const auto* value = Platform::Loose::Find(entry, "text");
+        if (value && value->is_string())
+            text.assign(value->get_ref<const std::string&>());
+        else
+            text = value ? Platform::Loose::ToText(*value) : std::string();
         ++applied;
     }
     Platform::Log::Info(kTag, "server texts applied: " + std::to_string(applied));

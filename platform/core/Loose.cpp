@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -105,9 +106,15 @@ bool IsList(const Json& value) { return value.is_array(); }
 
 const Json* Find(const Json& map, std::string_view key) {
     if (!map.is_object()) return nullptr;
-    auto it = map.find(key);
-    if (it == map.end()) return nullptr;
-    return &*it;
+    // The first byte before the library's compare: most keys differ there.
+    for (const auto& member : map.get_ref<const Json::object_t&>()) {
+        const std::string& name = member.first;
+        if (name.size() == key.size() &&
+            (key.empty() ||
+             (name[0] == key[0] && std::memcmp(name.data(), key.data(), key.size()) == 0)))
+            return &member.second;
+    }
+    return nullptr;
 }
 
 bool Has(const Json& map, std::string_view key) { return Find(map, key) != nullptr; }
@@ -130,11 +137,15 @@ int AsInt(const Json& value, int fallback) {
                    ? static_cast<int>(v)
                    : fallback;
     }
+    // A string is its own text form: read in place.
+    if (value.is_string()) return ParseInt(value.get_ref<const std::string&>()).value_or(fallback);
     return ParseInt(ToText(value)).value_or(fallback);
 }
 
 int64_t AsInt64(const Json& value, int64_t fallback) {
     if (value.is_number_integer()) return value.get<int64_t>();
+    if (value.is_string())
+        return ParseInt64(value.get_ref<const std::string&>()).value_or(fallback);
     return ParseInt64(ToText(value)).value_or(fallback);
 }
 
@@ -160,6 +171,7 @@ float AsFloat(const Json& value, float fallback) {
 
 bool AsBool(const Json& value, bool fallback) {
     if (value.is_boolean()) return value.get<bool>();
+    if (value.is_string()) return ParseBool(value.get_ref<const std::string&>()).value_or(fallback);
     return ParseBool(ToText(value)).value_or(fallback);
 }
 

@@ -142,7 +142,7 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
 
     out.relations.reserve(relations.size());
     for (size_t i = 0; i < relations.size(); ++i) {
-        RecordReader entry(relations[i], Where("node_relation_data", i));
+        RecordReader entry(relations[i], "node_relation_data", i);
         const int excelId = entry.Int("excel_id");
         const int previous = entry.Int("previous_node_excel_id");
         const int next = entry.Int("next_node_excel_id");
@@ -155,7 +155,7 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
                           std::vector<RewardIconData>& icons) {
         icons.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
-            RecordReader entry(list[i], Where(name, i));
+            RecordReader entry(list[i], name, i);
             const int excelId = entry.Int("excel_id");
             const int reference = entry.Int(referenceKey);
             const auto type = entry.Enum("type", RewardIconData::ParseType,
@@ -176,7 +176,7 @@ bool CampaignDatabase::ParseCatalogue(const Json& database, Catalogue& out, std:
         return false;
 
     for (size_t i = 0; i < chapters.size(); ++i) {
-        RecordReader entry(chapters[i], Where("chapter_data", i));
+        RecordReader entry(chapters[i], "chapter_data", i);
         auto chapter = std::make_shared<ChapterData>();
         chapter->m_excelId = entry.Int("excel_id");
         chapter->m_backgroundImage = entry.Text("background_image");
@@ -203,7 +203,7 @@ bool CampaignDatabase::ParseMaps(const Json& list, Catalogue& out, std::string& 
     std::unordered_set<int> mapIds;
 
     for (size_t i = 0; i < list.size(); ++i) {
-        RecordReader entry(list[i], Where("map_data", i));
+        RecordReader entry(list[i], "map_data", i);
         auto map = std::make_shared<MapData>();
         map->m_excelId = entry.Int("excel_id");
         map->m_order = entry.Int("order");
@@ -243,7 +243,7 @@ bool CampaignDatabase::ParseNodes(const Json& list, const Json& probabilities, C
     }
 
     for (size_t i = 0; i < list.size(); ++i) {
-        RecordReader entry(list[i], Where("node_data", i));
+        RecordReader entry(list[i], "node_data", i);
         auto node = std::make_shared<NodeData>();
         node->m_excelId = entry.Int("excel_id");
         node->m_order = entry.Int("order");
@@ -266,7 +266,7 @@ bool CampaignDatabase::ParseNodes(const Json& list, const Json& probabilities, C
         if (!entry.Ok())
             return Fail(error, entry.Error());
 
-        RecordReader chances(probabilities[i], Where("node_rewards_probability_data", i));
+        RecordReader chances(probabilities[i], "node_rewards_probability_data", i);
         const float common = chances.Float("common");
         const float uncommon = chances.Float("uncommon");
         const float rare = chances.Float("rare");
@@ -364,7 +364,7 @@ bool CampaignDatabase::SetupCampaignProgression(const Json& data) {
     if (list != nullptr) {
         steps.reserve(list->size());
         for (size_t i = 0; i < list->size(); ++i) {
-            RecordReader entry((*list)[i], Where("campaign_progression", i));
+            RecordReader entry((*list)[i], "campaign_progression", i);
             const int chapterId = entry.Int("chapter_excel_id");
             const int mapId = entry.Int("map_excel_id");
             const int nodeId = entry.Int("node_excel_id");

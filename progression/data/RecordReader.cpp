@@ -1,9 +1,8 @@
 #include "progression/data/RecordReader.h"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
+#include "foundation/data/TextForm.h"
 #include "platform/core/Loose.h"
 
 namespace Korvane {
@@ -17,7 +16,19 @@ constexpr size_t K_EXCERPT_LENGTH = 48;
 RecordReader::RecordReader(const Json& element, std::string where)
     : m_element(element), m_where(std::move(where)) {
     if (!m_element.is_object())
-        m_error = m_where + " is not a map";
+        m_error = Where() + " is not a map";
+}
+
+RecordReader::RecordReader(const Json& element, std::string_view list, size_t index)
+    : m_element(element), m_list(list), m_index(index), m_indexed(true) {
+    if (!m_element.is_object())
+        m_error = Where() + " is not a map";
+}
+
+std::string RecordReader::Where() const {
+    if (!m_indexed)
+        return m_where;
+    return std::string(m_list) + "[" + std::to_string(m_index) + "]";
 }
 
 bool RecordReader::Has(std::string_view key) const {
@@ -25,12 +36,12 @@ bool RecordReader::Has(std::string_view key) const {
 }
 
 const RecordReader::Json* RecordReader::Find(std::string_view key) const {
-    return Loose::Find(m_element, key);
+    return m_cursor.Find(m_element, key);
 }
 
 void RecordReader::Fail(std::string reason) {
     if (m_error.empty())
-        m_error = m_where + ": " + std::move(reason);
+        m_error = Where() + ": " + std::move(reason);
 }
 
 const RecordReader::Json* RecordReader::Required(std::string_view key) {
@@ -61,36 +72,15 @@ std::string RecordReader::TextOf(const Json& value) {
 }
 
 std::optional<int> RecordReader::IntOf(const Json& value) {
-    // The common case, a JSON integer, without a round trip through text.
-    if (value.is_number_integer()) {
-        const auto v = value.get<int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return static_cast<int>(v);
-    }
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-            return std::nullopt;
-        return static_cast<int>(v);
-    }
-    if (value.is_string() || value.is_number_float())
-        return Loose::ParseInt(Loose::ToText(value));
-    return std::nullopt;
+    return TextForm::Int(value);
 }
 
 std::optional<float> RecordReader::FloatOf(const Json& value) {
-    if (value.is_number() || value.is_string())
-        return Loose::ParseFloat(Loose::ToText(value));
-    return std::nullopt;
+    return TextForm::Float(value);
 }
 
 std::optional<bool> RecordReader::BoolOf(const Json& value) {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_string())
-        return Loose::ParseBool(value.get_ref<const std::string&>());
-    return std::nullopt;
+    return TextForm::Bool(value);
 }
 
 int RecordReader::Int(std::string_view key) {

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/data/MemberCursor.h"
+
 namespace Korvane {
 
 class RecordReader {
@@ -23,6 +25,9 @@ public:
 
     // `where` names the element in error texts, e.g. "node_data[4]".
     RecordReader(const Json& element, std::string where);
+    // The element at index of the list named list ("node_data[4]"); the name
+    // is only written out for an error, and list must outlive the reader.
+    RecordReader(const Json& element, std::string_view list, size_t index);
 
     // True when the element is a map and every read so far succeeded.
     bool Ok() const { return m_error.empty(); }
@@ -56,9 +61,15 @@ private:
     const Json* Required(std::string_view key);
     void FailValue(std::string_view key, std::string_view expected, const Json& value);
 
+    std::string Where() const;
+
     const Json& m_element;
     std::string m_where;
+    std::string_view m_list;
+    size_t m_index = 0;
+    bool m_indexed = false;
     std::string m_error;
+    mutable MemberCursor m_cursor;
 };
 
 template <typename E, typename Parser>

@@ -65,7 +65,7 @@ bool TalentDatabase::ParseTalentDefinitions(const Json& dataDic) {
     TalentTable talents;
     if (list != nullptr) {
         for (size_t i = 0; i < list->size(); ++i) {
-            RecordReader entry((*list)[i], "talent_definitions[" + std::to_string(i) + "]");
+            RecordReader entry((*list)[i], "talent_definitions", i);
             std::string id = entry.Text("_id");
             const int excelId = entry.Int("excel_id");
             const int minTotalInvestment = entry.Int("min_total_investment");
@@ -105,7 +105,7 @@ bool TalentDatabase::ParseTalentUpgradeDefinitions(const Json& dataDic) {
     std::vector<std::pair<TalentUpgradeDef::Fields, std::shared_ptr<TalentDef>>> accepted;
     std::set<int> newIds;
     for (size_t i = 0; i < list->size(); ++i) {
-        RecordReader entry((*list)[i], "talent_upgrade_definitions[" + std::to_string(i) + "]");
+        RecordReader entry((*list)[i], "talent_upgrade_definitions", i);
         TalentUpgradeDef::Fields fields;
         fields.id = entry.Text("_id");
         fields.excelId = entry.Int("excel_id");
@@ -165,7 +165,7 @@ bool TalentDatabase::LoadCharacterTalentsFromServer(const Json& inputDic) {
     std::vector<std::string> upgradeIds;
     upgradeIds.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
-        RecordReader entry((*list)[i], "saved_talents[" + std::to_string(i) + "]");
+        RecordReader entry((*list)[i], "saved_talents", i);
         std::string id = entry.Text("talent_upgrade_id");
         if (!entry.Ok()) {
             LogRejected("s_update_saved_character_talents", entry.Error());
