@@ -37,6 +37,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/ui/ServerWait.h"
 #include "foundation/ui/UI.h"
 #include "platform/core/Task.h"
 
@@ -223,9 +224,13 @@ private:
 
     void SetUpNameInput();
     void RemoveReplyListeners();
+    // The upload ended without a reply (refused, lost, the screen gone).
+    void LookNotTaken();
 
     bool m_refreshRunning = false;
     bool m_randomizing = false;
+    // The look's upload: a refused or lost one gives the page its button back.
+    ServerWait m_lookWait{"character look"};
     int m_doneListener = 0;
     int m_takenListener = 0;
 };

@@ -214,13 +214,37 @@ void CustomizationUI::UploadCustomizationCharacterData() {
         if (CustomizationUI* screen = self.Get())
             screen->ShowCharacterNameNotAvailable();
     });
-    if (CoreManager* core = ExistingCoreManager())
-        core->C_CustomizeCharacter(map);
-    else
-        Platform::Log::Error(K_TAG, "no connection to send the look on");
+    m_lookWait.owner = Platform::Ref<Platform::Component>(*this);
+    m_lookWait.onEnd = [self](ServerWait::EEnd end) {
+        if (CustomizationUI* screen = self.Get(); screen && end != ServerWait::EEnd::ANSWER)
+            screen->LookNotTaken();
+    };
+    // Without a connection nothing answers: the time-out gives the page back.
+    m_lookWait.Again([&] {
+        if (CoreManager* core = ExistingCoreManager())
+            core->C_CustomizeCharacter(map);
+        else
+            Platform::Log::Error(K_TAG, "no connection to send the look on");
+        return true;
+    });
+}
+
+void CustomizationUI::LookNotTaken() {
+    RemoveReplyListeners();
+    if (m_customizationScreen02 && m_customizationScreen02->ActiveSelf()) {
+        ActivateLoadingNameButton(false);
+        return;
+    }
+    // Sent from the confirmation (no name page): the editing page again.
+    m_waitingAvailableCharacterName = false;
+    SetShown(m_characterNameLoadingWheel.Get(), false);
+    SetShown(m_customizationScreen01.Get(), true);
+    SetShown(m_backButton, true);
 }
 
 void CustomizationUI::CustomizeCharacterDone(const nlohmann::ordered_json& reply) {
+    // A late one still counts: the server has the look.
+    m_lookWait.Answer();
     RemoveReplyListeners();
     CharacterManager::Player.RHandEqObj = Platform::Loose::GetText(reply, "rHandEqObj");
     if (SoundManager* sound = SoundManager::GetInstance()) {
@@ -236,6 +260,7 @@ void CustomizationUI::CustomizeCharacterDone(const nlohmann::ordered_json& reply
 }
 
 void CustomizationUI::ShowCharacterNameNotAvailable() {
+    m_lookWait.Answer();
     RemoveReplyListeners();
     ActivateLoadingNameButton(false);
     using Localization::LocalizationManager;

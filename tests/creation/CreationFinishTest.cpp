@@ -1,6 +1,7 @@
 // The creation screen's finishing side: presets and the random look, the
 // wire form of the look, the record written, the name page and the replies.
 
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/DialogTemplates.h"
+#include "foundation/ui/ServerWait.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -349,6 +351,41 @@ TEST_F(CreationFinishTest, ARefusedNameThenAnAcceptedOneSucceedsOnce) {
     EXPECT_TRUE(Screen().m_waitingAvailableCharacterName);
     GameState::SetIsCharacterCustomized(false);
     DialogTemplates::Unregister();
+}
+
+// The look refused by the server or never answered: the page takes taps
+// again (the name page its button, the confirmation the editing page), and a
+// later send goes out.
+TEST_F(CreationFinishTest, ARefusedOrLostLookGivesThePageBack) {
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"refused", [] { EXPECT_TRUE(ServerWait::TakeServerError()); }},
+        {"lost", [this] { Advance(ServerWait::K_DEFAULT_TIMEOUT_SECONDS + 1); }},
+    };
+    GameState::SetIsTutorialDone(false);
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        BuildScene();
+        Advance(40.0);  // the screen's start has run its course
+        Screen().ShowSelectNameWindow();
+        Screen().m_nameInput->SetText("Max");
+        Screen().OnSetNameButtonPressed(true);
+        ASSERT_FALSE(Screen().m_setNameButton->GetGameObject().ActiveSelf());
+        e.end();
+        EXPECT_TRUE(Screen().m_customizationScreen02->ActiveSelf());
+        EXPECT_FALSE(Screen().m_waitingAvailableCharacterName);
+        EXPECT_TRUE(Screen().m_setNameButton->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(Screen().m_characterNameLoadingWheel->ActiveSelf());
+        // The name page left and opened again keeps its button.
+        Screen().OnPreviousButtonPressed();
+        Screen().OnFinishButtonPressed();
+        Screen().OnConfirmAppearanceButtonPressed();
+        EXPECT_TRUE(Screen().m_setNameButton->GetGameObject().ActiveInHierarchy());
+        Platform::Destroy(Screen().GetGameObject());
+        Step();
+    }
 }
 
 TEST_F(CreationFinishTest, AReplyAfterTheScreenIsGoneTouchesNothing) {
