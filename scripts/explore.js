@@ -154,6 +154,8 @@ const ROADS = {
     'TowerEventCanvas/Pages/Rooms/*/ParticipantsButton'],
   ChatInteractionWindow: ['DownMenu/ChatButton', 'ChatCanvas/ChatPanel/Messages/Line_*'],
 };
+// Screens whose object stays active when closed: what shows while open.
+const VISIBLE_PART = { TreasureCrypt: 'TreasureCrypt/Screen' };
 // Widgets a finger presses that are no buttons (item tiles: a tap, a long press).
 const ITEM_TILE = /^Inventory\/Grid\/Viewport\/Content\/[A-Za-z]+\/([0-9a-f]{16,24})\/Button$/;
 const PRESSABLE = /\blongPressInteractable=1\b/;
@@ -442,6 +444,16 @@ class Walk {
       case 'combat_ended':
         this.fightRunning = false;
         break;
+      case 'combat_results':
+        // A level gained with the rewards of every third fight from the
+        // first: the results' pop-up, then the menu's e-mail prompt.
+        this.results = (this.results || 0) + 1;
+        if (!this.plan && !l.tutorial && this.results % 3 === 1) {
+          const args = { subcommands: [{ command: 'trigger_character_has_leveled_up' }] };
+          this.record({ fault: 'send_pack', args });
+          this.fault('send_pack', args);
+        }
+        break;
       case 'village':
         this.villagePoints.set(l.building, [Math.round(l.x), Math.round(l.y)]);
         break;
@@ -687,10 +699,6 @@ class Walk {
 
   chooseHappening() {
     const r = this.random;
-    // A level gained in a fight: its pop-up, then the menu's e-mail prompt.
-    if (this.fightRunning && r.chance(0.5)) {
-      return { fault: 'send_pack', args: { subcommands: [{ command: 'trigger_character_has_leveled_up' }] } };
-    }
     const roll = r.next();
     // The crypt lives with the menu: offered there.
     if (roll < 0.25 && this.loadedNow.has('menuScene') && !this.inFight) return { fault: 'offer_crypt', args: {} };
@@ -788,6 +796,9 @@ class Walk {
     // Screens no longer in the tree were destroyed (their scene went).
     const listed = new Set(widgets.map((w) => w.path));
     for (const key of [...this.openScreens.keys()]) if (!listed.has(key)) this.openScreens.delete(key);
+    // The crypt's canvas stays up when it closes; its screen part goes.
+    const parts = new Set(widgets.filter((w) => w.active).map((w) => w.path));
+    for (const [key, part] of Object.entries(VISIBLE_PART)) if (this.openScreens.has(key) && !parts.has(part)) this.openScreens.delete(key);
     return widgets;
   }
 
@@ -842,15 +853,6 @@ class Walk {
       await this.giveScrolls(19, 0);
       await this.giveScrolls(20, 3);
       this.say('server: class scrolls in place of talent scrolls');
-      return;
-    }
-    // A level gained in the first fight: its pop-up, then the menu's e-mail prompt.
-    if (this.fightRunning && !this.leveledUp && this.step > 10) {
-      this.leveledUp = true;
-      const args = { subcommands: [{ command: 'trigger_character_has_leveled_up' }] };
-      await this.fault('send_pack', args);
-      this.record({ fault: 'send_pack', args });
-      this.say('server: a level gained');
       return;
     }
     // What other players and the server do unasked: a chat line, a crypt offered.
@@ -1006,11 +1008,10 @@ class Walk {
     this.data = data;
     this.installs = 1;
     if (!this.o.fresh) {
-      // A returning player has fought before: the next fight's return to the
-      // menu asks for a rating.
+      // A returning player has won fights before: the menu asks for a rating.
       fs.mkdirSync(data, { recursive: true });
       fs.writeFileSync(path.join(data, 'prefs.json'), JSON.stringify({
-        format: 'korvane-prefs', version: 1, values: { fights_played_for_rating: { type: 'int', value: 5 } },
+        format: 'korvane-prefs', version: 1, values: { fights_played_for_rating: { type: 'int', value: 6 } },
       }));
     }
     this.client = this.startClient(data, path.join(logs, 'client.log'));
