@@ -8,6 +8,7 @@
 #include "foundation/ui/DialogTemplates.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenTrace.h"
+#include "foundation/ui/SetText.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -20,11 +21,6 @@ namespace {
 void Run(const std::function<void()>& action) {
     if (auto copy = action)
         copy();
-}
-
-void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (auto* t = text.Get())
-        t->SetText(std::move(value));
 }
 
 }  // namespace

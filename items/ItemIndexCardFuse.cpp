@@ -6,6 +6,7 @@
 #include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/TabsSystem.h"
 #include "foundation/util/TextReplace.h"
 #include "items/FusionLevelCounter.h"
@@ -17,11 +18,6 @@
 
 namespace Korvane {
 namespace {
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (text)
-        text->SetText(value);
-}
 
 ItemIndexCard* CardOf(const Platform::Ref<ItemIndexCardFuse>& fuse) {
     return fuse ? fuse->itemIndexCard.Get() : nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/NotEnoughCurrencyBox.h"
 #include "foundation/ui/ProgressBar.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "menu/shop/ShopLayout.h"
@@ -22,11 +23,6 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
     if (at != std::string::npos)
         text.replace(at, mark.size(), with);
     return text;
-}
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (text)
-        text->SetText(value);
 }
 
 // "+gain", shown only above 0.

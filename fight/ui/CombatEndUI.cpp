@@ -21,6 +21,7 @@
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/util/RichText.h"
 #include "foundation/util/TextCase.h"
 #include "foundation/util/TextReplace.h"
@@ -54,11 +55,6 @@ int TowerLevelCost(int level) {
 }
 
 }  // namespace
-
-void CombatEndUI::SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(std::move(value));
-}
 
 void CombatEndUI::ShowCost(const Platform::Ref<CurrencyAmount>& display, int cost) {
     if (CurrencyAmount* amount = display.Get())

@@ -179,8 +179,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Null-tolerant setters and the last node, shared by the screen's files.
-    static void SetText(const Platform::Ref<Platform::Text>& text, std::string value);
+    // The energy cost shown and the last node, shared by the screen's files.
     static void ShowCost(const Platform::Ref<CurrencyAmount>& display, int cost);
     static std::shared_ptr<NodeData> LastNode();
 

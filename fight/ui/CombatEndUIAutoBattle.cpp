@@ -16,6 +16,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -6,6 +6,7 @@
 #include "foundation/ui/MessageBoxUI.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenTrace.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/TextColorUtils.h"
@@ -21,11 +22,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* kTag = "MessageBox";
-
-void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (auto* t = text.Get())
-        t->SetText(std::move(value));
-}
 
 void ShowLook(MessageBoxUI& box, EColor color) {
     const bool red = color == EColor::RED;

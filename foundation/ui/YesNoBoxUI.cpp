@@ -4,17 +4,13 @@
 
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/ScreenTrace.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "platform/ui/Text.h"
 
 namespace Korvane {
 namespace {
-
-void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (auto* t = text.Get())
-        t->SetText(std::move(value));
-}
 
 void TraceShown(std::string_view dialog, const std::string& title, const std::string& text,
                 int buttons) {

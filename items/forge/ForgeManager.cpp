@@ -20,6 +20,7 @@
 #include "foundation/ui/ScreenControllerUI.h"
 #include "foundation/ui/ScreenTypeInfo.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -52,11 +53,6 @@ namespace {
 
 using Platform::Ref;
 constexpr const char* kTag = "ForgeManager";
-
-void SetText(const Ref<Platform::Text>& text, const std::string& value) {
-    if (text)
-        text->SetText(value);
-}
 
 void PlayClick(std::string_view label) {
     if (SoundManager* sound = SoundManager::GetInstance())

@@ -5,6 +5,7 @@
 #include "foundation/localization/LocalizedUIText.h"
 #include "foundation/ui/CurrencyAmount.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "items/data/ForgeData.h"
 #include "items/forge/ForgeCritChance.h"
 #include "items/forge/ForgeEffect.h"
@@ -22,11 +23,6 @@ namespace Korvane {
 namespace {
 
 using Platform::Ref;
-
-void SetText(const Ref<Platform::Text>& text, const std::string& value) {
-    if (text)
-        text->SetText(value);
-}
 
 // The row's toggle chooses its option when switched on and clears it when
 // switched off; a switch that does not change the choice does nothing.

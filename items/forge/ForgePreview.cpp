@@ -7,6 +7,7 @@
 
 #include "foundation/data/ItemDef.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/util/Constants.h"
 #include "items/ClassIconAndText.h"
 #include "items/ItemPictures.h"
@@ -23,11 +24,6 @@ namespace Korvane {
 namespace {
 
 using Platform::Ref;
-
-void SetText(const Ref<Platform::Text>& text, const std::string& value) {
-    if (text)
-        text->SetText(value);
-}
 
 }  // namespace
 

@@ -3,19 +3,12 @@
 #include <string>
 
 #include "foundation/localization/LocalizedUIText.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/util/Constants.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace Korvane {
-namespace {
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (text)
-        text->SetText(value);
-}
-
-}  // namespace
 
 void ForgeRarity::SetRarity(EItemRarityType rarity) {
     _rarity = rarity;

@@ -9,6 +9,7 @@
 #include "foundation/data/CharacterManager.h"
 #include "foundation/ui/SceneReferences.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "menu/chat/ChatInteractionWindow.h"
@@ -40,11 +41,6 @@ void ReadClass(const Json& map, const char* key, EClass& out) {
     if (const Json* value = Loose::Find(map, key))
         if (auto c = ParseEClass(Loose::ToText(*value)))
             out = *c;
-}
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(value);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/data/GlobalInfo.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/util/Utils.h"
 #include "items/CharacterClassIcon.h"
 #include "platform/core/GameObject.h"
@@ -21,11 +22,6 @@ namespace {
 namespace Loose = Platform::Loose;
 using Json = nlohmann::ordered_json;
 using Localization::LocalizationManager;
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(value);
-}
 
 bool IsTrue(const Json& map, const char* key) {
     const Json* value = Loose::Find(map, key);

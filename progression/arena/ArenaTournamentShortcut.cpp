@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/Countdown.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/util/TextReplace.h"
 #include "menu/MainMenuUI.h"
 #include "platform/core/GameObject.h"
@@ -26,11 +27,6 @@ namespace {
 
 namespace Loose = Platform::Loose;
 using Localization::LocalizationManager;
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(value);
-}
 
 }  // namespace
 

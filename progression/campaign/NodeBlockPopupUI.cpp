@@ -11,6 +11,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PopUpUI.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/YesNoBoxUI.h"
@@ -41,11 +42,6 @@ constexpr int K_SHOP_GEMS_TAB = 0;
 constexpr int K_SHOP_CONSUMABLES_TAB = 3;
 
 using Localization::LocalizationManager;
-
-void SetText(const Platform::Ref<Platform::Text>& text, std::string value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(std::move(value));
-}
 
 void RouteToShop(int tab) {
     if (MainMenuUI* menu = MainMenuUI::GetInstance())

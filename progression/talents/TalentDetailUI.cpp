@@ -10,6 +10,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/ui/GradientColor.h"
 #include "foundation/ui/SetShown.h"
+#include "foundation/ui/SetText.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/util/EColor.h"
@@ -32,11 +33,6 @@ namespace {
 using Localization::LocalizationManager;
 
 constexpr float K_NAME_MIN_WIDTH = 570.0f;
-
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(value);
-}
 
 std::string Level(int level, int max) {
     return std::to_string(level) + "/" + std::to_string(max);

@@ -31,11 +31,6 @@ std::optional<std::string> Text(const Json& map, std::string_view key) {
     return Loose::ToText(*value);
 }
 
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
-    if (Platform::Text* t = text.Get())
-        t->SetText(value);
-}
-
 std::string Participants(const std::string& sent, int count) {
     return sent + " " + Localized(count > 1 ? "#participants" : "#participant");
 }

@@ -10,11 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/localization/Localized.h"
+#include "foundation/ui/SetText.h"
 #include "platform/core/GameObject.h"
-
-namespace Platform {
-class Text;
-}
 
 namespace Korvane::TowerEventFields {
 
@@ -26,8 +23,8 @@ std::optional<bool> Bool(const Json& map, std::string_view key);
 // The value's text form; nothing when the key is absent.
 std::optional<std::string> Text(const Json& map, std::string_view key);
 
-void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
 using Korvane::Localized;
+using Korvane::SetText;
 // "{n} #participant(s)": the value as sent, plural above 1.
 std::string Participants(const std::string& sent, int count);
 
