@@ -154,6 +154,8 @@ const ROADS = {
     'TowerEventCanvas/Pages/Rooms/*/ParticipantsButton'],
   ChatInteractionWindow: ['DownMenu/ChatButton', 'ChatCanvas/ChatPanel/Messages/Line_*'],
 };
+// Pop-ups that may stand over a screen with one way out.
+const POP_UPS = /^(MessageBox|NewMessageBox|CurrencyObtained|ItemObtained|InfoBox)\//;
 // Screens whose object stays active when closed: what shows while open.
 const VISIBLE_PART = { TreasureCrypt: 'TreasureCrypt/Screen' };
 // Widgets a finger presses that are no buttons (item tiles: a tap, a long press).
@@ -974,6 +976,16 @@ class Walk {
       }
       return { kind: 'sleep', seconds: 0.5 };
     }
+    // A class reset's selector: a class, and yes.
+    if (widgets.some((w) => w.path === 'ClassSelectorCanvas' && w.active)) {
+      const shown = this.candidates(widgets);
+      const yes = shown.find((w) => w.path === 'YesNoBox/Panel/YesButton');
+      if (yes) return { kind: 'click', path: yes.path };
+      const classes = shown.filter((w) => /^ClassSelectorCanvas\/[A-Za-z]+Panel\/[A-Za-z]+Button$/.test(w.path) && !/InfoButton$/.test(w.path));
+      if (classes.length) return { kind: 'click', path: this.random.pick(classes).path };
+      const close = shown.find((w) => w.path.startsWith('ClassSelectorCanvas/') && CLOSE_NAMES.test(w.path));
+      if (close) return { kind: 'click', path: close.path };
+    }
     return this.cryptWayOut(widgets);
   }
 
@@ -982,8 +994,8 @@ class Walk {
     const canvas = widgets.find((w) => w.path === 'TreasureCrypt' && w.kind === 'Canvas');
     if (!canvas || !canvas.active || !widgets.some((w) => w.path === 'TreasureCrypt/Screen' && w.active)) return null;
     const shown = this.candidates(widgets);
-    // A message over the crypt (a refused pick) is read and closed first.
-    const ok = shown.find((w) => /^(MessageBox\/Box\/Button|NewMessageBox\/Panel\/OkButton)$/.test(w.path));
+    // A message or a gift over the crypt is read and closed first.
+    const ok = shown.find((w) => POP_UPS.test(w.path) && (CLOSE_NAMES.test(w.path) || w.path === 'MessageBox/Box/Button'));
     if (ok) return { kind: 'click', path: ok.path };
     const yes = shown.find((w) => w.path === 'YesNoBox/Panel/YesButton');
     if (yes) return { kind: 'click', path: yes.path };
