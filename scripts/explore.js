@@ -1106,7 +1106,10 @@ class Walk {
     const c = this.client;
     const must = async (what, answer) => {
       const a = await answer;
-      if (!a.ok) throw new Error(`reinstall: ${what}: ${a.error}`);
+      if (!a.ok) {
+        const exit = c.exitCode !== null ? ` (exit ${c.exitCode}${c.signal ? `, ${c.signal}` : ''})` : '';
+        throw new Error(`reinstall: ${what}: ${a.error}${exit}`);
+      }
     };
     await must('terms', c.command({ cmd: 'click', path: 'TOSAndPrivacy/Panel/AcceptButton', timeout_s: 60 }));
     await must('age', c.command({ cmd: 'click', path: 'Coppa/Panel/OlderButton', timeout_s: 30 }));
