@@ -221,7 +221,22 @@ void IAPManager::SendReceipt(std::string_view receipt, std::string_view store) {
         return;
     }
     ShowOverlay(true);
-    core->C_BuyInAppPurchase(receipt, store);
+    m_receiptWait.owner = Platform::Ref<Platform::Component>(*this);
+    // The pending notice ends a wait without an answer; this one only hears
+    // of refusals.
+    m_receiptWait.timeoutSeconds = K_SECONDS_TO_PENDING_NOTICE + 1.0f;
+    m_receiptWait.onEnd = [this](ServerWait::EEnd end) {
+        if (end != ServerWait::EEnd::ERROR)
+            return;
+        Platform::Log::Warning(kTag, "a receipt was refused; it stays pending");
+        m_awaiting.clear();
+        ShowOverlay(false);
+        StopRoutine(m_pendingNotice);
+    };
+    m_receiptWait.Again([&] {
+        core->C_BuyInAppPurchase(receipt, store);
+        return true;
+    });
     m_signIn.NoteSent(receipt);
     m_awaiting.emplace(receipt);
     StopRoutine(m_pendingNotice);
@@ -257,6 +272,7 @@ Platform::Routine IAPManager::PendingNoticeAfterTimeout() {
     Platform::Log::Warning(kTag, "no confirmation of the purchase yet; it stays pending");
     // A confirmation after this changes nothing on screen.
     m_awaiting.clear();
+    m_receiptWait.Cancel();
     ShowOverlay(false);
     MessageBox::ShowMessageBox(LocalizationManager::GetLocalizedValue("#notice"),
                                LocalizationManager::GetLocalizedValue("#purchase_pending_notice"),
@@ -271,6 +287,7 @@ void IAPManager::ReceiptProcessedInServer(std::string_view receipt) {
     if (IsMakingPurchase && !m_purchaseReceipt.empty() && receipt == m_purchaseReceipt)
         SetMakingPurchase(false);
     if (auto it = m_awaiting.find(receipt); it != m_awaiting.end()) {
+        m_receiptWait.Answer();
         m_awaiting.erase(it);
         if (m_awaiting.empty()) {
             ShowOverlay(false);

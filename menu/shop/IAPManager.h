@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "connection/IPurchases.h"
+#include "foundation/ui/ServerWait.h"
 #include "menu/shop/SignInResend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -136,6 +137,9 @@ private:
     // Sent and waiting for their confirmation under the overlay.
     std::set<std::string, std::less<>> m_awaiting;
     Platform::RoutineHandle m_pendingNotice;
+    // Takes the server's error for a receipt sent: that purchase is over, and
+    // the overlay must not wait for its confirmation.
+    ServerWait m_receiptWait{"receipt"};
 };
 
 }  // namespace Korvane

@@ -309,6 +309,26 @@ TEST_F(ShopRoadTest, AnotherReceiptsConfirmationLeavesThePurchaseUnderWay) {
     EXPECT_EQ(Grants(Purchases()), 1u);
 }
 
+// The server refuses a receipt: the player reads its error, and the next
+// purchase's overlay goes with that purchase's own confirmation, not after the
+// pending notice's wait for the refused one.
+TEST_F(ShopRoadTest, ARefusedReceiptLeavesTheNextPurchasesOverlayToItsOwnConfirmation) {
+    SignInWithStore("5f0c0ffee0000000000000d9", Json::object());
+    ASSERT_TRUE(
+        server.Control("refuse_next", {{"command", "c_buy_in_app_purchase"}}).value("ok", false));
+    OpenGems();
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(Click("MessageBox/Box/Button", 20));
+    ASSERT_TRUE(Click(kGemsBuy, 10));
+    ASSERT_TRUE(WaitServer([](const Json& p) { return Grants(p) == 1; }));
+    ASSERT_TRUE(SeenPack("s_receipt_processed_in_server"));
+    // Well within the pending notice's 30 s.
+    ASSERT_TRUE(WaitTrace("waiting_ui", {{"active", false}}, 10));
+    EXPECT_EQ(Sent("c_buy_in_app_purchase").size(), 2u);
+    for (const Json& box : client.Lines("dialog_shown"))
+        EXPECT_EQ(box.value("text", "").find("being processed"), std::string::npos) << box.dump();
+}
+
 // Killed after the store's answer, after the receipt is written, or while the
 // server holds its reply: the next start resends, the server grants once, the
 // file empties and the store transaction is finished.
