@@ -1,5 +1,7 @@
 #include "foundation/data/ItemDefinitionsDatabase.h"
 
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/data/MapReader.h"
@@ -34,6 +36,9 @@ bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list)
         Platform::Log::Error(kTag, "items_definition is not a list");
         return false;
     }
+    // The server lists them by id: each goes right after the one before.
+    auto itemHint = s_items.begin();
+    auto forgeHint = s_forge_items.begin();
     for (const auto& element : list) {
         MapReader r(element, kTag, "items_definition element");
         if (!r.IsMap())
@@ -59,7 +64,8 @@ bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list)
             if (!r.Enum("material_type", def->materialType, ParseEItemMaterialType) ||
                 !r.Enum("type", def->rawItemType, ParseERawItemType))
                 return false;
-            s_items[def->excelId] = std::move(def);
+            const int excelId = def->excelId;
+            itemHint = std::next(s_items.insert_or_assign(itemHint, excelId, std::move(def)));
             continue;
         }
 
@@ -70,7 +76,8 @@ bool ItemDefinitionsDatabase::AddDefinitions(const nlohmann::ordered_json& list)
         base->rarity = def->rarity;
         if (!r.Enum("type", base->rawItemType, ParseERawItemType))
             return false;
-        s_forge_items[base->excelId] = std::move(base);
+        const int excelId = base->excelId;
+        forgeHint = std::next(s_forge_items.insert_or_assign(forgeHint, excelId, std::move(base)));
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "foundation/data/ItemEvolutionsDatabase.h"
 
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/data/MapReader.h"
@@ -18,6 +20,8 @@ bool ItemEvolutionsDatabase::AddEvolutions(const nlohmann::ordered_json& list) {
         Platform::Log::Error(kTag, "items_evolutions is not a list");
         return false;
     }
+    // The server lists them by id: each goes right after the one before.
+    auto hint = s_items.begin();
     for (const auto& element : list) {
         MapReader r(element, kTag, "items_evolutions element");
         if (!r.IsMap())
@@ -32,7 +36,7 @@ bool ItemEvolutionsDatabase::AddEvolutions(const nlohmann::ordered_json& list) {
             return false;
         if (!r.Int("fusion_level", evolution.fusionLevel))
             return false;
-        s_items[evolution.excelId] = evolution;
+        hint = std::next(s_items.insert_or_assign(hint, evolution.excelId, evolution));
     }
     return true;
 }

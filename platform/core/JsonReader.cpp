@@ -106,11 +106,42 @@ bool SameKey(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// The elements and members of every open array and object, innermost last:
+// each is moved into a container allocated once at its final size. Kept from
+// one text to the next, so that a parse asks the allocator for nothing but
+// the tree itself (a growing list would also make it merge every small block
+// freed with the previous tree before it hands out the next).
+struct Scratch {
+    static constexpr size_t K_KEPT_ITEMS = size_t{1} << 16;
+    static constexpr size_t K_KEPT_MEMBERS = size_t{1} << 12;
+
+    std::vector<Json> items;
+    std::vector<std::pair<std::string, Json>> members;
+    std::vector<size_t> slots;
+
+    // Empty again, and no longer holding what a huge text made it grow to.
+    void Reset() {
+        items.clear();
+        members.clear();
+        if (items.capacity() > K_KEPT_ITEMS)
+            std::vector<Json>().swap(items);
+        if (members.capacity() > K_KEPT_MEMBERS)
+            std::vector<std::pair<std::string, Json>>().swap(members);
+        if (slots.capacity() > K_KEPT_MEMBERS)
+            std::vector<size_t>().swap(slots);
+    }
+};
+
 // One pass over the text. Every false means "not taken here": the caller then
 // asks the library's parser, which decides what the text is.
 class Reader {
 public:
-    Reader(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+    Reader(std::string_view text, Scratch& scratch)
+        : m_p(text.data()),
+          m_end(text.data() + text.size()),
+          m_items(scratch.items),
+          m_members(scratch.members),
+          m_slots(scratch.slots) {}
 
     bool Document(Json& out) {
         SkipSpace();
@@ -444,11 +475,9 @@ private:
 
     const char* m_p;
     const char* m_end;
-    // The elements and members of every open array and object, innermost
-    // last: each is moved into a container allocated once at its final size.
-    std::vector<Json> m_items;
-    std::vector<std::pair<std::string, Json>> m_members;
-    std::vector<size_t> m_slots;
+    std::vector<Json>& m_items;
+    std::vector<std::pair<std::string, Json>>& m_members;
+    std::vector<size_t>& m_slots;
 };
 
 void ReleaseChildren(Json& value, int depth) {
@@ -479,9 +508,12 @@ void JsonReader::Release(Json& value) {
 }
 
 bool JsonReader::TryParse(std::string_view text, Json& out) {
-    Reader reader(text);
+    thread_local Scratch scratch;
+    Reader reader(text, scratch);
     Json value;
-    if (!reader.Document(value))
+    const bool taken = reader.Document(value);
+    scratch.Reset();
+    if (!taken)
         return false;
     out = std::move(value);
     return true;

@@ -192,6 +192,36 @@ TEST_F(ItemCatalogueTest, Evolutions) {
     }
 }
 
+// Lists come sorted by id; any other order, and repeats, end the same.
+TEST_F(ItemCatalogueTest, EvolutionsInAnyOrderEndTheSame) {
+    const char* orders[] = {
+        R"([{"excel_id":"5","definition_excel_id":"1","fusion_level":"0"},
+            {"excel_id":"3","definition_excel_id":"1","fusion_level":"1"},
+            {"excel_id":"9","definition_excel_id":"2","fusion_level":"2"},
+            {"excel_id":"3","definition_excel_id":"4","fusion_level":"3"},
+            {"excel_id":"1","definition_excel_id":"2","fusion_level":"0"}])",
+        R"([{"excel_id":"1","definition_excel_id":"2","fusion_level":"0"},
+            {"excel_id":"3","definition_excel_id":"1","fusion_level":"1"},
+            {"excel_id":"3","definition_excel_id":"4","fusion_level":"3"},
+            {"excel_id":"5","definition_excel_id":"1","fusion_level":"0"},
+            {"excel_id":"9","definition_excel_id":"2","fusion_level":"2"}])",
+    };
+    for (const char* order : orders) {
+        ItemEvolutionsDatabase::ResetForTesting();
+        ASSERT_TRUE(ItemEvolutionsDatabase::AddEvolutions(Json::parse(order)));
+        // Sent again over what is there.
+        ASSERT_TRUE(ItemEvolutionsDatabase::AddEvolutions(Json::parse(order)));
+        EXPECT_EQ(ItemEvolutionsDatabase::s_items.size(), 4u);
+        const int expected[][3] = {{1, 2, 0}, {3, 4, 3}, {5, 1, 0}, {9, 2, 2}};
+        for (const auto& e : expected) {
+            const auto* evolution = ItemEvolutionsDatabase::Find(e[0]);
+            ASSERT_TRUE(evolution) << e[0];
+            EXPECT_EQ(evolution->definitionExcelId, e[1]) << e[0];
+            EXPECT_EQ(evolution->fusionLevel, e[2]) << e[0];
+        }
+    }
+}
+
 TEST_F(ItemCatalogueTest, ItemsAreBuiltOnlyFromKnownDefinitions) {
     LoadItemCatalogue();
     ItemInfo info;
