@@ -29,6 +29,7 @@
 #include "foundation/settings/GameState.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/ui/Countdown.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/util/TimeUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -48,11 +49,6 @@ SoundManager* Sound() {
 
 bool TutorialBlockNotStarted() {
     return !GameState::GetIsTutorialDone() && GameState::GetLastCompletedTutorialBlock() < 0;
-}
-
-void SetObjectActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* o = object.Get())
-        o->SetActive(active);
 }
 
 IFightCameraController* CameraControllerOf(Platform::GameObject* camera) {
@@ -128,10 +124,10 @@ void CombatController::Awake() {
     });
     FindInputs();
 
-    SetObjectActive(m_ingameUI, false);
-    SetObjectActive(m_pauseUI, false);
-    SetObjectActive(m_endCombatUI, false);
-    SetObjectActive(m_leaveCombatButton, GameState::GetIsTutorialDone());
+    SetShown(m_ingameUI, false);
+    SetShown(m_pauseUI, false);
+    SetShown(m_endCombatUI, false);
+    SetShown(m_leaveCombatButton, GameState::GetIsTutorialDone());
     if (Platform::Button* logout = m_tutorialLogoutButton.Get())
         logout->GetGameObject().SetActive(TutorialBlockNotStarted());
 
@@ -319,7 +315,7 @@ void CombatController::EntryEnded() {
         hud->ShowStartBanner(false);
         hud->SetCombatCanvasEnabled(true);
     }
-    SetObjectActive(m_combatCamera, true);
+    SetShown(m_combatCamera, true);
     StartCombat();
 }
 

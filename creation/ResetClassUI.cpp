@@ -3,6 +3,7 @@
 #include "connection/ConnectionManager.h"
 #include "connection/CoreManager.h"
 #include "foundation/ui/SceneReferences.h"
+#include "foundation/ui/SetShown.h"
 #include "foundation/ui/SignalBus.h"
 #include "foundation/ui/Signals.h"
 #include "foundation/ui/WaitingUI.h"
@@ -19,11 +20,6 @@ namespace Korvane {
 namespace {
 
 constexpr const char* K_TAG = "ResetClassUI";
-
-void SetObjectActive(Platform::Component* component, bool active) {
-    if (component)
-        component->GetGameObject().SetActive(active);
-}
 
 }  // namespace
 
@@ -55,10 +51,10 @@ void ResetClassUI::ClassResetSuccess() {
         Platform::Log::Warning(K_TAG, "class reset outside the menu; no selector to open");
         return;
     }
-    SetObjectActive(menu->m_inventoryCanvas.Get(), false);
+    SetShown(menu->m_inventoryCanvas.Get(), false);
     if (SceneReferences* refs = SceneReferences::Instance())
-        SetObjectActive(refs->shopScreen.Get(), false);
-    SetObjectActive(menu->m_homeCanvas.Get(), true);
+        SetShown(refs->shopScreen.Get(), false);
+    SetShown(menu->m_homeCanvas.Get(), true);
     menu->ShowClassSelector();
 }
 
