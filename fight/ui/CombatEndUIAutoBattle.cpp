@@ -207,15 +207,7 @@ void CombatEndUI::ShowAutoCombatRewardSummary() {
     if (showcase)
         showcase->ShowRewards();
 
-    GameState::SetAutoCombatSequenceExperienceSummary(0.0f);
-    GameState::SetAutoCombatSequenceGoldSummary(0);
-    GameState::SetAutoCombatSequenceGemsSummary(0);
-    GameState::SetAutoCombatSequenceEnergyItem0Summary(0);
-    GameState::SetAutoCombatSequenceEnergyItem1Summary(0);
-    GameState::SetAutoCombatSequenceEnergyItem2Summary(0);
-    GameState::SetAutoCombatSequenceRewardVideoQuantitySummary(0);
-    GameState::SetAutoCombatSequenceEquippableItemSummary({});
-    GameState::SetAutoCombatSequenceRewardVideoIdSummary({});
+    GameState::ClearAutoCombatSequenceSummary();
 }
 
 }  // namespace Korvane

@@ -232,6 +232,18 @@ std::vector<std::string> GameState::GetAutoCombatSequenceRewardVideoIdSummary() 
     return SplitList(Store().GetString("auto_combat_sequence_reward_video_id_summary"));
 }
 
+void GameState::ClearAutoCombatSequenceSummary() {
+    SetAutoCombatSequenceExperienceSummary(0.0f);
+    SetAutoCombatSequenceGoldSummary(0);
+    SetAutoCombatSequenceGemsSummary(0);
+    SetAutoCombatSequenceEnergyItem0Summary(0);
+    SetAutoCombatSequenceEnergyItem1Summary(0);
+    SetAutoCombatSequenceEnergyItem2Summary(0);
+    SetAutoCombatSequenceRewardVideoQuantitySummary(0);
+    SetAutoCombatSequenceEquippableItemSummary({});
+    SetAutoCombatSequenceRewardVideoIdSummary({});
+}
+
 void GameState::SetAutoCombatSequenceRewardVideoQuantitySummary(int value) {
     Store().SetInt("auto_combat_sequence_reward_video_quantity_summary", value);
 }

@@ -100,6 +100,8 @@ public:
     static std::vector<std::string> GetAutoCombatSequenceRewardVideoIdSummary();
     static void SetAutoCombatSequenceRewardVideoQuantitySummary(int value);
     static int GetAutoCombatSequenceRewardVideoQuantitySummary();
+    // Every running total of an auto-battle chain back to nothing.
+    static void ClearAutoCombatSequenceSummary();
     static void SetCanDoAutoCombatSequenceNextFight(bool value);
     static bool GetCanDoAutoCombatSequenceNextFight();
 

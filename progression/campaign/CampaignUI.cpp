@@ -327,15 +327,7 @@ void CampaignUI::ResetLastFightKeys() {
     GameState::SetLastNodePlayed(-1);
     GameState::SetChapterWasCompletedLastFight(false);
     GameState::SetLastCombatMode(ECombatMode::NONE);
-    GameState::SetAutoCombatSequenceExperienceSummary(0.0f);
-    GameState::SetAutoCombatSequenceGoldSummary(0);
-    GameState::SetAutoCombatSequenceGemsSummary(0);
-    GameState::SetAutoCombatSequenceEnergyItem0Summary(0);
-    GameState::SetAutoCombatSequenceEnergyItem1Summary(0);
-    GameState::SetAutoCombatSequenceEnergyItem2Summary(0);
-    GameState::SetAutoCombatSequenceRewardVideoQuantitySummary(0);
-    GameState::SetAutoCombatSequenceEquippableItemSummary({});
-    GameState::SetAutoCombatSequenceRewardVideoIdSummary({});
+    GameState::ClearAutoCombatSequenceSummary();
 }
 
 void CampaignUI::AppendUIState(std::string& line) const {
