@@ -6,6 +6,20 @@
 
 namespace Platform {
 
+namespace {
+
+Selectable::SelectionState StateOf(bool interactable, bool pointerDown, bool pointerInside) {
+    if (!interactable)
+        return Selectable::SelectionState::Disabled;
+    if (pointerDown)
+        return Selectable::SelectionState::Pressed;
+    if (pointerInside)
+        return Selectable::SelectionState::Highlighted;
+    return Selectable::SelectionState::Normal;
+}
+
+}  // namespace
+
 void Selectable::Awake() {
     RectTransform::Require(GetGameObject());
     if (!m_targetGraphic)
@@ -43,13 +57,7 @@ Selectable::SelectionState Selectable::LiveSelectionState() {
     }
     // Unchanged up to the latest stamp, whether it was asked again or not.
     m_groupsKnownAt = latest;
-    if (!m_interactable || !m_groupsAllow)
-        return SelectionState::Disabled;
-    if (m_pointerDown)
-        return SelectionState::Pressed;
-    if (m_pointerInside)
-        return SelectionState::Highlighted;
-    return SelectionState::Normal;
+    return StateOf(m_interactable && m_groupsAllow, m_pointerDown, m_pointerInside);
 }
 
 bool Selectable::AppliedLookShown() const {
@@ -131,13 +139,7 @@ void Selectable::SetSpriteState(const SpriteState& state) {
 }
 
 Selectable::SelectionState Selectable::GetCurrentSelectionState() const {
-    if (!IsInteractable())
-        return SelectionState::Disabled;
-    if (m_pointerDown)
-        return SelectionState::Pressed;
-    if (m_pointerInside)
-        return SelectionState::Highlighted;
-    return SelectionState::Normal;
+    return StateOf(IsInteractable(), m_pointerDown, m_pointerInside);
 }
 
 void Selectable::UpdateVisualState() {
